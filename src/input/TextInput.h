@@ -1,0 +1,59 @@
+#pragma once
+// A text file read line by line. A line ends at LF; a CR just before the LF
+// is not part of it; a last line without a line end is still a line.
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kolvan {
+
+class TextInput {
+ public:
+  virtual ~TextInput() = default;
+  // The next line, or false at the end of the file.
+  virtual bool nextLine(std::string& line) = 0;
+  // 1-based number of the last line handed out.
+  long lineNumber() const { return lineNumber_; }
+  const std::string& name() const { return name_; }
+  // How the listing names the file in a reading error ("SETUP FILE", "DATA FILE").
+  const std::string& role() const { return role_; }
+  void setRole(std::string role) { role_ = std::move(role); }
+
+ protected:
+  long lineNumber_ = 0;
+  std::string name_;
+  std::string role_;
+};
+
+// Lines from a file opened for reading only.
+class FileInput : public TextInput {
+ public:
+  FileInput() = default;
+  ~FileInput() override;
+  FileInput(const FileInput&) = delete;
+  FileInput& operator=(const FileInput&) = delete;
+  // False with errno set when the file cannot be opened for reading.
+  bool open(const std::string& path);
+  bool nextLine(std::string& line) override;
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+};
+
+// Lines from a stream (the console, tests).
+class StreamInput : public TextInput {
+ public:
+  explicit StreamInput(std::istream& in, std::string name = "console") : in_(in) { name_ = std::move(name); }
+  bool nextLine(std::string& line) override;
+
+ private:
+  std::istream& in_;
+};
+
+}  // namespace kolvan

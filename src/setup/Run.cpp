@@ -1,0 +1,56 @@
+#include "setup/Run.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kolvan {
+
+namespace {
+const Layout kFatalLines("(/,6X,'FATAL ERROR ENCOUNTERED',/,6X,'PROCESSING DISCONTINUED')");
+
+bool sameFile(const struct stat& a, const std::string& path) {
+  struct stat b {};
+  return !path.empty() && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+}  // namespace
+
+void FINI(Run& run) {
+  run.listing.print(kFatalLines);
+  throw FatalStop{};
+}
+
+std::string readFileName(Run& run) {
+  std::string line;
+  if (!run.instructions.nextLine(line)) throw InstructionsTooShort{};
+  if (line.size() > 80) line.resize(80);
+  const auto last = line.find_last_not_of(' ');
+  line.resize(last == std::string::npos ? 0 : last + 1);
+  return line;
+}
+
+void openInputFile(FileInput& file, const std::string& name, const std::string& role) {
+  if (name.empty()) throw FileError(role, name, "the file name is blank");
+  struct stat info {};
+  if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) throw FileError(role, name, "is a directory");
+  if (!file.open(name)) throw FileError(role, name, std::strerror(errno));
+}
+
+void openOutputFile(Run& run, FilePrinter& file, const std::string& name, const std::string& role) {
+  if (name.empty()) throw FileError(role, name, "the file name is blank");
+  struct stat info {};
+  if (::stat(name.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) throw FileError(role, name, "is a directory");
+    for (const FileInput* input : {&run.instructions, &run.setup, &run.data})
+      if (sameFile(info, input->name()))
+        throw FileError(role, name, "it is the same file as the " + input->role() + " and would be overwritten");
+  }
+  if (!file.open(name)) throw FileError(role, name, std::strerror(errno));
+}
+
+bool readCard(Run& run, const ReadLayout& layout, std::span<const ReadItem> items) {
+  return readRecord(run.setup, layout.format(), items) == ReadResult::Done;
+}
+
+}  // namespace kolvan

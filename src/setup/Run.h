@@ -1,0 +1,62 @@
+#pragma once
+// The open files of a run and the ways a run ends early.
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "input/RecordReader.h"
+#include "input/TextInput.h"
+#include "layout/Printer.h"
+
+namespace kolvan {
+
+// The numbering of the construct results file, kept for the whole run.
+struct ConstructFileState {
+  int groupNumber = 0;
+  int recordNumber = 0;
+};
+
+struct Run {
+  Run(Printer& console_, std::ostream& errors_) : console(console_), errors(errors_) {}
+  Printer& console;
+  std::ostream& errors;
+  FileInput instructions;  // the I/O instructions file
+  FileInput setup;
+  FileInput data;
+  FilePrinter listing;
+  FilePrinter constructResults;
+  FilePrinter individualDifferences;
+  ConstructFileState constructFile;
+};
+
+// Thrown by FINI after the fatal lines are written; only the run driver catches it.
+struct FatalStop {};
+
+// The I/O instructions file ended where a file name was expected.
+struct InstructionsTooShort {};
+
+// A named file that cannot be opened, read or created.
+struct FileError : std::runtime_error {
+  std::string role;
+  std::string name;
+  FileError(std::string role_, std::string name_, const std::string& reason)
+      : std::runtime_error(reason), role(std::move(role_)), name(std::move(name_)) {}
+};
+
+// The fatal stop: writes the two closing lines to the listing and ends the run.
+[[noreturn]] void FINI(Run& run);
+
+// The next file name from the I/O instructions file: the first 80 characters
+// of its line without trailing blanks. Throws InstructionsTooShort at its end.
+std::string readFileName(Run& run);
+
+// Opens an output file by name, refusing a file that is one of the run's input files.
+void openOutputFile(Run& run, FilePrinter& file, const std::string& name, const std::string& role);
+
+// Opens an input file that must exist.
+void openInputFile(FileInput& file, const std::string& name, const std::string& role);
+
+// Reads one card of the setup file through a fixed layout; false at the end of the file.
+bool readCard(Run& run, const ReadLayout& layout, std::span<const ReadItem> items);
+
+}  // namespace kolvan

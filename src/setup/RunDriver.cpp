@@ -1,0 +1,117 @@
+#include "setup/RunDriver.h"
+
+#include "analysis/Analysis.h"
+#include "setup/ProblemSetup.h"
+
+namespace kolvan {
+
+namespace {
+
+const Layout kPrompt("(1X,'WHAT FILE CONTAINS I/O INSTRUCTIONS?  ')");
+const Layout kSetupEcho("(/,10X,'INSTRUCTIONS TO KOLVAN: ',A)");
+const Layout kDataEcho("(/,10X,'DATA FILE: ',A)");
+const Layout kOutputEcho("(/,10X,'OUTPUT FILE: ',A)");
+const Layout kTooShort("(/,10X,'   SETUP FILE MUST HAVE MORE LINES')");
+const Layout kFatalLines("(/,6X,'FATAL ERROR ENCOUNTERED',/,6X,'PROCESSING DISCONTINUED')");
+const Layout kBanner(
+    "(/,/,/,10X,'PROGRAM KOLVAN         VERSION V.1 7/93',/,/,12X,"
+    "'PROGRAM DESIGNED FOR SOCIAL RELATIONS ANALYSIS',/,12X,'OF ROUND ROBIN DESIGNS')");
+const Layout kOneGroup("(/,21X,'END OF PROCESSING FOR ONE GROUP')");
+const Layout kGroups("(/,21X,'END OF PROCESSING FOR ',I3,' GROUPS')");
+const Layout kDataRemain(
+    "(/,6X,'DATA STILL REMAIN AT THE END OF DATA FILE',/,6X,'CHECK TO SEE THAT ALL THE DATA ARE READ')");
+const Layout kCannotOpen("(/,6X,'CANNOT OPEN FILE: ',A)");
+const Layout kInvalidInput("(/,6X,'INVALID INPUT IN ',A,' LINE',I6)");
+const ReadLayout kTitleCard("(A80)");
+const ReadLayout kEmpty("()");
+
+std::string padded(const std::string& name) { return name + std::string(name.size() < 80 ? 80 - name.size() : 0, ' '); }
+
+// The console answer and the three names of the I/O instructions file.
+void openFiles(Run& run, std::istream& console) {
+  run.console.print(kPrompt);
+  StreamInput answer(console);
+  std::string line;
+  if (!answer.nextLine(line)) throw InstructionsTooShort{};
+  if (line.size() > 80) line.resize(80);
+  line.resize(line.find_last_not_of(' ') == std::string::npos ? 0 : line.find_last_not_of(' ') + 1);
+  openInputFile(run.instructions, line, "I/O instructions");
+  run.instructions.setRole("I/O INSTRUCTIONS FILE");
+
+  const std::string setupName = readFileName(run);
+  run.console.print(kSetupEcho, {padded(setupName)});
+  openInputFile(run.setup, setupName, "setup");
+  run.setup.setRole("SETUP FILE");
+
+  const std::string dataName = readFileName(run);
+  run.console.print(kDataEcho, {padded(dataName)});
+  openInputFile(run.data, dataName, "data");
+  run.data.setRole("DATA FILE");
+
+  const std::string outputName = readFileName(run);
+  run.console.print(kOutputEcho, {padded(outputName)});
+  openOutputFile(run, run.listing, outputName, "output");
+}
+
+void runProblems(Run& run) {
+  for (;;) {
+    RunOptions options;
+    SetupTables tables;
+    options.equalSizes = 1;
+    tables.groupsProcessed = 0;
+    tables.reverseLimit = 0.0f;
+    std::string title;
+    const ReadItem item = ReadItem::of(title, 80);
+    if (!readCard(run, kTitleCard, std::span<const ReadItem>(&item, 1))) break;
+    tables.title = title;
+    run.listing.print(kBanner);
+    readProblemSetup(run, options, tables);
+    MAMA(run, options, tables);
+    if (tables.groupsProcessed > 1) run.listing.print(kGroups, {tables.groupsProcessed});
+    else if (tables.groupsProcessed == 1) run.listing.print(kOneGroup);
+  }
+  if (readRecord(run.data, kEmpty.format(), {}) == ReadResult::Done) run.listing.print(kDataRemain);
+}
+
+}  // namespace
+
+int MAIN(std::istream& console, std::ostream& consoleOut, std::ostream& errors) {
+  StreamPrinter consolePrinter(consoleOut);
+  Run run(consolePrinter, errors);
+  int status = 0;
+  try {
+    openFiles(run, console);
+    runProblems(run);
+  } catch (const InstructionsTooShort&) {
+    run.console.print(kTooShort);
+    run.console.print(kFatalLines);
+    errors << "kolvan: the I/O instructions file must have more lines\n";
+    status = 1;
+  } catch (const FatalStop&) {
+    errors << "kolvan: processing discontinued, see " << run.listing.path() << '\n';
+    status = 1;
+  } catch (const ReadError& error) {
+    run.listing.print(kInvalidInput, {error.role, static_cast<int>(error.line)});
+    run.listing.print(kFatalLines);
+    errors << "kolvan: " << error.file << ':' << error.line << ':' << error.column << ": " << error.what()
+           << '\n';
+    status = 1;
+  } catch (const FileError& error) {
+    if (run.listing.isOpen()) {
+      run.listing.print(kCannotOpen, {error.name});
+      run.listing.print(kFatalLines);
+    }
+    errors << "kolvan: cannot open " << error.role << " file '" << error.name << "': " << error.what() << '\n';
+    status = 2;
+  }
+  const std::string listingName = run.listing.path();
+  if (!run.listing.close() && status == 0) {
+    errors << "kolvan: cannot write output file '" << listingName << "'\n";
+    status = 2;
+  }
+  run.constructResults.close();
+  run.individualDifferences.close();
+  return status;
+}
+
+}  // namespace kolvan

@@ -1,0 +1,88 @@
+#pragma once
+// Runs KOLVAN in-process on a setup text and a data text in a fresh
+// temporary folder and returns what it wrote.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "setup/RunDriver.h"
+
+namespace kolvan::testing {
+
+struct RunResult {
+  int status = 0;
+  std::string console;
+  std::string errors;
+  std::string listing;
+  std::vector<std::string> listingLines;
+  std::string constructResults;
+  std::string individualDifferences;
+  std::filesystem::path folder;
+};
+
+inline std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void writeWholeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+inline std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+inline std::filesystem::path freshFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kolvan-test-XXXXXX").string();
+  const char* made = ::mkdtemp(pattern.data());
+  return made ? std::filesystem::path(made) : std::filesystem::path();
+}
+
+// extraNames: further lines of the I/O instructions file (construct results,
+// individual differences), written as files in the same folder.
+inline RunResult runKolvan(const std::string& setup, const std::string& data,
+                           const std::vector<std::string>& extraNames = {}) {
+  RunResult result;
+  result.folder = freshFolder();
+  const auto& dir = result.folder;
+  writeWholeFile(dir / "setup.txt", setup);
+  writeWholeFile(dir / "data.txt", data);
+  std::string io = (dir / "setup.txt").string() + "\n" + (dir / "data.txt").string() + "\n" +
+                   (dir / "listing.txt").string() + "\n";
+  for (const auto& name : extraNames) io += (dir / name).string() + "\n";
+  writeWholeFile(dir / "io.txt", io);
+  std::istringstream console((dir / "io.txt").string() + "\n");
+  std::ostringstream consoleOut;
+  std::ostringstream errors;
+  result.status = MAIN(console, consoleOut, errors);
+  result.console = consoleOut.str();
+  result.errors = errors.str();
+  result.listing = readWholeFile(dir / "listing.txt");
+  result.listingLines = splitLines(result.listing);
+  if (extraNames.size() > 0) result.constructResults = readWholeFile(dir / extraNames[0]);
+  if (extraNames.size() > 1) result.individualDifferences = readWholeFile(dir / extraNames[1]);
+  return result;
+}
+
+// The listing lines after the banner and title of the first problem.
+inline std::vector<std::string> afterTitle(const RunResult& result) {
+  const auto& lines = result.listingLines;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].rfind("            OF ROUND ROBIN DESIGNS", 0) == 0)
+      return std::vector<std::string>(lines.begin() + static_cast<long>(std::min(i + 4, lines.size())),
+                                      lines.end());
+  return {};
+}
+
+}  // namespace kolvan::testing
