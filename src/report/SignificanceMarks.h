@@ -1,35 +1,23 @@
 #pragma once
-// Significance marks of the variance partitioning tables: '*' when the test of
-// the quantity succeeded, a blank otherwise. Position i marks the actor
-// (partner) variance of variable i, 20 + i the actor-partner (relationship)
-// covariance, 40 + i the self-actor (self-partner) covariance.
+// Significance marks of the variance tables: "*" where a test succeeded,
+// a blank otherwise. Positions i, 20 + i and 40 + i belong to variable i.
 #include <array>
-#include <cstddef>
 
 namespace kolvan {
 
 struct SignificanceMarks {
-  static constexpr int kCount = 60;
-  std::array<char, kCount> actorSide = blanks();
-  std::array<char, kCount> partnerSide = blanks();
+  std::array<char, 60> actorSide{};
+  std::array<char, 60> partnerSide{};
 
-  // 1-based
-  char& actor(int i) { return actorSide[static_cast<std::size_t>(i - 1)]; }
-  char actor(int i) const { return actorSide[static_cast<std::size_t>(i - 1)]; }
-  char& partner(int i) { return partnerSide[static_cast<std::size_t>(i - 1)]; }
-  char partner(int i) const { return partnerSide[static_cast<std::size_t>(i - 1)]; }
-
+  SignificanceMarks() { clear(); }
   void clear() {
     actorSide.fill(' ');
     partnerSide.fill(' ');
   }
-
- private:
-  static constexpr std::array<char, kCount> blanks() {
-    std::array<char, kCount> marks{};
-    marks.fill(' ');
-    return marks;
-  }
+  char& actor(int position) { return actorSide[static_cast<std::size_t>(position - 1)]; }
+  char& partner(int position) { return partnerSide[static_cast<std::size_t>(position - 1)]; }
+  char actor(int position) const { return actorSide[static_cast<std::size_t>(position - 1)]; }
+  char partner(int position) const { return partnerSide[static_cast<std::size_t>(position - 1)]; }
 };
 
 }  // namespace kolvan
