@@ -46,8 +46,7 @@ EffectSquares estimateEffects(const RoundRobinData& data, const RunOptions& opti
 // Adds (then removes) the group mean of each variable to every actor and
 // partner effect, in place; the two together make the display round trip.
 void addGroupMeans(GroupEffects& effects, const RoundRobinData& data, const RunOptions& options);
-void removeGroupMeans(GroupEffects& effects, const RoundRobinData& data,
-                      const RunOptions& options);
+void removeGroupMeans(GroupEffects& effects, const RoundRobinData& data, const RunOptions& options);
 
 // Replaces every score by its relationship effect ((x - a) - b) - M. A self
 // cell of a variable without self data shows 0; its score is returned.

@@ -16,8 +16,8 @@ ExpectationMatrix expectationMatrix(float N, int noReciprocity) {
   const float dg = float(double(d) * g);
 
   const float rows[6][6] = {
-      {1.0f, -h, -h, h2, h, -h2},   {-h, 1.0f, h2, -h, -h2, h},   {-h, h2, 1.0f, -h, -h2, h},
-      {h2, -h, -h, 1.0f, h, -h2},   {ddg, -dg, -dg, ddg, 1.0f, -g}, {-dg, ddg, ddg, -dg, -g, 1.0f},
+      {1.0f, -h, -h, h2, h, -h2}, {-h, 1.0f, h2, -h, -h2, h},     {-h, h2, 1.0f, -h, -h2, h},
+      {h2, -h, -h, 1.0f, h, -h2}, {ddg, -dg, -dg, ddg, 1.0f, -g}, {-dg, ddg, ddg, -dg, -g, 1.0f},
   };
   ExpectationMatrix e{};
   for (int k = 1; k <= 6; ++k) {

@@ -28,8 +28,7 @@ void INVRT1(int n, const Matrix6& a, Matrix6& ainv, Matrix6& factors, PivotOrder
             float& singularFlag);
 
 // Factors a; rows are never moved, only pivotOrder is permuted.
-void DECMP1(int n, const Matrix6& a, Matrix6& factors, PivotOrder& pivotOrder,
-            float& singularFlag);
+void DECMP1(int n, const Matrix6& a, Matrix6& factors, PivotOrder& pivotOrder, float& singularFlag);
 
 // Solves a x = b with the factors of DECMP1.
 void SOLVE1(int n, const Matrix6& factors, const Vector6& b, Vector6& x,

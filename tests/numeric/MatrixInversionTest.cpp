@@ -1,8 +1,8 @@
-#include "numeric/MatrixInversion.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "numeric/MatrixInversion.h"
 
 namespace kolvan {
 namespace {
@@ -41,11 +41,9 @@ TEST(CPMA, FlagsSingularExpectationMatrices) {
     float flag;
   };
   const Case cases[] = {
-      {2.0f, 0, 1.0f},  // E(2): rows S1 and S4 coincide
-      {2.0f, 1, 1.0f},
-      {3.0f, 1, 0.0f},  // a group of three without reciprocity is estimable
-      {5.0f, 0, 0.0f},
-      {45.0f, 1, 0.0f},
+      {2.0f, 0, 1.0f},                   // E(2): rows S1 and S4 coincide
+      {2.0f, 1, 1.0f}, {3.0f, 1, 0.0f},  // a group of three without reciprocity is estimable
+      {5.0f, 0, 0.0f}, {45.0f, 1, 0.0f},
   };
   for (const Case& c : cases) {
     Matrix6 inverse{};
@@ -97,9 +95,9 @@ TEST(DECMP1, PivotOrderFollowsScaledColumnValues) {
     std::vector<int> pivots;
   };
   const Case cases[] = {
-      {{{0, 1}, {1, 0}}, {2, 1}},            // only position 2 is nonzero
-      {{{2, 1}, {4, 3}}, {1, 2}},            // scaled 1 and 1: the first wins
-      {{{1, 4}, {2, 1}}, {2, 1}},            // scaled 1/4 against 1
+      {{{0, 1}, {1, 0}}, {2, 1}},  // only position 2 is nonzero
+      {{{2, 1}, {4, 3}}, {1, 2}},  // scaled 1 and 1: the first wins
+      {{{1, 4}, {2, 1}}, {2, 1}},  // scaled 1/4 against 1
       {{{1, 2, 0}, {3, 1, 0}, {0, 1, 5}}, {2, 1, 3}},
   };
   for (const Case& c : cases) {
@@ -146,7 +144,7 @@ TEST(SOLVE1, SolvesWithTheFactors) {
   float flag = 0.0f;
   DECMP1(3, a, factors, pivots, flag);
   Vector6 b{};
-  b(1) = 5.0f;   // x = (1, 2, 3)
+  b(1) = 5.0f;  // x = (1, 2, 3)
   b(2) = 5.0f;
   b(3) = 17.0f;
   Vector6 x{};
