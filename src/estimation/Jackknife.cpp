@@ -58,9 +58,9 @@ void JJ(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors&
   PersonMatrix CJ{};
   for (int k = 1; k <= n; ++k) {
     for (int v = 1; v <= V; ++v) {
-      MJ(v) = float(((double(data.groupMeans(v)) - data.actorMeans(k, v)) -
-                     data.partnerMeans(k, v)) /
-                    reducedCells);
+      MJ(v) =
+          float(((double(data.groupMeans(v)) - data.actorMeans(k, v)) - data.partnerMeans(k, v)) /
+                reducedCells);
       for (int c = 1; c <= n; ++c) {
         if (c == k) continue;
         RJ(c, v) = float((double(data.actorMeans(c, v)) - X(c, k, v)) / n2);
@@ -110,8 +110,7 @@ void JJ(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors&
           J[kind](w, v) = J[kind](v, w);
         }
         pooled.componentSquares[kActorPartner](w, v) += double(Q) * J[kActorPartner](w, v);
-        J[kActorPartner](w, v) =
-            BAJ(components.actorPartner(w, v), J[kActorPartner](w, v), m);
+        J[kActorPartner](w, v) = BAJ(components.actorPartner(w, v), J[kActorPartner](w, v), m);
       }
     }
   }
