@@ -84,8 +84,8 @@ class Parser {
   // Items up to the ')' that closes the group opened at column 'open'.
   void parseList(int open, int depth) {
     if (depth > kMaxFormatDepth) fail(open, "groups nested too deeply in format");
-    bool expectItem = true;  // after '(' or ','
-    bool commaOptional = true;
+    bool expectItem = true;      // after '(' or ','
+    bool commaOptional = false;  // after '/', ':' or kP
     bool any = false;
     for (;;) {
       const char c = peek();
