@@ -40,11 +40,16 @@ TEST(CPMA, FlagsSingularExpectationMatrices) {
     int noReciprocity;
     float flag;
   };
+  // clang-format off
   const Case cases[] = {
-      {2.0f, 0, 1.0f},                   // E(2): rows S1 and S4 coincide
-      {2.0f, 1, 1.0f}, {3.0f, 1, 0.0f},  // a group of three without reciprocity is estimable
-      {5.0f, 0, 0.0f}, {45.0f, 1, 0.0f},
+      {2.0f, 0, 1.0f},   // E(2): rows S1 and S4 coincide
+      {2.0f, 1, 1.0f},
+      {3.0f, 0, 1.0f},   // E(3) with reciprocity is singular too
+      {3.0f, 1, 0.0f},   // a group of three without reciprocity is estimable
+      {5.0f, 0, 0.0f},
+      {45.0f, 1, 0.0f},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Matrix6 inverse{};
     EXPECT_EQ(CPMA(c.N, inverse, c.noReciprocity), c.flag) << "N = " << c.N;
