@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include <memory>
+
 #include "input/RecordReader.h"
+#include "input/RoundRobinData.h"
 #include "input/TextInput.h"
 #include "layout/Printer.h"
 
@@ -27,6 +30,9 @@ struct Run {
   FilePrinter constructResults;
   FilePrinter individualDifferences;
   ConstructFileState constructFile;
+  // One group's data; it lives for the whole run, so that a diagonal the
+  // data never fill keeps what an earlier problem stored there.
+  std::unique_ptr<RoundRobinData> groupData = std::make_unique<RoundRobinData>();
 };
 
 // Thrown by FINI after the fatal lines are written; only the run driver catches it.

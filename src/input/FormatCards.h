@@ -1,0 +1,23 @@
+#pragma once
+// Format cards of the setup file: one to four cards joined into one data format.
+#include <array>
+#include <string>
+
+#include "layout/Format.h"
+#include "setup/Run.h"
+
+namespace kolvan {
+
+struct DataFormat {
+  std::string text;             // the joined cards, 320 characters
+  std::array<long, 4> lines{};  // setup file line of each card
+  Format format;                // parsed once, when the cards are read
+};
+
+// Reads 1 + k format cards (k = extraFormatCards capped at 3), echoes each,
+// joins them and checks the format. At the end of the setup file the
+// premature-end message and the fatal stop; a format that breaks the rules is
+// a reading error at the card where the fault stands.
+void FFF(Run& run, DataFormat& format, int extraFormatCards);
+
+}  // namespace kolvan
