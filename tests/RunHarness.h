@@ -1,6 +1,7 @@
 #pragma once
 // Runs KOLVAN in-process on a setup text and a data text in a fresh
 // temporary folder and returns what it wrote.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,25 @@
 #include "setup/RunDriver.h"
 
 namespace kolvan::testing {
+
+// A problem card built from its fields, written in their fixed columns.
+struct ProblemCardFields {
+  int groupSize = 0, dyadicCount = 1, groupCount = 1, jackknife = 0, inputPattern = 0,
+      outputOption = 0, personalitySignal = 0, personalityCount = 0, selfMeasures = 0,
+      technical = 0, formatMode = 0, extraFormatCards = 0, constructCount = 0,
+      actorPartnerOption = 0, interactionOption = 0, noReciprocity = 0, reverseOption = 0,
+      dropOption = 0, droppedTotal = 0;
+
+  std::string card() const {
+    char text[40];
+    std::snprintf(text, sizeof text, "%2d%2d%3d%1d%1d%1d%1d%2d%1d%1d%1d%1d%2d%1d%1d%1d%1d%1d%3d\n",
+                  groupSize, dyadicCount, groupCount, jackknife, inputPattern, outputOption,
+                  personalitySignal, personalityCount, selfMeasures, technical, formatMode,
+                  extraFormatCards, constructCount, actorPartnerOption, interactionOption,
+                  noReciprocity, reverseOption, dropOption, droppedTotal);
+    return text;
+  }
+};
 
 struct RunResult {
   int status = 0;
@@ -80,8 +100,8 @@ inline std::vector<std::string> afterTitle(const RunResult& result) {
   const auto& lines = result.listingLines;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
     if (lines[i].rfind("            OF ROUND ROBIN DESIGNS", 0) == 0)
-      return std::vector<std::string>(lines.begin() + static_cast<long>(std::min(i + 4, lines.size())),
-                                      lines.end());
+      return std::vector<std::string>(
+          lines.begin() + static_cast<long>(std::min(i + 4, lines.size())), lines.end());
   return {};
 }
 
