@@ -229,3 +229,38 @@ TEST(GroupInput, UnequalSizesWithDrops) {
 
 }  // namespace
 }  // namespace kolvan
+
+namespace kolvan {
+namespace {
+
+TEST(GroupInput, LargestProblemIsRead) {
+  // 200 groups of 45 persons with 20 variables, persons fastest moving: 900 values an actor
+  std::string data;
+  data.reserve(200 * 45 * 2701);
+  for (int g = 0; g < 200; ++g)
+    for (int a = 0; a < 45; ++a) {
+      for (int k = 0; k < 900; ++k) {
+        const int x = (g * 7 + a * 13 + k * 31) % 10;
+        data += ' ';
+        data += ' ';
+        data += static_cast<char>('0' + x);
+      }
+      data += '\n';
+    }
+  std::string names;
+  for (int v = 1; v <= 20; ++v)
+    names += "VAR" + std::to_string(100 + v) + "    " + (v % 8 == 0 ? "\n" : "");
+  const auto result = testing::runKolvan(
+      "LARGEST\n" +
+          testing::ProblemCardFields{
+              .groupSize = 45, .dyadicCount = 20, .groupCount = 200, .inputPattern = 2}
+              .card() +
+          names + "\n(900F3.0)\n",
+      data);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_NE(result.listing.find("END OF PROCESSING FOR 200 GROUPS"), std::string::npos);
+  EXPECT_EQ(result.listing.find("DATA STILL REMAIN"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kolvan
