@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "analysis/ConstructPartitioning.h"
+#include "analysis/Personality.h"
+#include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
+#include "analysis/Reports.h"
+#include "analysis/SelfMeasures.h"
 #include "analysis/ProblemState.h"
 #include "estimation/Components.h"
 #include "estimation/EffectEstimates.h"
@@ -28,12 +33,8 @@ void summariseGroup(const RunOptions& options, ProblemState& state) {
     s.relationshipVariance(i) = c.relIntra(i, i);
     s.actorPartnerCovariance(i) = c.actorPartner(i, i);
     s.relationshipCovariance(i) = c.relInter(i, i);
-    if (options.selfMeasures == 1) {
-      s.selfVariance(i) = state.self.selfCovariance(i, i);
-      s.selfActorCovariance(i) = state.self.selfActorCovariance(i, i);
-      s.selfPartnerCovariance(i) = state.self.selfPartnerCovariance(i, i);
-    }
   }
+  setGroupSelfSummary(options, state.self, s);
 }
 
 // The same from the pooled matrices.
@@ -46,12 +47,8 @@ void summarisePooled(const RunOptions& options, ProblemState& state) {
     s.relationshipVariance(i) = p.componentMeans[kRelIntra](i, i);
     s.actorPartnerCovariance(i) = p.componentMeans[kActorPartner](i, i);
     s.relationshipCovariance(i) = p.componentMeans[kRelInter](i, i);
-    if (options.selfMeasures != 0) {
-      s.selfVariance(i) = p.selfCov(i, i);
-      s.selfActorCovariance(i) = p.selfActorCov(i, i);
-      s.selfPartnerCovariance(i) = p.selfPartnerCov(i, i);
-    }
   }
+  setPooledSelfSummary(options, p, s);
 }
 
 void processGroup(Run& run, RunOptions& options, SetupTables& tables, ProblemState& state) {
@@ -59,12 +56,21 @@ void processGroup(Run& run, RunOptions& options, SetupTables& tables, ProblemSta
   PAPA(run, options, tables, state.formats, state.factors, data, state.self, state.pooled);
   BABY(run, options, tables, state.formats, state.factors, data, state.pooled);
   state.groupDetail = options.outputOption == 1 || options.outputOption == 3 ? 1 : 0;
+  groupSelfMeans(run.listing, options, tables, data, state.factors, state.groupDetail, state.hasSelfData, state.self,
+                 state.pooled);
   if (options.interactionOption > 0 || options.actorPartnerOption > 0 ||
       options.selfMeasures + options.personalityCount > 0)
     ESSE(run, options, tables, state.factors, data, state.effects, state.hasSelfData, state.pooled);
   estimateComponents(data, options, state.factors, state.components, state.pooled);
   if (options.jackknife == 1) JJ(data, options, state.factors, state.components, state.pooled);
+  groupPersonality(run.listing, options, tables, data, state.effects, state.factors, state.groupDetail,
+                   state.personality, state.pooled);
+  groupSelfEffects(options, state.hasSelfData, data, state.effects, state.factors, state.self, state.personality,
+                   state.pooled);
   summariseGroup(options, state);
+  groupReport(run, options, tables, state);
+  if (state.groupDetail == 1 && options.constructCount != 0)
+    partitionConstructs(run.listing, options, tables, state.reports.constructs, state.marks);
 }
 
 }  // namespace
@@ -83,9 +89,12 @@ void MAMA(Run& run, RunOptions& options, SetupTables& tables) {
   summarisePooled(options, *state);
   const int componentDf = testPooledComponents(options, state->pooled);
   completeSymmetric(options, state->pooled);
-  static_cast<void>(componentDf);
+  PooledCorrelationTests correlations;
+  if (options.personalitySignal + options.selfMeasures != 0)
+    correlations = testPooledCorrelations(options, state->pooled);
   run.listing.print(kEndOfInput);
   if (options.outputOption == 4) return;
+  pooledReport(run, options, tables, *state, componentDf, correlations);
 }
 
 }  // namespace kolvan

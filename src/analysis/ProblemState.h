@@ -5,6 +5,7 @@
 #include "estimation/GroupComponents.h"
 #include "estimation/GroupEffects.h"
 #include "input/GroupHeader.h"
+#include "report/ReportState.h"
 #include "report/SignificanceMarks.h"
 #include "report/VarianceSummary.h"
 
@@ -21,6 +22,7 @@ struct ProblemState {
   IntVector20 hasSelfData{};
   VarianceSummary summary;
   SignificanceMarks marks;
+  ReportState reports;
   int groupDetail = 0;
 };
 

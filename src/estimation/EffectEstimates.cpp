@@ -2,6 +2,7 @@
 
 #include "estimation/Effects.h"
 #include "report/PersonTables.h"
+#include "report/ResultFiles.h"
 
 namespace kolvan {
 
@@ -26,7 +27,9 @@ void ESSE(Run& run, const RunOptions& options, const SetupTables& tables, const 
     OUTS(run.listing, V, n, g, effects.actorEffects, effects.partnerEffects, tables.dyadicNames);
     removeGroupMeans(effects, data, options);
   } else if (o >= 5) {
-    // individual differences records: see writeIndividualDifferences
+    for (int i = 1; i <= n; ++i)
+      writePersonRecords(run.individualDifferences, g, i, effects, data, V, options.selfMeasures,
+                         options.personalityCount);
   }
   if (options.interactionOption >= 2) {
     run.listing.print(kInteractionHeading);

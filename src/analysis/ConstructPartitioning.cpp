@@ -1,0 +1,56 @@
+#include "analysis/ConstructPartitioning.h"
+
+#include "report/MatrixPrinting.h"
+#include "report/VarianceTables.h"
+
+namespace kolvan {
+
+namespace {
+const Layout kHeading("(/,/,3X,'VARIANCE PARTITIONING OF CONSTRUCTS',/,7X,'VARIABLE     STABLE  UNSTABLE')");
+const Layout kShareLine("(5X,A10,3X,2F8.3)");
+const Layout kStableTitle("(/,12X,'STABLE CONSTRUCT VARIANCE')");
+const Layout kUnstableTitle("(/,12X,'UNSTABLE CONSTRUCT VARIANCE')");
+const Layout kMeansTitle("(/,/,6X,'MEANS FOR THE CONSTRUCTS')");
+
+float positive(float x) { return x < 0.0f ? 0.0f : x; }
+}  // namespace
+
+void partitionConstructs(Printer& out, const RunOptions& options, const SetupTables& tables,
+                         ConstructComponents& constructs, SignificanceMarks& marks) {
+  Vector20 stableShare{};
+  Vector20 unstableShare{};
+  out.print(kHeading);
+  for (int c = 1; c <= options.constructCount; ++c) {
+    const float sa = positive(constructs.stable.actorVariance(c));
+    const float sp = positive(constructs.stable.partnerVariance(c));
+    const float sr = positive(constructs.stable.relationshipVariance(c));
+    const float ua = positive(constructs.unstable.actorVariance(c));
+    const float up = positive(constructs.unstable.partnerVariance(c));
+    const float ur = positive(constructs.unstable.relationshipVariance(c));
+    float total = static_cast<float>(double(sa) + double(sp) + double(sr) + double(ua) + double(up) + double(ur));
+    if (total == 0.0f) total = 100.0f;
+    stableShare(c) = static_cast<float>((double(sa) + double(sp) + double(sr)) / double(total));
+    unstableShare(c) = static_cast<float>(1.0 - double(stableShare(c)));
+    out.print(kShareLine, {tables.constructNames(c), stableShare(c), unstableShare(c)});
+  }
+  out.print(kStableTitle);
+  marks.clear();
+  VARCOM(out, constructs.stable, options.constructCount, tables.constructNames, options.selfMeasures, marks, 0.0f,
+         stableShare);
+  out.print(kUnstableTitle);
+  VARCOM(out, constructs.unstable, options.constructCount, tables.constructNames, options.selfMeasures, marks, 0.0f,
+         unstableShare);
+}
+
+void printConstructMeans(Printer& out, const RunOptions& options, const SetupTables& tables,
+                         const PooledAccumulators& pooled) {
+  Vector20 means{};
+  for (int c = 1; c <= options.constructCount; ++c)
+    for (int j = 1; j <= options.dyadicCount; ++j)
+      if (tables.constructOf(j) == c)
+        means(c) += double(pooled.dyadicMeans(j)) / double(static_cast<float>(tables.indicatorCount(c)));
+  out.print(kMeansTitle);
+  TED2(out, means, tables.constructNames, options.constructCount);
+}
+
+}  // namespace kolvan
