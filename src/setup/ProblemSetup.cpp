@@ -1,28 +1,27 @@
 #include "setup/ProblemSetup.h"
 
+#include "setup/ConstructCards.h"
+#include "setup/GroupSizeCards.h"
+#include "setup/NamesCards.h"
+#include "setup/ProblemCard.h"
+#include "setup/ProblemCardChecks.h"
+#include "setup/ReverseCard.h"
+
 namespace kolvan {
 
 namespace {
-const ReadLayout kProblemCard("(2I2,I3,4I1,I2,4I1,I2,5I1,I3)");
-const Layout kPrematureProblem("(/,6X,'PREMATURE END OF DATA, EXPECTING PROBLEM CARD')");
 const Layout kTitle("(/,7X,A80,/)");
 }  // namespace
 
 void readProblemSetup(Run& run, RunOptions& options, SetupTables& tables) {
-  int* fields[] = {&options.groupSize,          &options.dyadicCount,        &options.groupCount,
-                   &options.jackknife,          &options.inputPattern,       &options.outputOption,
-                   &options.personalitySignal,  &options.personalityCount,   &options.selfMeasures,
-                   &options.technical,          &options.formatMode,         &options.extraFormatCards,
-                   &options.constructCount,     &options.actorPartnerOption, &options.interactionOption,
-                   &options.noReciprocity,      &options.reverseOption,      &options.dropOption,
-                   &options.droppedTotal};
-  std::vector<ReadItem> items;
-  for (int* field : fields) items.push_back(ReadItem::of(*field));
-  if (!readCard(run, kProblemCard, items)) {
-    run.listing.print(kPrematureProblem);
-    FINI(run);
-  }
+  readProblemCard(run, options);
   run.listing.print(kTitle, {tables.title});
+  echoProblemCard(run, options);
+  checkProblemCard(run, options, tables);
+  readGroupSizes(run, options, tables);
+  readNamesCards(run, options, tables);
+  readConstructCards(run, options, tables);
+  readReverseCard(run, options, tables);
 }
 
 }  // namespace kolvan

@@ -1,0 +1,40 @@
+#include "setup/NamesCards.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "setup/CardReading.h"
+
+namespace kolvan {
+
+namespace {
+const Layout kPrematureDyadic(
+    "(/,6X,'PREMATURE END OF DATA,',' EXPECTING DYADIC VARIABLE NAMES CARD')");
+const Layout kPrematurePersonality(
+    "(/,6X,'PREMATURE END OF DATA,',' EXPECTING PERSONALITY VARIABLE NAMES CARD')");
+// Five names on the label line, five on each further line.
+const Layout kDyadicEcho("(/,6X,'DYADIC VARIABLE NAMES:',5(2X,A10),3(/,28X,5(2X,A10)))");
+const Layout kPersonalityEcho("(/,6X,'PERSONALITY VARIABLE NAMES:',5(2X,A10),3(/,33X,5(2X,A10)))");
+
+// Reads count labels into names (at most its 20 slots) and echoes them.
+void readAndEcho(Run& run, int count, Labels& names, const Layout& premature, const Layout& echo) {
+  const std::vector<std::string> labels = readLabelCard(run, count, premature);
+  const int kept = std::min(static_cast<int>(labels.size()), kMaxVariables);
+  std::vector<Value> values;
+  for (int i = 1; i <= kept; ++i) {
+    names(i) = labels[static_cast<std::size_t>(i - 1)];
+    values.emplace_back(names(i));
+  }
+  run.listing.print(echo, values);
+}
+}  // namespace
+
+void readNamesCards(Run& run, const RunOptions& o, SetupTables& tables) {
+  readAndEcho(run, o.dyadicCount, tables.dyadicNames, kPrematureDyadic, kDyadicEcho);
+  if (o.personalitySignal != 0)
+    readAndEcho(run, o.personalityCount, tables.personalityNames, kPrematurePersonality,
+                kPersonalityEcho);
+}
+
+}  // namespace kolvan

@@ -1,0 +1,56 @@
+// The group-size rules: only the first failing rule is reported, and the
+// caller decides to stop.
+#include <gtest/gtest.h>
+
+#include "SetupHarness.h"
+#include "setup/GroupSizeRules.h"
+
+namespace kolvan::testing {
+namespace {
+
+struct SizeCase {
+  int n, noReciprocity, jackknife;
+  int error;
+  Lines message;
+  friend void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.n << "," << c.noReciprocity << "," << c.jackknife;
+  }
+};
+
+const Lines kJackknifeMessage{"", sp(6) + "MUST BE AT LEAST 5 PERSONS TO JACKKNIFE",
+                              sp(6) + "OR AT LEAST 4 IF NO RECIPROCITY IS ASSUMED"};
+
+const SizeCase kSizeCases[] = {
+    {46, 1, 1, 1, {"", sp(6) + "GROUP SIZE CANNOT EXCEED 45"}},
+    {45, 0, 1, 0, {}},
+    {2, 1, 0, 1, {"", sp(6) + "GROUP SIZE MUST BE AT LEAST FOUR"}},
+    {0, 0, 0, 1, {"", sp(6) + "GROUP SIZE MUST BE AT LEAST FOUR"}},
+    {3, 0, 0, 1, {"", sp(6) + "IF GROUP SIZE THREE, THERE MUST BE NO RECIPROCITY"}},
+    {3, 0, 1, 1, {"", sp(6) + "IF GROUP SIZE THREE, THERE MUST BE NO RECIPROCITY"}},
+    {3, 1, 0, 0, {}},
+    {3, 1, 1, 1, kJackknifeMessage},
+    {4, 0, 1, 1, kJackknifeMessage},
+    {4, 1, 1, 0, {}},
+    {4, 0, 0, 0, {}},
+    {5, 0, 1, 0, {}},
+};
+
+class GroupSizeRules : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(GroupSizeRules, ReportsTheFirstFailingRule) {
+  const SizeCase& c = GetParam();
+  SetupRun setup("");
+  EXPECT_EQ(JKK(setup.run, c.n, c.noReciprocity, c.jackknife), c.error);
+  EXPECT_EQ(setup.listingLines(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GroupSizeRules, ::testing::ValuesIn(kSizeCases),
+                         [](const auto& info) {
+                           const SizeCase& c = info.param;
+                           return "N" + std::to_string(c.n) + "NoReciprocity" +
+                                  std::to_string(c.noReciprocity) + "Jackknife" +
+                                  std::to_string(c.jackknife);
+                         });
+
+}  // namespace
+}  // namespace kolvan::testing
