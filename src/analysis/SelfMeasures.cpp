@@ -1,0 +1,201 @@
+#include "analysis/SelfMeasures.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "estimation/Significance.h"
+#include "report/MatrixPrinting.h"
+
+namespace kolvan {
+namespace {
+
+const Layout kNoSelfData(
+    "(/,/,10X,'THERE IS NO SELF DATA IN THE FIRST GROUP',/,10X,'SELF DATA OPTION IS REVERSED')");
+const Layout kSelfMeansHeading("(/,/,6X,'MEANS FOR THE SELF MEASURES')");
+const Layout kSelfDyadicHeading(
+    "(/,/,10X,'T-TEST OF THE DIFFERENCE BETWEEN SELF',' AND DYADIC MEASURES DF=',I5,/,/,5X,"
+    "'VARIABLE  SELF MEASURE',' MEAN     DYADIC MEAN     T-TEST')");
+const Layout kSelfDyadicLine("(3X,A10,9X,F10.4,6X,F10.4,1X,F10.3,A1)");
+
+constexpr float kSelfDataThreshold = 1.0e-4f;
+constexpr float kSpreadThreshold = 1.0e-4f;
+
+bool reaches(double square, float threshold) { return square >= double(threshold); }
+
+// A variable has self data when its first-group self mean is away from 0 and,
+// for a reversed variable, also away from the reverse limit (a self rating
+// read as 0 is held as the limit).
+int decideSelfData(const RunOptions& options, const SetupTables& tables, const GroupSelfData& self,
+                   IntVector20& hasSelfData) {
+  int flagged = 0;
+  for (int j = 1; j <= options.dyadicCount; ++j) {
+    const double mean = self.selfMean(j);
+    hasSelfData(j) = 0;
+    if (!reaches(mean * mean, kSelfDataThreshold)) continue;
+    if (tables.reverseFlags(j) * options.reverseOption == 1) {
+      const double offset = mean - tables.reverseLimit;
+      if (!reaches(offset * offset, kSelfDataThreshold)) continue;
+    }
+    hasSelfData(j) = 1;
+    ++flagged;
+  }
+  return flagged;
+}
+
+}  // namespace
+
+void groupSelfMeans(Printer& out, RunOptions& options, const SetupTables& tables,
+                    const RoundRobinData& data, const GroupSizeFactors& factors, int groupDetail,
+                    IntVector20& hasSelfData, GroupSelfData& self, PooledAccumulators& pooled) {
+  if (options.selfMeasures == 0) return;
+  const int v = options.dyadicCount;
+  const int n = options.groupSize;
+  const double size = factors.size;
+  const double sizeLess1 = factors.sizeLess1;
+  const auto X = [&data](int i, int j) { return double(data.scores(i, i, j)); };
+
+  for (int j = 1; j <= v; ++j) {
+    float mean = 0.0f;
+    for (int i = 1; i <= n; ++i) mean += X(i, j) / size;
+    self.selfMean(j) = mean;
+  }
+  for (int j = 1; j <= v; ++j) {
+    pooled.selfMeans(j) += self.selfMean(j) / double(factors.sizeWeight);
+    const double difference = double(self.selfMean(j)) - data.groupMeans(j);
+    pooled.selfDyadicSquares(j) += difference * difference * size;
+  }
+
+  const bool firstGroup = tables.groupsProcessed == 1;
+  const int flagged = firstGroup ? decideSelfData(options, tables, self, hasSelfData) : 0;
+
+  // A reversed variable without self data holds the limit minus 0 on its
+  // diagonal; this brings its mean back to 0.
+  if (options.reverseOption != 0) {
+    for (int j = 1; j <= v; ++j) {
+      if (hasSelfData(j) != 1 && tables.reverseFlags(j) != 0) {
+        self.selfMean(j) = float(double(tables.reverseLimit) - self.selfMean(j));
+      }
+    }
+  }
+
+  if (firstGroup && flagged == 0) {
+    out.print(kNoSelfData);
+    options.selfMeasures = 0;
+    return;
+  }
+
+  if (groupDetail == 1) {
+    out.print(kSelfMeansHeading);
+    TED2(out, self.selfMean, tables.dyadicNames, v);
+  }
+
+  for (int j = 1; j <= v; ++j) {
+    for (int k = 1; k <= j; ++k) {
+      if (hasSelfData(j) == 0 || hasSelfData(k) == 0) continue;
+      const double meanJ = self.selfMean(j);
+      const double meanK = self.selfMean(k);
+      float covariance = 0.0f;
+      for (int i = 1; i <= n; ++i) covariance += (X(i, k) - meanK) * (X(i, j) - meanJ) / sizeLess1;
+      self.selfCovariance(j, k) = covariance;
+      pooled.selfCov(j, k) += covariance / double(factors.dfWeight);
+    }
+  }
+}
+
+void groupSelfEffects(const RunOptions& options, const IntVector20& hasSelfData,
+                      const RoundRobinData& data, const GroupEffects& effects,
+                      const GroupSizeFactors& factors, GroupSelfData& self,
+                      GroupPersonalityData& personality, PooledAccumulators& pooled) {
+  if (options.selfMeasures == 0) return;
+  const int v = options.dyadicCount;
+  const int p = options.personalityCount;
+  const int n = options.groupSize;
+  const double sizeLess1 = factors.sizeLess1;
+  const double W = factors.dfWeight;
+  const auto X = [&data](int i, int j) { return double(data.scores(i, i, j)); };
+
+  // The self rating enters without its mean removed: the effects sum to 0.
+  for (int j = 1; j <= v; ++j) {
+    if (hasSelfData(j) == 0) continue;
+    for (int k = 1; k <= v; ++k) {
+      float actor = 0.0f;
+      float partner = 0.0f;
+      for (int i = 1; i <= n; ++i) {
+        actor += X(i, j) * effects.actorEffects(i, k) / sizeLess1;
+        partner += X(i, j) * effects.partnerEffects(i, k) / sizeLess1;
+      }
+      self.selfActorCovariance(j, k) = actor;
+      self.selfPartnerCovariance(j, k) = partner;
+      pooled.selfActorCov(j, k) += actor / W;
+      pooled.selfPartnerCov(j, k) += partner / W;
+    }
+  }
+
+  if (p == 0) return;
+  for (int q = 1; q <= p; ++q) {
+    for (int j = 1; j <= v; ++j) personality.personalitySelfCovariance(q, j) = 0.0f;
+  }
+  for (int j = 1; j <= v; ++j) {
+    if (hasSelfData(j) == 0) continue;
+    const double mean = self.selfMean(j);
+    for (int q = 1; q <= p; ++q) {
+      float covariance = 0.0f;
+      for (int i = 1; i <= n; ++i) {
+        covariance += (X(i, j) - mean) * data.personality(i, q) / sizeLess1;
+      }
+      personality.personalitySelfCovariance(q, j) = covariance;
+      pooled.personalitySelfCov(q, j) += covariance / W;
+    }
+  }
+}
+
+void setGroupSelfSummary(const RunOptions& options, const GroupSelfData& self,
+                         VarianceSummary& summary) {
+  if (options.selfMeasures != 1) return;
+  for (int i = 1; i <= options.dyadicCount; ++i) {
+    summary.selfVariance(i) = self.selfCovariance(i, i);
+    summary.selfActorCovariance(i) = self.selfActorCovariance(i, i);
+    summary.selfPartnerCovariance(i) = self.selfPartnerCovariance(i, i);
+  }
+}
+
+void setPooledSelfSummary(const RunOptions& options, const PooledAccumulators& pooled,
+                          VarianceSummary& summary) {
+  if (options.selfMeasures == 0) return;
+  for (int i = 1; i <= options.dyadicCount; ++i) {
+    summary.selfVariance(i) = pooled.selfCov(i, i);
+    summary.selfActorCovariance(i) = pooled.selfActorCov(i, i);
+    summary.selfPartnerCovariance(i) = pooled.selfPartnerCov(i, i);
+  }
+}
+
+void printSelfDyadicTest(Printer& out, const RunOptions& options, const SetupTables& tables,
+                         const IntVector20& hasSelfData, PooledAccumulators& pooled) {
+  if (options.selfMeasures == 0) return;
+  const int df = options.groupCount - 1;
+  const double G = options.groupCountReal;
+  const double N = options.subjectTotalReal;
+  out.print(kSelfDyadicHeading, {df});
+  float oneTailed = 0.0f;
+  float twoTailed = 0.0f;
+  TRTR(df, oneTailed, twoTailed);
+
+  for (int j = 1; j <= options.dyadicCount; ++j) {
+    if (hasSelfData(j) == 0) continue;
+    float t = 0.0f;
+    if (options.groupCount > 1) {
+      // Size-weighted variance of the group differences, scaled by G / (G - 1).
+      const float d = float(double(pooled.selfMeans(j)) - pooled.dyadicMeans(j));
+      const float spread =
+          float((pooled.selfDyadicSquares(j) / N - double(d) * d) * G / double(float(df)));
+      if (spread >= kSpreadThreshold) t = float(d * std::sqrt(G / spread));
+    }
+    pooled.selfDyadicSquares(j) = t;
+    char mark = ' ';
+    BCR(mark, twoTailed, t, 2);
+    out.print(kSelfDyadicLine, {tables.dyadicNames(j), pooled.selfMeans(j), pooled.dyadicMeans(j),
+                                t, std::string_view(&mark, 1)});
+  }
+}
+
+}  // namespace kolvan
