@@ -1,0 +1,79 @@
+#include "report/SelfRegression.h"
+
+#include "report/ConstructComponents.h"
+#include "report/MatrixTables.h"
+
+namespace kolvan {
+namespace {
+
+const Layout kWeightsHeading(
+    "(/,/,9X,'REGRESSION WEIGHTS',' FOR THE SELF MEASURES',/,/,"
+    "15X,'ACTOR AND PARTNER PREDICTORS',/,15X,'SELF MEASURE CRITERION',/,/,"
+    "7X,'VARIABLE',7X,'ACTOR     PARTNER ')");
+const Layout kWeightsRow("(5X,A10,2F12.4)");
+const Layout kResidualTitle(
+    "(/,/,12X,'SELF MEASURES BY SELF MEASURES CONTROLING FOR',/,15X,"
+    "'ACTOR AND PARTNER EFFECTS')");
+
+// A predictor at or below this variance gets a huge one, so a weight near 0.
+constexpr float kPredictorFloor = 1.0e-4f;
+constexpr float kNoVariance = 1.0e9f;
+
+}  // namespace
+
+void SELFY(const ReportContext& context, ReportState& state, const SelfRegressionInput& input,
+           const IntVector20& hasSelfData) {
+  const RunOptions& options = context.options;
+  const bool listing = options.outputOption != 4;
+  const int n = input.count;
+  Vector20& bA = state.actorWeight;
+  Vector20& bP = state.partnerWeight;
+  if (listing) context.listing.print(kWeightsHeading);
+  for (int i = 1; i <= n; ++i) {
+    if (hasSelfData(i) == 0) continue;
+    float va = input.actorVariance(i);
+    float vp = input.partnerVariance(i);
+    float c = input.actorPartnerCovariance(i);
+    if (va <= kPredictorFloor) va = kNoVariance;
+    if (vp <= kPredictorFloor) vp = kNoVariance;
+    const float ratio = static_cast<float>(double(c) * c / (double(va) * vp));
+    if (ratio >= 1.0f) c = 0.0f;  // an impossible covariance is ignored
+    const double sa = input.selfActor(i, i);
+    const double sp = input.selfPartner(i, i);
+    bA(i) = static_cast<float>((sa - double(c) * sp / vp) / (va - double(c) * c / vp));
+    bP(i) = static_cast<float>((sp - double(c) * sa / va) / (vp - double(c) * c / va));
+    if (listing) context.listing.print(kWeightsRow, {input.names(i), bA(i), bP(i)});
+  }
+
+  Matrix20& W = state.residual;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      if (hasSelfData(i) == 0 || hasSelfData(j) == 0) {
+        W(i, j) = 0.0f;
+        continue;
+      }
+      double w = input.selfSelf(i, j);
+      w -= double(input.actorActor(i, j)) * bA(i) * bA(j);
+      w -= double(input.partnerPartner(i, j)) * bP(i) * bP(j);
+      w -= double(input.actorPartner(i, j)) * bA(i) * bP(j);
+      w -= double(input.actorPartner(j, i)) * bA(j) * bP(i);
+      W(i, j) = static_cast<float>(w);
+    }
+  }
+  if (options.technical < 8 && listing) context.listing.print(kResidualTitle);
+  Vector20& d = state.residualDiagonal;
+  for (int k = 1; k <= n; ++k) d(k) = W(k, k);
+  DROCO(context, state,
+        MatrixTable{.matrix = W,
+                    .columnVariances = d,
+                    .rowVariances = d,
+                    .tests = W,
+                    .columnLabels = input.names,
+                    .rowLabels = input.names,
+                    .columns = n,
+                    .rows = n,
+                    .df = 0,
+                    .kind = TableKind::SelfSelfNetOfEffects});
+}
+
+}  // namespace kolvan
