@@ -12,7 +12,8 @@ const Layout kFatalLines("(/,6X,'FATAL ERROR ENCOUNTERED',/,6X,'PROCESSING DISCO
 
 bool sameFile(const struct stat& a, const std::string& path) {
   struct stat b {};
-  return !path.empty() && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return !path.empty() && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 }  // namespace
 
@@ -33,7 +34,8 @@ std::string readFileName(Run& run) {
 void openInputFile(FileInput& file, const std::string& name, const std::string& role) {
   if (name.empty()) throw FileError(role, name, "the file name is blank");
   struct stat info {};
-  if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) throw FileError(role, name, "is a directory");
+  if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    throw FileError(role, name, "is a directory");
   if (!file.open(name)) throw FileError(role, name, std::strerror(errno));
 }
 
@@ -44,7 +46,9 @@ void openOutputFile(Run& run, FilePrinter& file, const std::string& name, const 
     if (S_ISDIR(info.st_mode)) throw FileError(role, name, "is a directory");
     for (const FileInput* input : {&run.instructions, &run.setup, &run.data})
       if (sameFile(info, input->name()))
-        throw FileError(role, name, "it is the same file as the " + input->role() + " and would be overwritten");
+        throw FileError(
+            role, name,
+            "it is the same file as the " + input->role() + " and would be overwritten");
   }
   if (!file.open(name)) throw FileError(role, name, std::strerror(errno));
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The open files of a run and the ways a run ends early.
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
-
-#include <memory>
 
 #include "input/RecordReader.h"
 #include "input/RoundRobinData.h"

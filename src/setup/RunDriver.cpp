@@ -19,13 +19,16 @@ const Layout kBanner(
 const Layout kOneGroup("(/,21X,'END OF PROCESSING FOR ONE GROUP')");
 const Layout kGroups("(/,21X,'END OF PROCESSING FOR ',I3,' GROUPS')");
 const Layout kDataRemain(
-    "(/,6X,'DATA STILL REMAIN AT THE END OF DATA FILE',/,6X,'CHECK TO SEE THAT ALL THE DATA ARE READ')");
+    "(/,6X,'DATA STILL REMAIN AT THE END OF DATA FILE',/,6X,'CHECK TO SEE THAT ALL THE DATA ARE "
+    "READ')");
 const Layout kCannotOpen("(/,6X,'CANNOT OPEN FILE: ',A)");
 const Layout kInvalidInput("(/,6X,'INVALID INPUT IN ',A,' LINE',I6)");
 const ReadLayout kTitleCard("(A80)");
 const ReadLayout kEmpty("()");
 
-std::string padded(const std::string& name) { return name + std::string(name.size() < 80 ? 80 - name.size() : 0, ' '); }
+std::string padded(const std::string& name) {
+  return name + std::string(name.size() < 80 ? 80 - name.size() : 0, ' ');
+}
 
 // The console answer and the three names of the I/O instructions file.
 void openFiles(Run& run, std::istream& console) {
@@ -67,8 +70,10 @@ void runProblems(Run& run) {
     run.listing.print(kBanner);
     readProblemSetup(run, options, tables);
     MAMA(run, options, tables);
-    if (tables.groupsProcessed > 1) run.listing.print(kGroups, {tables.groupsProcessed});
-    else if (tables.groupsProcessed == 1) run.listing.print(kOneGroup);
+    if (tables.groupsProcessed > 1)
+      run.listing.print(kGroups, {tables.groupsProcessed});
+    else if (tables.groupsProcessed == 1)
+      run.listing.print(kOneGroup);
   }
   if (readRecord(run.data, kEmpty.format(), {}) == ReadResult::Done) run.listing.print(kDataRemain);
 }
@@ -93,15 +98,16 @@ int MAIN(std::istream& console, std::ostream& consoleOut, std::ostream& errors) 
   } catch (const ReadError& error) {
     run.listing.print(kInvalidInput, {error.role, static_cast<int>(error.line)});
     run.listing.print(kFatalLines);
-    errors << "kolvan: " << error.file << ':' << error.line << ':' << error.column << ": " << error.what()
-           << '\n';
+    errors << "kolvan: " << error.file << ':' << error.line << ':' << error.column << ": "
+           << error.what() << '\n';
     status = 1;
   } catch (const FileError& error) {
     if (run.listing.isOpen()) {
       run.listing.print(kCannotOpen, {error.name});
       run.listing.print(kFatalLines);
     }
-    errors << "kolvan: cannot open " << error.role << " file '" << error.name << "': " << error.what() << '\n';
+    errors << "kolvan: cannot open " << error.role << " file '" << error.name
+           << "': " << error.what() << '\n';
     status = 2;
   }
   const std::string listingName = run.listing.path();

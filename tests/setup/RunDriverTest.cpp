@@ -33,7 +33,11 @@ Outcome runWith(const std::filesystem::path& dir, const std::string& instruction
 }
 
 const Lines kFatal = {"", "      FATAL ERROR ENCOUNTERED", "      PROCESSING DISCONTINUED"};
-const Lines kBanner = {"", "", "", "          PROGRAM KOLVAN         VERSION V.1 7/93", "",
+const Lines kBanner = {"",
+                       "",
+                       "",
+                       "          PROGRAM KOLVAN         VERSION V.1 7/93",
+                       "",
                        "            PROGRAM DESIGNED FOR SOCIAL RELATIONS ANALYSIS",
                        "            OF ROUND ROBIN DESIGNS"};
 
@@ -49,10 +53,11 @@ TEST(RunDriver, InstructionsFileTooShort) {
   writeWholeFile(dir / "data.txt", "");
   const Outcome outcome = runWith(dir, "setup.txt\ndata.txt\n");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.console,
-            join({{" WHAT FILE CONTAINS I/O INSTRUCTIONS?", "", "          INSTRUCTIONS TO KOLVAN: setup.txt", "",
-                   "          DATA FILE: data.txt", "", "             SETUP FILE MUST HAVE MORE LINES"},
-                  kFatal}));
+  EXPECT_EQ(outcome.console, join({{" WHAT FILE CONTAINS I/O INSTRUCTIONS?", "",
+                                    "          INSTRUCTIONS TO KOLVAN: setup.txt", "",
+                                    "          DATA FILE: data.txt", "",
+                                    "             SETUP FILE MUST HAVE MORE LINES"},
+                                   kFatal}));
   EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);
 }
@@ -126,7 +131,8 @@ TEST(RunDriver, MissingInputFileIsNotCreated) {
   EXPECT_EQ(outcome.status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
-  EXPECT_NE(outcome.errors.find("cannot open data file 'missing.txt'"), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("cannot open data file 'missing.txt'"), std::string::npos)
+      << outcome.errors;
 }
 
 TEST(RunDriver, OutputFileNamingAnInputFileIsRefused) {
@@ -148,8 +154,9 @@ TEST(RunDriver, NoConsoleAnswerIsLikeATooShortInstructionsFile) {
   std::istringstream console("");
   std::ostringstream out, errors;
   EXPECT_EQ(MAIN(console, out, errors), 1);
-  EXPECT_EQ(splitLines(out.str()),
-            join({{" WHAT FILE CONTAINS I/O INSTRUCTIONS?", "", "             SETUP FILE MUST HAVE MORE LINES"}, kFatal}));
+  EXPECT_EQ(splitLines(out.str()), join({{" WHAT FILE CONTAINS I/O INSTRUCTIONS?", "",
+                                          "             SETUP FILE MUST HAVE MORE LINES"},
+                                         kFatal}));
 }
 
 }  // namespace
