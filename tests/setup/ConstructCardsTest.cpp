@@ -160,7 +160,9 @@ TEST_P(ConstructCards, ListsChecksAndTabulates) {
       EXPECT_EQ(out.tables.errorPairs(ia, ib), c.errorPairs[a][b]) << a << "," << b;
     }
   }
-  if (!c.indicatorPairs.empty()) EXPECT_EQ(out.tables.hasCorrelatedErrors, c.hasCorrelatedErrors);
+  if (!c.indicatorPairs.empty()) {
+    EXPECT_EQ(out.tables.hasCorrelatedErrors, c.hasCorrelatedErrors);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConstructCards, ::testing::ValuesIn(kConstructCases),
