@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in $FUZZ_BUILD (default $BUILD/fuzz) and runs one
+# of them for a given time.
+#   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
+# TARGET is FormatFuzzer, RecordFuzzer or RunFuzzer. The working corpus lives
+# under $BUILD/fuzz-corpus/TARGET and starts from fuzz/seeds/TARGET and the
+# examples; inputs that fail are written to $BUILD/fuzz-artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -lt 2 ]; then
+  echo "usage: fuzz/run.sh FormatFuzzer|RecordFuzzer|RunFuzzer SECONDS [libFuzzer options...]" >&2
+  exit 2
+fi
+target=$1
+seconds=$2
+shift 2
+case "$target" in
+  FormatFuzzer | RecordFuzzer | RunFuzzer) ;;
+  *) echo "fuzz/run.sh: unknown target '$target'" >&2; exit 2 ;;
+esac
+
+BUILD=${BUILD:-build}
+dir=${FUZZ_BUILD:-$BUILD/fuzz}
+cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKOLVAN_FUZZ=ON -DKOLVAN_TESTS=OFF >/dev/null
+cmake --build "$dir" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target "$target" >/dev/null
+
+corpus="$BUILD/fuzz-corpus/$target"
+artifacts="$BUILD/fuzz-artifacts"
+mkdir -p "$corpus" "$artifacts"
+cp -n fuzz/seeds/"$target"/* "$corpus"/
+separator=$'\n%%DATA%%\n'
+for example in examples/*/; do
+  name=$(basename "$example")
+  [ -f "$example/setup.txt" ] || continue
+  case "$target" in
+    RunFuzzer)
+      { cat "$example/setup.txt"; printf '%s' "$separator"; cat "$example/data.txt"; } >"$corpus/example-$name" ;;
+    FormatFuzzer)
+      grep -E '^ *\(' "$example/setup.txt" | head -n 4 | cat -n | while read -r n line; do
+        printf '%s' "$line" >"$corpus/example-$name-$n"
+      done ;;
+  esac
+done
+
+# -timeout: one input taking longer than this is a hang; -rss_limit_mb: unbounded allocation.
+exec "$dir/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=16384 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$@"
