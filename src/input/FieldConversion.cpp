@@ -1,5 +1,6 @@
 #include "input/FieldConversion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,13 +9,18 @@ namespace kolvan {
 
 namespace {
 
+// Zeros past the end of the line that are spelled out under BZ; more of them
+// change nothing but an implied power of ten, which is counted instead.
+constexpr long kSpelledPadding = 64;
+
 // The characters that count: leading blanks dropped; later blanks dropped
-// (BN) or turned into zeros (BZ). Empty when the field is all blanks.
-std::string significant(std::string_view field, bool blankZero) {
+// (BN) or turned into zeros (BZ). Empty when the field is all blanks. Under
+// BZ, padding zeros beyond those spelled out are returned in 'unspelled'.
+std::string significant(Field field, bool blankZero, long& unspelled) {
   std::string out;
-  out.reserve(field.size());
+  out.reserve(field.text.size());
   bool started = false;
-  for (const char c : field) {
+  for (const char c : field.text) {
     if (c == ' ') {
       if (started && blankZero) out.push_back('0');
       continue;
@@ -22,19 +28,33 @@ std::string significant(std::string_view field, bool blankZero) {
     started = true;
     out.push_back(c);
   }
+  unspelled = 0;
+  if (started && blankZero) {
+    const long spelled = std::min(field.padding, kSpelledPadding);
+    out.append(static_cast<std::size_t>(spelled), '0');
+    unspelled = field.padding - spelled;
+  }
   return out;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-FieldResult bad(std::string_view field, const char* why) {
-  return FieldResult{false, std::string(why) + " '" + std::string(field) + "'"};
+// The field as quoted in a message: its characters on the line, shortened.
+std::string quoted(Field field) {
+  constexpr std::size_t kShown = 40;
+  if (field.text.size() <= kShown) return std::string(field.text);
+  return std::string(field.text.substr(0, kShown)) + "...";
+}
+
+FieldResult bad(Field field, const char* why) {
+  return FieldResult{false, std::string(why) + " '" + quoted(field) + "'"};
 }
 
 }  // namespace
 
-FieldResult convertReal(std::string_view field, int digits, int scale, bool blankZero, float& value) {
-  const std::string s = significant(field, blankZero);
+FieldResult convertReal(Field field, int digits, int scale, bool blankZero, float& value) {
+  long unspelled = 0;
+  const std::string s = significant(field, blankZero, unspelled);
   if (s.empty()) {
     value = 0.0f;
     return {};
@@ -61,8 +81,10 @@ FieldResult convertReal(std::string_view field, int digits, int scale, bool blan
   long exponent = 0;
   if (i < s.size()) {
     const char c = s[i];
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') ++i;
-    else if (c != '+' && c != '-') return bad(field, "not a number:");
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q')
+      ++i;
+    else if (c != '+' && c != '-')
+      return bad(field, "not a number:");
     bool expNegative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
     if (i >= s.size()) return bad(field, "exponent without digits:");
@@ -74,7 +96,9 @@ FieldResult convertReal(std::string_view field, int digits, int scale, bool blan
     hasExponent = true;
   }
   if (!point) fraction = digits;
-  long power = exponent - fraction - (hasExponent ? 0 : scale);
+  // Zeros not spelled out only scale a mantissa that they end (no point, no exponent).
+  const long more = point || hasExponent ? 0 : unspelled;
+  long power = exponent + more - fraction - (hasExponent ? 0 : scale);
   const auto firstNonZero = mantissa.find_first_not_of('0');
   if (firstNonZero == std::string::npos) {
     value = negative ? -0.0f : 0.0f;
@@ -102,8 +126,9 @@ FieldResult convertReal(std::string_view field, int digits, int scale, bool blan
   return {};
 }
 
-FieldResult convertInteger(std::string_view field, bool blankZero, int& value) {
-  const std::string s = significant(field, blankZero);
+FieldResult convertInteger(Field field, bool blankZero, int& value) {
+  long unspelled = 0;
+  const std::string s = significant(field, blankZero, unspelled);
   if (s.empty()) {
     value = 0;
     return {};

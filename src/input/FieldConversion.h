@@ -8,12 +8,19 @@
 
 namespace kolvan {
 
+// A field of a record: the characters that stand on the line, then the
+// blanks that stand for the part of the field beyond the end of the line.
+struct Field {
+  std::string_view text;
+  long padding = 0;
+};
+
 struct FieldResult {
   bool ok = true;
   std::string problem;  // why the field is not a number
 };
 
-FieldResult convertReal(std::string_view field, int digits, int scale, bool blankZero, float& value);
-FieldResult convertInteger(std::string_view field, bool blankZero, int& value);
+FieldResult convertReal(Field field, int digits, int scale, bool blankZero, float& value);
+FieldResult convertInteger(Field field, bool blankZero, int& value);
 
 }  // namespace kolvan

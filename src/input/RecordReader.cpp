@@ -18,43 +18,50 @@ class RecordCursor {
     return input_.nextLine(line_);
   }
   // w characters from the current column; past the end of the line, blanks.
-  std::string_view field(int width) {
-    fieldBuffer_.assign(static_cast<std::size_t>(width), ' ');
+  Field field(int width) {
+    if (input_.lineCut() && column_ + width > static_cast<long>(line_.size()))
+      fail(column_, "the line is longer than " + std::to_string(kMaxLineLength) +
+                        " characters and the field reaches beyond them");
+    Field f;
     const long length = static_cast<long>(line_.size());
     if (column_ < length) {
       const long count = std::min<long>(width, length - column_);
-      std::copy_n(line_.data() + column_, count, fieldBuffer_.data());
+      f.text = std::string_view(line_).substr(static_cast<std::size_t>(column_),
+                                              static_cast<std::size_t>(count));
     }
+    f.padding = width - static_cast<long>(f.text.size());
     fieldStart_ = column_;
     column_ += width;
-    return fieldBuffer_;
+    return f;
   }
-  void moveTo(long column) { column_ = std::clamp<long>(column, 0, kMaxColumn); }
+  void moveTo(long column) { column_ = std::clamp<long>(column, 0, kMaxRecordColumn); }
   long column() const { return column_; }
   long fieldStart() const { return fieldStart_; }
 
   [[noreturn]] void fail(long column, const std::string& what) const {
-    throw ReadError(input_.role(), input_.name(), input_.lineNumber(), static_cast<int>(column + 1), what);
+    throw ReadError(input_.role(), input_.name(), input_.lineNumber(), static_cast<int>(column + 1),
+                    what);
   }
 
  private:
-  static constexpr long kMaxColumn = 1L << 30;
   TextInput& input_;
   std::string line_;
-  std::string fieldBuffer_;
   long column_ = 0;
   long fieldStart_ = 0;
 };
 
-void readText(std::string_view field, const ReadItem& item) {
+// Aw narrower than the item: the w characters, blank-filled; wider: the
+// rightmost characters of the field.
+void readText(Field field, const ReadItem& item) {
   auto& target = *static_cast<std::string*>(item.target);
-  const auto length = static_cast<std::size_t>(item.length);
-  if (field.size() < length) {
-    target.assign(field);
-    target.append(length - field.size(), ' ');
-  } else {
-    target.assign(field.substr(field.size() - length));
-  }
+  const auto length = static_cast<long>(item.length);
+  const long width = static_cast<long>(field.text.size()) + field.padding;
+  const long skip = std::max(width - length, 0L);  // leading characters not taken
+  if (skip < static_cast<long>(field.text.size()))
+    target.assign(field.text.substr(static_cast<std::size_t>(skip)));
+  else
+    target.clear();
+  target.resize(static_cast<std::size_t>(length), ' ');
 }
 
 }  // namespace
@@ -71,7 +78,8 @@ ReadResult readRecord(TextInput& input, const Format& format, std::span<const Re
     if (edit == nullptr) {
       if (next == items.size()) return ReadResult::Done;
       if (!format.reversionHasData)
-        cursor.fail(cursor.column(), "the format has no data descriptor for the values still to be read");
+        cursor.fail(cursor.column(),
+                    "the format has no data descriptor for the values still to be read");
       if (!cursor.advance()) return ReadResult::EndOfFile;
       walker.revert();
       continue;
@@ -82,7 +90,8 @@ ReadResult readRecord(TextInput& input, const Format& format, std::span<const Re
       case EditKind::TabLeft: cursor.moveTo(cursor.column() - edit->count); break;
       case EditKind::TabRight: cursor.moveTo(cursor.column() + edit->count); break;
       case EditKind::Slash:
-        if (!cursor.advance()) return ReadResult::EndOfFile;
+        for (int i = 0; i < edit->count; ++i)
+          if (!cursor.advance()) return ReadResult::EndOfFile;
         break;
       case EditKind::Colon:
         if (next == items.size()) return ReadResult::Done;
@@ -91,8 +100,18 @@ ReadResult readRecord(TextInput& input, const Format& format, std::span<const Re
       case EditKind::BlankNull: blankZero = false; break;
       case EditKind::BlankZero: blankZero = true; break;
       case EditKind::SignPlain: break;
-      case EditKind::Text:
       case EditKind::GroupOpen:
+        if (edit->controlOnly) {
+          const ControlEffect& effect = edit->effect;
+          if (effect.colon && next == items.size()) return ReadResult::Done;
+          cursor.moveTo(std::clamp(cursor.column() + effect.shift, effect.low, effect.high));
+          if (effect.setsScale) scale = effect.scale;
+          if (effect.blanks != ControlEffect::Blanks::Keep)
+            blankZero = effect.blanks == ControlEffect::Blanks::Zero;
+          break;
+        }
+        [[fallthrough]];
+      case EditKind::Text:
       case EditKind::GroupClose:
         cursor.fail(cursor.column(), "descriptor " + edit->text + " cannot be used for reading");
       default: {
@@ -107,7 +126,7 @@ ReadResult readRecord(TextInput& input, const Format& format, std::span<const Re
         if (item.kind == ReadItem::Kind::Integer && !integer)
           cursor.fail(cursor.column(), "descriptor " + edit->text + " cannot read an integer");
         const int width = text && edit->width == 0 ? item.length : edit->width;
-        const std::string_view field = cursor.field(width);
+        const Field field = cursor.field(width);
         FieldResult result;
         switch (item.kind) {
           case ReadItem::Kind::Text: readText(field, item); break;
@@ -115,10 +134,12 @@ ReadResult readRecord(TextInput& input, const Format& format, std::span<const Re
             result = convertInteger(field, blankZero, *static_cast<int*>(item.target));
             break;
           case ReadItem::Kind::Real:
-            result = convertReal(field, edit->digits, scale, blankZero, *static_cast<float*>(item.target));
+            result = convertReal(field, edit->digits, scale, blankZero,
+                                 *static_cast<float*>(item.target));
             break;
         }
-        if (!result.ok) cursor.fail(cursor.fieldStart(), result.problem + " in field " + edit->text);
+        if (!result.ok)
+          cursor.fail(cursor.fieldStart(), result.problem + " in field " + edit->text);
         ++next;
       }
     }

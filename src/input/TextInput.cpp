@@ -1,12 +1,27 @@
 #include "input/TextInput.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kolvan {
 
+void TextInput::finishLine(std::string& line, std::size_t length) {
+  // A CR just before the LF ends the line only when it was kept.
+  if (length == line.size() && !line.empty() && line.back() == '\r') {
+    line.pop_back();
+    --length;
+  }
+  lineCut_ = length > kMaxLineLength;
+  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  ++lineNumber_;
+}
+
 namespace {
-void dropCarriageReturn(std::string& line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+// Appends what still fits of count characters: the line is kept up to one
+// character beyond the limit, so that a CR there can still be seen.
+void keep(std::string& line, const char* start, std::size_t count) {
+  const std::size_t room = kMaxLineLength + 1 - std::min(line.size(), kMaxLineLength + 1);
+  line.append(start, std::min(count, room));
 }
 }  // namespace
 
@@ -28,6 +43,7 @@ bool FileInput::nextLine(std::string& line) {
   line.clear();
   if (file_ == nullptr) return false;
   bool any = false;
+  std::size_t length = 0;
   for (;;) {
     if (begin_ == end_) {
       if (eof_) break;
@@ -42,26 +58,40 @@ bool FileInput::nextLine(std::string& line) {
     const char* start = buffer_.data() + begin_;
     const void* found = std::memchr(start, '\n', end_ - begin_);
     if (found != nullptr) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
-      line.append(start, length);
-      begin_ += length + 1;
-      dropCarriageReturn(line);
-      ++lineNumber_;
+      const auto count = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+      keep(line, start, count);
+      length += count;
+      begin_ += count + 1;
+      finishLine(line, length);
       return true;
     }
-    line.append(start, end_ - begin_);
+    keep(line, start, end_ - begin_);
+    length += end_ - begin_;
     begin_ = end_;
   }
   if (!any) return false;
-  dropCarriageReturn(line);
-  ++lineNumber_;
+  finishLine(line, length);
   return true;
 }
 
 bool StreamInput::nextLine(std::string& line) {
-  if (!std::getline(in_, line)) return false;
-  dropCarriageReturn(line);
-  ++lineNumber_;
+  line.clear();
+  std::streambuf* buffer = in_.rdbuf();
+  if (buffer == nullptr || !in_.good()) return false;
+  std::size_t length = 0;
+  for (;;) {
+    const auto c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in_.setstate(std::ios::eofbit);
+      if (length == 0) return false;
+      break;
+    }
+    if (c == '\n') break;
+    const char ch = std::char_traits<char>::to_char_type(c);
+    keep(line, &ch, 1);
+    ++length;
+  }
+  finishLine(line, length);
   return true;
 }
 

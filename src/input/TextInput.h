@@ -9,11 +9,18 @@
 
 namespace kolvan {
 
+// The characters of a line that are kept; the rest of a longer line is
+// passed over while it is read, so that memory does not grow with it.
+inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+
 class TextInput {
  public:
   virtual ~TextInput() = default;
-  // The next line, or false at the end of the file.
+  // The next line, or false at the end of the file. Of a line longer than
+  // kMaxLineLength only the first kMaxLineLength characters are handed out.
   virtual bool nextLine(std::string& line) = 0;
+  // Whether the last line handed out was longer than what was kept of it.
+  bool lineCut() const { return lineCut_; }
   // 1-based number of the last line handed out.
   long lineNumber() const { return lineNumber_; }
   const std::string& name() const { return name_; }
@@ -22,7 +29,11 @@ class TextInput {
   void setRole(std::string role) { role_ = std::move(role); }
 
  protected:
+  // Ends a line of which 'length' characters were met and 'line' holds the first ones.
+  void finishLine(std::string& line, std::size_t length);
+
   long lineNumber_ = 0;
+  bool lineCut_ = false;
   std::string name_;
   std::string role_;
 };
@@ -49,7 +60,9 @@ class FileInput : public TextInput {
 // Lines from a stream (the console, tests).
 class StreamInput : public TextInput {
  public:
-  explicit StreamInput(std::istream& in, std::string name = "console") : in_(in) { name_ = std::move(name); }
+  explicit StreamInput(std::istream& in, std::string name = "console") : in_(in) {
+    name_ = std::move(name);
+  }
   bool nextLine(std::string& line) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "layout/Format.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kolvan {
@@ -37,10 +38,15 @@ class Parser {
   int pos_ = 0;
   Format format_;
 
-  [[noreturn]] static void fail(int column, const std::string& what) { throw FormatError(column, what); }
+  [[noreturn]] static void fail(int column, const std::string& what) {
+    throw FormatError(column, what);
+  }
 
   bool atEnd() const { return pos_ >= static_cast<int>(text_.size()); }
-  char at() const { return atEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_]))); }
+  char at() const {
+    return atEnd() ? '\0'
+                   : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_])));
+  }
   void skipBlanks() {
     while (!atEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
   }
@@ -71,7 +77,8 @@ class Parser {
   std::string spelled(int from) const {
     std::string s;
     for (int i = from; i < pos_ && i < static_cast<int>(text_.size()); ++i)
-      if (text_[i] != ' ') s += static_cast<char>(std::toupper(static_cast<unsigned char>(text_[i])));
+      if (text_[i] != ' ')
+        s += static_cast<char>(std::toupper(static_cast<unsigned char>(text_[i])));
     return s;
   }
 
@@ -103,7 +110,8 @@ class Parser {
         continue;
       }
       const int from = pos_;
-      if (!expectItem && !commaOptional && c != '/' && c != ':') fail(pos_, "a comma is missing in format");
+      if (!expectItem && !commaOptional && c != '/' && c != ':')
+        fail(pos_, "a comma is missing in format");
       commaOptional = parseItem(from, depth);
       expectItem = commaOptional;
       any = true;
@@ -117,6 +125,7 @@ class Parser {
       ++pos_;
       EditItem item;
       item.kind = c == '/' ? EditKind::Slash : EditKind::Colon;
+      item.count = 1;
       add(item, from);
       return true;
     }
@@ -146,11 +155,10 @@ class Parser {
     if (counted && c == '/') {
       ++pos_;
       if (count == 0) fail(from, "a repeat count must be at least 1");
-      for (int i = 0; i < count; ++i) {
-        EditItem item;
-        item.kind = EditKind::Slash;
-        add(item, from);
-      }
+      EditItem item;
+      item.kind = EditKind::Slash;
+      item.count = count;
+      add(item, from);
       return true;
     }
     if (c == 'X') {
@@ -220,7 +228,8 @@ class Parser {
   }
 
   void quoted(int from, char quote) {
-    if (use_ == FormatUse::Input) fail(from, "apostrophe editing is not allowed in a format for reading");
+    if (use_ == FormatUse::Input)
+      fail(from, "apostrophe editing is not allowed in a format for reading");
     ++pos_;
     std::string s;
     for (;;) {
@@ -256,7 +265,8 @@ class Parser {
       default: item.kind = EditKind::Character; break;
     }
     if (item.kind == EditKind::Character) {
-      if (optionalNumber(item.width) && item.width == 0) fail(from, "a field width must be at least 1");
+      if (optionalNumber(item.width) && item.width == 0)
+        fail(from, "a field width must be at least 1");
       add(item, from);
       return;
     }
@@ -278,9 +288,10 @@ class Parser {
     add(item, from);
   }
 
+  // Edit steps of one pass over items first..last-1, saturating just above the limit.
   long expansion(int first, int last) const {
     long total = 0;
-    for (int i = first; i < last; ++i) {
+    for (int i = first; i < last && total <= kMaxFormatExpansion; ++i) {
       const EditItem& item = format_.items[i];
       long size = 1;
       if (item.kind == EditKind::GroupOpen) {
@@ -288,11 +299,85 @@ class Parser {
         i = item.match;
       } else if (isDataEdit(item.kind)) {
         size = item.repeat;
+      } else if (item.kind == EditKind::Slash) {
+        size = item.count;
       }
-      total += size;
-      if (total > kMaxFormatExpansion) return total;
+      total += std::min(size, kMaxFormatExpansion + 1);
     }
-    return total;
+    return std::min(total, kMaxFormatExpansion + 1);
+  }
+
+  // Marks the groups among items first..last-1 that hold no data edit and
+  // no '/', with their whole effect; returns false when the items themselves
+  // hold a data edit or '/', else their effect in 'effect'.
+  bool summarize(int first, int last, ControlEffect& effect) {
+    bool inert = true;
+    for (int i = first; i < last; ++i) {
+      EditItem& item = format_.items[i];
+      if (item.kind == EditKind::GroupOpen) {
+        ControlEffect body;
+        if (summarize(i + 1, item.match, body)) {
+          item.controlOnly = true;
+          item.effect = repeated(body, item.repeat);
+          effect = then(effect, item.effect);
+        } else {
+          inert = false;
+        }
+        i = item.match;
+      } else if (isDataEdit(item.kind) || item.kind == EditKind::Slash) {
+        inert = false;
+      } else {
+        effect = then(effect, single(item));
+      }
+    }
+    return inert;
+  }
+
+  static ControlEffect single(const EditItem& item) {
+    ControlEffect e;
+    switch (item.kind) {
+      case EditKind::Skip:
+      case EditKind::TabRight: e.shift = item.count; break;
+      case EditKind::TabLeft: e.shift = -item.count; break;
+      case EditKind::Tab: e.low = e.high = item.count - 1L; break;
+      case EditKind::Scale:
+        e.setsScale = true;
+        e.scale = item.count;
+        break;
+      case EditKind::BlankNull: e.blanks = ControlEffect::Blanks::Null; break;
+      case EditKind::BlankZero: e.blanks = ControlEffect::Blanks::Zero; break;
+      case EditKind::Colon: e.colon = true; break;
+      default: break;
+    }
+    return e;
+  }
+
+  // f, then g. clamp(clamp(x + a, l, h) + b, L, H) = clamp(x + a + b, clamp(l + b, L, H),
+  // clamp(h + b, L, H)); for a column in 0..kMaxRecordColumn a shift beyond
+  // that range acts like one just outside it, so the shift is kept small.
+  static ControlEffect then(const ControlEffect& f, const ControlEffect& g) {
+    constexpr long kEdge = kMaxRecordColumn + 1;
+    ControlEffect e;
+    e.shift = std::clamp(f.shift + g.shift, -kEdge, kEdge);
+    e.low = std::clamp(f.low + g.shift, g.low, g.high);
+    e.high = std::clamp(f.high + g.shift, g.low, g.high);
+    e.setsScale = f.setsScale || g.setsScale;
+    e.scale = g.setsScale ? g.scale : f.scale;
+    e.blanks = g.blanks != ControlEffect::Blanks::Keep ? g.blanks : f.blanks;
+    e.colon = f.colon || g.colon;
+    return e;
+  }
+
+  // f applied 'times' times, by repeated squaring.
+  static ControlEffect repeated(ControlEffect f, long times) {
+    ControlEffect result = f;
+    --times;
+    while (times > 0) {
+      if (times & 1) result = then(result, f);
+      f = then(f, f);
+      times >>= 1;
+    }
+    return result;
   }
 
   void finish() {
@@ -308,7 +393,12 @@ class Parser {
     }
     for (int i = format_.reversionStart; i < n; ++i)
       if (isDataEdit(items[i].kind)) format_.reversionHasData = true;
-    if (expansion(0, n) > kMaxFormatExpansion) fail(0, "format too long when its repeat counts are expanded");
+    if (use_ == FormatUse::Input) {
+      ControlEffect whole;
+      summarize(0, n, whole);
+    } else if (expansion(0, n) > kMaxFormatExpansion) {
+      fail(0, "format too long when its repeat counts are expanded");
+    }
   }
 };
 

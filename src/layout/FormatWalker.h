@@ -1,6 +1,7 @@
 #pragma once
 // Hands out the edits of a parsed format one at a time, expanding repeat
-// counts and groups on an explicit stack. Reading and writing share it.
+// counts and groups on an explicit stack. Reading and writing share it. A
+// group marked controlOnly is handed out whole, as its opening item.
 #include <array>
 
 #include "layout/Format.h"
@@ -21,6 +22,10 @@ class FormatWalker {
     const int n = static_cast<int>(items.size());
     while (pos_ < n) {
       const EditItem& item = items[pos_];
+      if (item.kind == EditKind::GroupOpen && item.controlOnly) {
+        pos_ = item.match + 1;
+        return &item;
+      }
       if (item.kind == EditKind::GroupOpen) {
         stack_[depth_++] = Frame{pos_, item.repeat};
         ++pos_;

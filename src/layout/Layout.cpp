@@ -24,7 +24,8 @@ void render(const Layout& layout, std::span<const Value> values, LineSink& sink)
     const EditItem* edit = walker.next();
     if (edit == nullptr) {
       if (next < values.size()) {
-        if (!format.reversionHasData) throw std::logic_error("layout has no descriptor for its values");
+        if (!format.reversionHasData)
+          throw std::logic_error("layout has no descriptor for its values");
         sink.line(line);
         line.clear();
         walker.revert();
@@ -36,8 +37,10 @@ void render(const Layout& layout, std::span<const Value> values, LineSink& sink)
       case EditKind::Text: line += edit->text; break;
       case EditKind::Skip: line.append(static_cast<std::size_t>(edit->count), ' '); break;
       case EditKind::Slash:
-        sink.line(line);
-        line.clear();
+        for (int i = 0; i < edit->count; ++i) {
+          sink.line(line);
+          line.clear();
+        }
         break;
       case EditKind::Tab:
       case EditKind::TabLeft:
@@ -45,7 +48,8 @@ void render(const Layout& layout, std::span<const Value> values, LineSink& sink)
       case EditKind::Scale:
       case EditKind::BlankNull:
       case EditKind::BlankZero:
-      case EditKind::SignPlain: throw std::logic_error("descriptor " + edit->text + " is not used in layouts");
+      case EditKind::SignPlain:
+        throw std::logic_error("descriptor " + edit->text + " is not used in layouts");
       case EditKind::Colon:
         if (next == values.size()) goto done;
         break;

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Reading, InvalidFields,
 
 TEST(Reading, MalformedFormatsAreRejected) {
   for (const char* text : {"(F4.0", "F4.0)", "('A')", "(2HAB)", "(0F4.0)", "(F4.0,,F4.0)", "(F4.0 F4.0)",
-                           "(1000001F4.0)", "(99999(99999(1X)))", "(T0)", "(F4)", "(F0.0)"})
+                           "(1000001F4.0)", "(T0)", "(F4)", "(F0.0)"})
     EXPECT_THROW(parseFormat(text, FormatUse::Input), FormatError) << text;
   std::string deep(200, '(');
   deep += "F4.0" + std::string(200, ')');
