@@ -1,8 +1,34 @@
 #include "estimation/Components.h"
 
 #include "analysis/Pooling.h"
+#include "estimation/MomentSums.h"
 
 namespace kolvan {
+
+namespace {
+
+// The deviations of the whole group from its means; the cells of actor i run
+// over the partners j != i, as the moment sums visit them.
+void layGroup(const RoundRobinData& data, int n, int V, MomentLayout& layout) {
+  for (int v = 1; v <= V; ++v) {
+    const double mv = data.groupMeans(v);
+    for (int i = 1; i <= n; ++i) {
+      layout.actorRow(i - 1)[v - 1] = data.actorMeans(i, v) - mv;
+      layout.partnerRow(i - 1)[v - 1] = data.partnerMeans(i, v) - mv;
+    }
+    int cell = 0;
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) {
+        if (j == i) continue;
+        layout.sameCell(cell)[v - 1] = data.scores(i, j, v) - mv;
+        layout.crossedCell(cell)[v - 1] = data.scores(j, i, v) - mv;
+        ++cell;
+      }
+    }
+  }
+}
+
+}  // namespace
 
 Vector6 solveComponents(const Matrix6& inverse, const Vector6& S, int noReciprocity) {
   Vector6 T{};
@@ -54,9 +80,17 @@ void storePair(const PairEstimates& pair, int v, int w, GroupComponents& compone
 void estimateComponents(const RoundRobinData& data, const RunOptions& options,
                         const GroupSizeFactors& factors, GroupComponents& components,
                         PooledAccumulators& pooled) {
+  // The sums of all pairs at once; then, pair by pair in the loop order, the
+  // components, stored and pooled as the single-pair loop would.
+  MomentLayout layout(options.groupSize, options.dyadicCount);
+  layGroup(data, options.groupSize, options.dyadicCount, layout);
+  MomentMatrices moments;
+  momentSums(layout, factors.sizeLess1, factors.orderedPairsLess1, moments);
   for (int v = 1; v <= options.dyadicCount; ++v) {
     for (int w = 1; w <= v; ++w) {
-      const PairEstimates pair = estimatePair(data, options, factors, v, w);
+      PairEstimates pair;
+      for (int m = 1; m <= 6; ++m) pair.S(m) = moments[m - 1](v, w);
+      pair.T = solveComponents(factors.componentInverse, pair.S, options.noReciprocity);
       storePair(pair, v, w, components);
       accumulatePair(pair, v, w, components, options, factors, pooled);
     }

@@ -1,8 +1,10 @@
 #include "estimation/Jackknife.h"
 
 #include <array>
+#include <vector>
 
 #include "estimation/Components.h"
+#include "estimation/MomentSums.h"
 #include "estimation/Significance.h"
 
 namespace kolvan {
@@ -22,6 +24,64 @@ void scaleMeans(RoundRobinData& data, const RunOptions& options, const GroupSize
       float& c = data.partnerMeans(p, v);
       r = toSums ? float(r * n1) : float(r / n1);
       c = toSums ? float(c * n1) : float(c / n1);
+    }
+  }
+}
+
+// The scores of the group in double precision, stride values a cell: the cell
+// (c0, c) at row c and the mirrored cell (c, c0) beside it, so that the cells of
+// a reduced group are copied row by row.
+struct GroupCells {
+  GroupCells(const RoundRobinData& data, int n, int V, int stride_)
+      : persons(n),
+        stride(std::size_t(stride_)),
+        scores(std::size_t(n) * std::size_t(n) * stride),
+        mirrored(scores.size()) {
+    for (int v = 1; v <= V; ++v)
+      for (int c = 1; c <= n; ++c)
+        for (int c0 = 1; c0 <= n; ++c0) {
+          scores[index(c, c0) + std::size_t(v - 1)] = data.scores(c0, c, v);
+          mirrored[index(c, c0) + std::size_t(v - 1)] = data.scores(c, c0, v);
+        }
+  }
+  std::size_t index(int c, int c0) const {
+    return (std::size_t(c - 1) * std::size_t(persons) + std::size_t(c0 - 1)) * stride;
+  }
+  int persons;
+  std::size_t stride;
+  AlignedDoubles scores;
+  AlignedDoubles mirrored;
+};
+
+// The deviations of the group without person k from its reduced means: the
+// persons c != k, and for each c its cells (c0, c) over the actors c0 != k, c.
+// The padding columns stay 0 - 0.
+void layReducedGroup(const GroupCells& cells, int k, const Vector20& MJ, const PersonMatrix& RJ,
+                     const PersonMatrix& CJ, MomentLayout& layout) {
+  const int n = cells.persons;
+  const std::size_t stride = cells.stride;
+  std::vector<double> mj(stride, 0.0);
+  for (int v = 1; v <= layout.variables; ++v) mj[std::size_t(v - 1)] = MJ(v);
+  int o = 0;
+  int cell = 0;
+  for (int c = 1; c <= n; ++c) {
+    if (c == k) continue;
+    for (int v = 1; v <= layout.variables; ++v) {
+      layout.actorRow(o)[v - 1] = RJ(c, v) - mj[std::size_t(v - 1)];
+      layout.partnerRow(o)[v - 1] = CJ(c, v) - mj[std::size_t(v - 1)];
+    }
+    ++o;
+    for (int c0 = 1; c0 <= n; ++c0) {
+      if (c0 == k || c0 == c) continue;
+      const double* x = &cells.scores[cells.index(c, c0)];
+      const double* y = &cells.mirrored[cells.index(c, c0)];
+      double* same = layout.sameCell(cell);
+      double* crossed = layout.crossedCell(cell);
+      for (std::size_t v = 0; v < stride; ++v) {
+        same[v] = x[v] - mj[v];
+        crossed[v] = y[v] - mj[v];
+      }
+      ++cell;
     }
   }
 }
@@ -56,6 +116,9 @@ void JJ(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors&
   Vector20 MJ{};
   PersonMatrix RJ{};
   PersonMatrix CJ{};
+  MomentLayout layout(n - 1, V);
+  const GroupCells cells(data, n, V, layout.stride);
+  MomentMatrices moments;
   for (int k = 1; k <= n; ++k) {
     for (int v = 1; v <= V; ++v) {
       MJ(v) =
@@ -67,23 +130,12 @@ void JJ(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors&
         CJ(c, v) = float((double(data.partnerMeans(c, v)) - X(k, c, v)) / n2);
       }
     }
+    layReducedGroup(cells, k, MJ, RJ, CJ, layout);
+    momentSums(layout, n2, reducedPairs, moments);
     for (int v = 1; v <= V; ++v) {
       for (int w = 1; w <= v; ++w) {
-        const double mv = MJ(v);
-        const double mw = MJ(w);
-        Vector6 S{};
-        for (int c = 1; c <= n; ++c) {
-          if (c == k) continue;
-          S(1) += (RJ(c, v) - mv) * (RJ(c, w) - mw) / n2;
-          S(2) += (RJ(c, v) - mv) * (CJ(c, w) - mw) / n2;
-          S(3) += (CJ(c, v) - mv) * (RJ(c, w) - mw) / n2;
-          S(4) += (CJ(c, v) - mv) * (CJ(c, w) - mw) / n2;
-          for (int c0 = 1; c0 <= n; ++c0) {
-            if (c0 == k || c0 == c) continue;
-            S(5) += (X(c0, c, v) - mv) * (X(c0, c, w) - mw) / reducedPairs;
-            S(6) += (X(c0, c, v) - mv) * (X(c, c0, w) - mw) / reducedPairs;
-          }
-        }
+        Vector6 S;
+        for (int m = 1; m <= 6; ++m) S(m) = moments[m - 1](v, w);
         const Vector6 T = solveComponents(factors.jackknifeInverse, S, options.noReciprocity);
         for (std::size_t x = 0; x < kKinds.size(); ++x) {
           const int kind = kKinds[x];

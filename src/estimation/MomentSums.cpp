@@ -1,0 +1,247 @@
+#include "estimation/MomentSums.h"
+
+#include <immintrin.h>
+
+#include <cstring>
+
+namespace kolvan {
+
+MomentLayout::MomentLayout(int persons_, int variables_)
+    : persons(persons_),
+      variables(variables_),
+      stride((variables_ + kLanes - 1) / kLanes * kLanes),
+      actor(std::size_t(persons_) * std::size_t(stride)),
+      partner(actor.size()),
+      same(std::size_t(persons_) * std::size_t(persons_ - 1) * std::size_t(stride)),
+      crossed(same.size()) {}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Portable kernel: two pairs a vector, the division instruction per lane.
+
+using Doubles2 = double __attribute__((vector_size(2 * sizeof(double))));
+using Floats2 = float __attribute__((vector_size(2 * sizeof(float))));
+
+Doubles2 load2(const double* p) {
+  Doubles2 d;
+  std::memcpy(&d, p, sizeof d);
+  return d;
+}
+
+// sum += term with the sum held in single precision: float(double(sum) + term) per lane.
+Floats2 add2(Floats2 sum, Doubles2 term) {
+  return __builtin_convertvector(__builtin_convertvector(sum, Doubles2) + term, Floats2);
+}
+
+void portableBlock(const MomentLayout& layout, int v, int w0, double d1, double d2,
+                   MomentMatrices& moments) {
+  const int m = layout.persons;
+  const std::size_t stride = std::size_t(layout.stride);
+  Floats2 s[6] = {};
+  for (int o = 0; o < m; ++o) {
+    const double* a = &layout.actor[o * stride];
+    const double* p = &layout.partner[o * stride];
+    const Doubles2 av = Doubles2{} + a[v];
+    const Doubles2 pv = Doubles2{} + p[v];
+    const Doubles2 aw = load2(a + w0);
+    const Doubles2 pw = load2(p + w0);
+    s[0] = add2(s[0], av * aw / d1);
+    s[1] = add2(s[1], av * pw / d1);
+    s[2] = add2(s[2], pv * aw / d1);
+    s[3] = add2(s[3], pv * pw / d1);
+    const std::size_t first = std::size_t(o) * (m - 1);
+    for (std::size_t cell = first; cell < first + std::size_t(m - 1); ++cell) {
+      const double* x = &layout.same[cell * stride];
+      const double* y = &layout.crossed[cell * stride];
+      const Doubles2 xv = Doubles2{} + x[v];
+      s[4] = add2(s[4], xv * load2(x + w0) / d2);
+      s[5] = add2(s[5], xv * load2(y + w0) / d2);
+    }
+  }
+  for (int lane = 0; lane < 2 && w0 + lane <= v; ++lane)
+    for (int k = 0; k < 6; ++k) moments[k](v + 1, w0 + lane + 1) = s[k][lane];
+}
+
+// ---------------------------------------------------------------------------
+// Wide kernel: eight pairs a vector, two blocks in flight. A quotient x / d is
+// formed from the correctly rounded reciprocal y = 1/d: q0 = x y, corrected
+// once by the remainder, q1 = q0 - (q0 d - x) y. The remainder r = q1 d - x is
+// exact when it is small (q1 d is a multiple of ulp(q1), and so is x, which is
+// at least twice q1), and q1 is the correctly rounded x / d exactly when
+// |r| < d/2 times the smaller gap between q1 and its neighbours; then the
+// lane keeps q1. A vector with any other lane (an infinity, a NaN, a rare
+// quotient the correction missed) is divided instead. Zeros keep their sign:
+// x = -0 gives q0 = q1 = -0.
+
+#define KOLVAN_WIDE __attribute__((target("avx512f"), always_inline)) inline
+
+struct WideDivisor {
+  __m512d d;
+  __m512d y;
+  __m512d halfUlpScale;  // d 2^-53: times the power of two of |q1| gives d ulp(q1) / 2
+  __m512d belowOne;      // 1 - 2^-53
+};
+
+KOLVAN_WIDE WideDivisor wideDivisor(double d) {
+  return {_mm512_set1_pd(d), _mm512_set1_pd(1.0 / d), _mm512_set1_pd(d * 0x1p-53),
+          _mm512_set1_pd(1.0 - 0x1p-53)};
+}
+
+KOLVAN_WIDE __m512d wideQuotient(__m512d x, const WideDivisor& D, __mmask8& exact) {
+  const __m512d q0 = _mm512_mul_pd(x, D.y);
+  const __m512d r0 = _mm512_fmsub_pd(q0, D.d, x);
+  const __m512d q1 = _mm512_fnmadd_pd(r0, D.y, q0);
+  const __m512d r1 = _mm512_fmsub_pd(q1, D.d, x);
+  // The power of two of the double just below |q1| (q1 (1 - 2^-53) rounds to q1
+  // or its predecessor): that of q1, or half of it when q1 is itself a power of
+  // two, the gap below it being then half an ulp. Zero gives a limit of 0.
+  const __m512d below = _mm512_getexp_pd(_mm512_mul_pd(q1, D.belowOne));
+  const __m512d limit = _mm512_scalef_pd(D.halfUlpScale, below);
+  // |r| = limit would put x / d exactly halfway between two doubles, which a
+  // quotient of a double by a whole number never is; r = 0 is exact.
+  exact &= _mm512_cmp_pd_mask(_mm512_abs_pd(r1), limit, _CMP_LE_OQ);
+  return q1;
+}
+
+// sum += term, the sum held in single precision.
+KOLVAN_WIDE __m256 wideAdd(__m256 sum, __m512d term) {
+  return _mm512_cvtpd_ps(_mm512_add_pd(_mm512_cvtps_pd(sum), term));
+}
+
+struct WideBlock {
+  int v = 0;
+  int w0 = 0;
+  __m256 s[6];
+};
+
+// Terms x_l = a * b_l / D of every lane, divided outright when a lane is not proven.
+KOLVAN_WIDE __m512d wideTerm(__m512d a, __m512d b, const WideDivisor& D) {
+  const __m512d x = _mm512_mul_pd(a, b);
+  __mmask8 exact = 0xFF;
+  const __m512d q = wideQuotient(x, D, exact);
+  return exact == 0xFF ? q : _mm512_div_pd(x, D.d);
+}
+
+template <int B>
+KOLVAN_WIDE void wideBlocks(const MomentLayout& layout, WideBlock* blocks, const WideDivisor& D1,
+                            const WideDivisor& D2) {
+  const int m = layout.persons;
+  const std::size_t stride = std::size_t(layout.stride);
+  for (int b = 0; b < B; ++b)
+    for (__m256& s : blocks[b].s) s = _mm256_setzero_ps();
+  for (int o = 0; o < m; ++o) {
+    const double* a = &layout.actor[o * stride];
+    const double* p = &layout.partner[o * stride];
+    for (int b = 0; b < B; ++b) {
+      WideBlock& k = blocks[b];
+      const __m512d av = _mm512_set1_pd(a[k.v]);
+      const __m512d pv = _mm512_set1_pd(p[k.v]);
+      const __m512d aw = _mm512_loadu_pd(a + k.w0);
+      const __m512d pw = _mm512_loadu_pd(p + k.w0);
+      k.s[0] = wideAdd(k.s[0], wideTerm(av, aw, D1));
+      k.s[1] = wideAdd(k.s[1], wideTerm(av, pw, D1));
+      k.s[2] = wideAdd(k.s[2], wideTerm(pv, aw, D1));
+      k.s[3] = wideAdd(k.s[3], wideTerm(pv, pw, D1));
+    }
+    const std::size_t first = std::size_t(o) * (m - 1);
+    for (std::size_t cell = first; cell < first + std::size_t(m - 1); ++cell) {
+      const double* x = &layout.same[cell * stride];
+      const double* y = &layout.crossed[cell * stride];
+      __m512d same[B];
+      __m512d crossed[B];
+      __mmask8 exact = 0xFF;
+      for (int b = 0; b < B; ++b) {
+        const __m512d xv = _mm512_set1_pd(x[blocks[b].v]);
+        same[b] = _mm512_mul_pd(xv, _mm512_loadu_pd(x + blocks[b].w0));
+        crossed[b] = _mm512_mul_pd(xv, _mm512_loadu_pd(y + blocks[b].w0));
+      }
+      __m512d q5[B];
+      __m512d q6[B];
+      for (int b = 0; b < B; ++b) {
+        q5[b] = wideQuotient(same[b], D2, exact);
+        q6[b] = wideQuotient(crossed[b], D2, exact);
+      }
+      if (exact != 0xFF) [[unlikely]] {
+        for (int b = 0; b < B; ++b) {
+          q5[b] = _mm512_div_pd(same[b], D2.d);
+          q6[b] = _mm512_div_pd(crossed[b], D2.d);
+        }
+      }
+      for (int b = 0; b < B; ++b) {
+        blocks[b].s[4] = wideAdd(blocks[b].s[4], q5[b]);
+        blocks[b].s[5] = wideAdd(blocks[b].s[5], q6[b]);
+      }
+    }
+  }
+}
+
+__attribute__((target("avx512f"))) void storeWide(const WideBlock& k, MomentMatrices& moments) {
+  alignas(32) float lanes[8];
+  for (int j = 0; j < 6; ++j) {
+    _mm256_store_ps(lanes, k.s[j]);
+    for (int lane = 0; lane < 8 && k.w0 + lane <= k.v; ++lane)
+      moments[j](k.v + 1, k.w0 + lane + 1) = lanes[lane];
+  }
+}
+
+__attribute__((target("avx512f"))) void wideMomentSums(const MomentLayout& layout, double d1,
+                                                       double d2, MomentMatrices& moments) {
+  const WideDivisor D1 = wideDivisor(d1);
+  const WideDivisor D2 = wideDivisor(d2);
+  WideBlock blocks[2];
+  int pending = 0;
+  for (int v = 0; v < layout.variables; ++v) {
+    for (int w0 = 0; w0 <= v; w0 += 8) {
+      blocks[pending].v = v;
+      blocks[pending].w0 = w0;
+      if (++pending == 2) {
+        wideBlocks<2>(layout, blocks, D1, D2);
+        storeWide(blocks[0], moments);
+        storeWide(blocks[1], moments);
+        pending = 0;
+      }
+    }
+  }
+  if (pending == 1) {
+    wideBlocks<1>(layout, blocks, D1, D2);
+    storeWide(blocks[0], moments);
+  }
+}
+
+__attribute__((target("avx512f"))) void wideQuotients(std::span<const double> x, double divisor,
+                                                      std::span<double> q) {
+  const WideDivisor D = wideDivisor(divisor);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const __m512d xi = _mm512_set1_pd(x[i]);
+    __mmask8 exact = 0xFF;
+    const __m512d qi = wideQuotient(xi, D, exact);
+    q[i] = _mm512_cvtsd_f64(exact == 0xFF ? qi : _mm512_div_pd(xi, D.d));
+  }
+}
+
+bool wide() { return __builtin_cpu_supports("avx512f"); }
+
+}  // namespace
+
+void momentSumsPortable(const MomentLayout& layout, double personDivisor, double cellDivisor,
+                        MomentMatrices& moments) {
+  for (int v = 0; v < layout.variables; ++v)
+    for (int w0 = 0; w0 <= v; w0 += 2)
+      portableBlock(layout, v, w0, personDivisor, cellDivisor, moments);
+}
+
+void momentSums(const MomentLayout& layout, double personDivisor, double cellDivisor,
+                MomentMatrices& moments) {
+  if (wide())
+    wideMomentSums(layout, personDivisor, cellDivisor, moments);
+  else
+    momentSumsPortable(layout, personDivisor, cellDivisor, moments);
+}
+
+void quotients(std::span<const double> x, double divisor, std::span<double> q) {
+  if (wide()) return wideQuotients(x, divisor, q);
+  for (std::size_t i = 0; i < x.size(); ++i) q[i] = x[i] / divisor;
+}
+
+}  // namespace kolvan

@@ -1,0 +1,160 @@
+// The fast moments, components and jackknife against the straightforward
+// single-pair loops kept in reference/: every stored float must be the same,
+// bit for bit, on random groups of every size and every number of variables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "GroupFixture.h"
+#include "estimation/Components.h"
+#include "estimation/Jackknife.h"
+#include "estimation/MomentSums.h"
+#include "reference/ReferencePath.h"
+
+namespace kolvan {
+namespace {
+
+using testing::groupFactors;
+using testing::groupOptions;
+
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Scores of one variable, drawn in one of four styles: small integers, two
+// decimals around zero, one value for everybody, or a wide spread of magnitudes.
+float drawScore(std::mt19937& random, int style) {
+  switch (style) {
+    case 0: return float(std::uniform_int_distribution<int>(1, 9)(random));
+    case 1: return float(std::uniform_int_distribution<int>(-5000, 5000)(random) / 100.0);
+    case 2: return 4.0f;
+    default: {
+      const double magnitude =
+          std::pow(10.0, std::uniform_real_distribution<double>(-3, 3)(random));
+      return float(std::uniform_real_distribution<double>(-1, 1)(random) * magnitude);
+    }
+  }
+}
+
+// A random group with its means formed the way the data reader forms them.
+RoundRobinData randomGroup(std::mt19937& random, const RunOptions& options,
+                           const GroupSizeFactors& factors) {
+  RoundRobinData data;
+  const int n = options.groupSize;
+  for (int v = 1; v <= options.dyadicCount; ++v) {
+    const int style = std::uniform_int_distribution<int>(0, 3)(random);
+    for (int a = 1; a <= n; ++a)
+      for (int p = 1; p <= n; ++p) data.scores(a, p, v) = drawScore(random, style);
+    for (int a = 1; a <= n; ++a)
+      for (int p = 1; p <= n; ++p) {
+        if (p == a) continue;
+        const double x = data.scores(a, p, v);
+        data.actorMeans(a, v) += x / factors.sizeLess1;
+        data.partnerMeans(p, v) += x / factors.sizeLess1;
+        data.groupMeans(v) += x / factors.orderedPairs;
+      }
+  }
+  return data;
+}
+
+// Pooled sums as they stand after some earlier groups.
+PooledAccumulators earlierGroups(std::mt19937& random) {
+  PooledAccumulators pooled;
+  std::uniform_real_distribution<double> draw(-3.0, 3.0);
+  for (int kind = 0; kind < kComponentKinds; ++kind) {
+    for (float& x : pooled.componentMeans[kind].a) x = float(draw(random));
+    for (float& x : pooled.componentSquares[kind].a) x = float(std::abs(draw(random)));
+  }
+  return pooled;
+}
+
+struct Outcome {
+  RoundRobinData data;
+  GroupComponents components;
+  PooledAccumulators pooled;
+};
+
+void expectSame(const Outcome& fast, const Outcome& reference, const std::string& where) {
+  const char* names[] = {"actor", "partner", "actorPartner", "relIntra", "relInter"};
+  for (int kind = 0; kind < kComponentKinds; ++kind) {
+    auto& f = const_cast<GroupComponents&>(fast.components);
+    auto& r = const_cast<GroupComponents&>(reference.components);
+    EXPECT_TRUE(sameBits(f.component(kind), r.component(kind))) << where << " " << names[kind];
+    EXPECT_TRUE(sameBits(f.jackknifeT[kind], r.jackknifeT[kind])) << where << " t " << names[kind];
+    EXPECT_TRUE(sameBits(fast.pooled.componentMeans[kind], reference.pooled.componentMeans[kind]))
+        << where << " pooled mean " << names[kind];
+    EXPECT_TRUE(
+        sameBits(fast.pooled.componentSquares[kind], reference.pooled.componentSquares[kind]))
+        << where << " pooled squares " << names[kind];
+  }
+  EXPECT_TRUE(sameBits(fast.data, reference.data)) << where << " restored means";
+}
+
+// One random group through both paths.
+void compareGroup(int n, int V, int noReciprocity, int jackknife) {
+  const std::string where = "n=" + std::to_string(n) + " V=" + std::to_string(V) +
+                            " noReciprocity=" + std::to_string(noReciprocity) +
+                            " jackknife=" + std::to_string(jackknife);
+  std::mt19937 random(unsigned(n * 1000 + V * 10 + noReciprocity * 2 + jackknife));
+  RunOptions options = groupOptions(n, V, noReciprocity, jackknife);
+  const GroupSizeFactors factors = groupFactors(options);
+  Outcome fast{randomGroup(random, options, factors), {}, earlierGroups(random)};
+  Outcome reference = fast;
+
+  estimateComponents(fast.data, options, factors, fast.components, fast.pooled);
+  reference::estimateComponents(reference.data, options, factors, reference.components,
+                                reference.pooled);
+  if (jackknife == 1) {
+    JJ(fast.data, options, factors, fast.components, fast.pooled);
+    reference::JJ(reference.data, options, factors, reference.components, reference.pooled);
+  }
+  expectSame(fast, reference, where);
+}
+
+// The smallest group each setting admits: 4 with reciprocity, 3 without; with
+// the jackknife one person more.
+int smallest(int noReciprocity, int jackknife) { return (noReciprocity == 1 ? 3 : 4) + jackknife; }
+
+TEST(FastPathAgreement, ComponentsOfEverySize) {
+  for (int noReciprocity = 0; noReciprocity <= 1; ++noReciprocity)
+    for (int n = smallest(noReciprocity, 0); n <= kMaxPersons; ++n)
+      for (int V = 1; V <= kMaxVariables; ++V) compareGroup(n, V, noReciprocity, 0);
+}
+
+// Every size and every number of variables, two numbers of variables per size
+// (the full grid of jackknives is slow under the sanitizers), plus the largest group.
+TEST(FastPathAgreement, JackknifeOfEverySize) {
+  for (int noReciprocity = 0; noReciprocity <= 1; ++noReciprocity) {
+    for (int n = smallest(noReciprocity, 1); n <= kMaxPersons; ++n) {
+      compareGroup(n, 1 + n % kMaxVariables, noReciprocity, 1);
+      compareGroup(n, 1 + (3 * n + 7 + noReciprocity) % kMaxVariables, noReciprocity, 1);
+    }
+    compareGroup(kMaxPersons, kMaxVariables, noReciprocity, 1);
+  }
+}
+
+// The kernel for processors without wide vectors gives the same sums.
+TEST(FastPathAgreement, PortableKernelGivesTheSameSums) {
+  std::mt19937 random(17);
+  for (const auto& [n, V] : {std::pair{3, 1}, {4, 7}, {9, 20}, {26, 13}, {45, 20}}) {
+    MomentLayout layout(n, V);
+    std::uniform_real_distribution<float> score(0.0f, 9.0f);
+    for (auto* values : {&layout.actor, &layout.partner, &layout.same, &layout.crossed}) {
+      for (std::size_t i = 0; i < values->size(); ++i)
+        if (int(i % std::size_t(layout.stride)) < V)
+          (*values)[i] = double(score(random)) - double(score(random));
+    }
+    MomentMatrices wide;
+    MomentMatrices portable;
+    momentSums(layout, n - 1, n * (n - 1) - 1, wide);
+    momentSumsPortable(layout, n - 1, n * (n - 1) - 1, portable);
+    EXPECT_TRUE(sameBits(wide, portable)) << "n=" << n << " V=" << V;
+  }
+}
+
+}  // namespace
+}  // namespace kolvan
