@@ -55,9 +55,12 @@ struct GroupCells {
 
 // The deviations of the group without person k from its reduced means: the
 // persons c != k, and for each c its cells (c0, c) over the actors c0 != k, c.
-// The padding columns stay 0 - 0.
-void layReducedGroup(const GroupCells& cells, int k, const Vector20& MJ, const PersonMatrix& RJ,
-                     const PersonMatrix& CJ, MomentLayout& layout) {
+// The padding columns stay 0 - 0. Built for wide vectors where there are any.
+__attribute__((target_clones("avx512f", "default"))) void layReducedGroup(const GroupCells& cells,
+                                                                          int k, const Vector20& MJ,
+                                                                          const PersonMatrix& RJ,
+                                                                          const PersonMatrix& CJ,
+                                                                          MomentLayout& layout) {
   const int n = cells.persons;
   const std::size_t stride = cells.stride;
   std::vector<double> mj(stride, 0.0);

@@ -2,6 +2,10 @@
 
 #include <immintrin.h>
 
+// GCC 12 reads the deliberately undefined pass-through operand of the AVX-512
+// intrinsics (_mm512_undefined_pd) as "maybe uninitialized".
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <cstring>
 
 namespace kolvan {
@@ -109,11 +113,33 @@ KOLVAN_WIDE __m256 wideAdd(__m256 sum, __m512d term) {
   return _mm512_cvtpd_ps(_mm512_add_pd(_mm512_cvtps_pd(sum), term));
 }
 
+// Eight pairs: lanes 0-3 are (vLo, wLo..wLo+3), lanes 4-7 (vHi, wHi..wHi+3). A
+// full block is one row, wHi = wLo + 4; a packed block holds the short ends of
+// two rows.
 struct WideBlock {
-  int v = 0;
-  int w0 = 0;
+  int vLo = 0;
+  int wLo = 0;
+  int vHi = 0;
+  int wHi = 0;
   __m256 s[6];
 };
+
+// The value of variable v of every lane's pair, from one row of the layout.
+template <bool kPacked>
+KOLVAN_WIDE __m512d first(const double* row, const WideBlock& k) {
+  if constexpr (kPacked)
+    return _mm512_insertf64x4(_mm512_set1_pd(row[k.vLo]), _mm256_set1_pd(row[k.vHi]), 1);
+  return _mm512_set1_pd(row[k.vLo]);
+}
+
+// The values of variables w of the lanes' pairs.
+template <bool kPacked>
+KOLVAN_WIDE __m512d second(const double* row, const WideBlock& k) {
+  if constexpr (kPacked)
+    return _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_loadu_pd(row + k.wLo)),
+                              _mm256_loadu_pd(row + k.wHi), 1);
+  return _mm512_loadu_pd(row + k.wLo);
+}
 
 // Terms x_l = a * b_l / D of every lane, divided outright when a lane is not proven.
 KOLVAN_WIDE __m512d wideTerm(__m512d a, __m512d b, const WideDivisor& D) {
@@ -123,7 +149,7 @@ KOLVAN_WIDE __m512d wideTerm(__m512d a, __m512d b, const WideDivisor& D) {
   return exact == 0xFF ? q : _mm512_div_pd(x, D.d);
 }
 
-template <int B>
+template <int B, bool kPacked>
 KOLVAN_WIDE void wideBlocks(const MomentLayout& layout, WideBlock* blocks, const WideDivisor& D1,
                             const WideDivisor& D2) {
   const int m = layout.persons;
@@ -135,26 +161,26 @@ KOLVAN_WIDE void wideBlocks(const MomentLayout& layout, WideBlock* blocks, const
     const double* p = &layout.partner[o * stride];
     for (int b = 0; b < B; ++b) {
       WideBlock& k = blocks[b];
-      const __m512d av = _mm512_set1_pd(a[k.v]);
-      const __m512d pv = _mm512_set1_pd(p[k.v]);
-      const __m512d aw = _mm512_loadu_pd(a + k.w0);
-      const __m512d pw = _mm512_loadu_pd(p + k.w0);
+      const __m512d av = first<kPacked>(a, k);
+      const __m512d pv = first<kPacked>(p, k);
+      const __m512d aw = second<kPacked>(a, k);
+      const __m512d pw = second<kPacked>(p, k);
       k.s[0] = wideAdd(k.s[0], wideTerm(av, aw, D1));
       k.s[1] = wideAdd(k.s[1], wideTerm(av, pw, D1));
       k.s[2] = wideAdd(k.s[2], wideTerm(pv, aw, D1));
       k.s[3] = wideAdd(k.s[3], wideTerm(pv, pw, D1));
     }
-    const std::size_t first = std::size_t(o) * (m - 1);
-    for (std::size_t cell = first; cell < first + std::size_t(m - 1); ++cell) {
+    const std::size_t firstCell = std::size_t(o) * (m - 1);
+    for (std::size_t cell = firstCell; cell < firstCell + std::size_t(m - 1); ++cell) {
       const double* x = &layout.same[cell * stride];
       const double* y = &layout.crossed[cell * stride];
       __m512d same[B];
       __m512d crossed[B];
       __mmask8 exact = 0xFF;
       for (int b = 0; b < B; ++b) {
-        const __m512d xv = _mm512_set1_pd(x[blocks[b].v]);
-        same[b] = _mm512_mul_pd(xv, _mm512_loadu_pd(x + blocks[b].w0));
-        crossed[b] = _mm512_mul_pd(xv, _mm512_loadu_pd(y + blocks[b].w0));
+        const __m512d xv = first<kPacked>(x, blocks[b]);
+        same[b] = _mm512_mul_pd(xv, second<kPacked>(x, blocks[b]));
+        crossed[b] = _mm512_mul_pd(xv, second<kPacked>(y, blocks[b]));
       }
       __m512d q5[B];
       __m512d q6[B];
@@ -180,33 +206,58 @@ __attribute__((target("avx512f"))) void storeWide(const WideBlock& k, MomentMatr
   alignas(32) float lanes[8];
   for (int j = 0; j < 6; ++j) {
     _mm256_store_ps(lanes, k.s[j]);
-    for (int lane = 0; lane < 8 && k.w0 + lane <= k.v; ++lane)
-      moments[j](k.v + 1, k.w0 + lane + 1) = lanes[lane];
+    for (int lane = 0; lane < 4 && k.wLo + lane <= k.vLo; ++lane)
+      moments[j](k.vLo + 1, k.wLo + lane + 1) = lanes[lane];
+    for (int lane = 0; lane < 4 && k.wHi + lane <= k.vHi; ++lane)
+      moments[j](k.vHi + 1, k.wHi + lane + 1) = lanes[4 + lane];
   }
 }
 
+// Runs the blocks two at a time.
+template <bool kPacked>
+__attribute__((target("avx512f"))) void runBlocks(const MomentLayout& layout,
+                                                  std::span<WideBlock> blocks,
+                                                  const WideDivisor& D1, const WideDivisor& D2,
+                                                  MomentMatrices& moments) {
+  std::size_t b = 0;
+  for (; b + 2 <= blocks.size(); b += 2) wideBlocks<2, kPacked>(layout, &blocks[b], D1, D2);
+  if (b < blocks.size()) wideBlocks<1, kPacked>(layout, &blocks[b], D1, D2);
+  for (const WideBlock& k : blocks) storeWide(k, moments);
+}
+
+// Every row v is cut into blocks of eight pairs; an end of four pairs or fewer
+// shares a packed block with the end of another row.
 __attribute__((target("avx512f"))) void wideMomentSums(const MomentLayout& layout, double d1,
                                                        double d2, MomentMatrices& moments) {
   const WideDivisor D1 = wideDivisor(d1);
   const WideDivisor D2 = wideDivisor(d2);
-  WideBlock blocks[2];
-  int pending = 0;
+  std::array<WideBlock, kMaxVariables * kMaxVariables / 8 + kMaxVariables> full;
+  std::array<WideBlock, kMaxVariables> packed;
+  std::size_t fullCount = 0;
+  std::size_t packedCount = 0;
+  bool halfOpen = false;  // the last packed block has its upper half free
   for (int v = 0; v < layout.variables; ++v) {
     for (int w0 = 0; w0 <= v; w0 += 8) {
-      blocks[pending].v = v;
-      blocks[pending].w0 = w0;
-      if (++pending == 2) {
-        wideBlocks<2>(layout, blocks, D1, D2);
-        storeWide(blocks[0], moments);
-        storeWide(blocks[1], moments);
-        pending = 0;
+      if (v - w0 >= 4) {
+        WideBlock& k = full[fullCount++];
+        k.vLo = k.vHi = v;
+        k.wLo = w0;
+        k.wHi = w0 + 4;
+      } else if (halfOpen) {
+        WideBlock& k = packed[packedCount - 1];
+        k.vHi = v;
+        k.wHi = w0;
+        halfOpen = false;
+      } else {
+        WideBlock& k = packed[packedCount++];
+        k.vLo = k.vHi = v;  // the upper half repeats the lower one until it is taken
+        k.wLo = k.wHi = w0;
+        halfOpen = true;
       }
     }
   }
-  if (pending == 1) {
-    wideBlocks<1>(layout, blocks, D1, D2);
-    storeWide(blocks[0], moments);
-  }
+  runBlocks<false>(layout, std::span(full.data(), fullCount), D1, D2, moments);
+  runBlocks<true>(layout, std::span(packed.data(), packedCount), D1, D2, moments);
 }
 
 __attribute__((target("avx512f"))) void wideQuotients(std::span<const double> x, double divisor,
