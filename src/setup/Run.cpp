@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace kolvan {
 
@@ -49,6 +50,14 @@ void openOutputFile(Run& run, FilePrinter& file, const std::string& name, const 
         throw FileError(
             role, name,
             "it is the same file as the " + input->role() + " and would be overwritten");
+    // Two outputs of one run in one file would overwrite each other.
+    const std::pair<const FilePrinter*, const char*> outputs[] = {
+        {&run.listing, "output file"},
+        {&run.constructResults, "construct results file"},
+        {&run.individualDifferences, "individual differences file"}};
+    for (const auto& [output, what] : outputs)
+      if (output != &file && output->isOpen() && sameFile(info, output->path()))
+        throw FileError(role, name, std::string("it is the same file as the ") + what);
   }
   if (!file.open(name)) throw FileError(role, name, std::strerror(errno));
 }

@@ -21,7 +21,7 @@ namespace {
 struct OutputCase {
   const char* format;
   std::vector<float> reals;
-  std::vector<int> integers;  // used instead of reals when not empty
+  std::vector<int> integers = {};  // used instead of reals when not empty
 };
 
 struct InputCase {

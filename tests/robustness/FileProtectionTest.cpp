@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"listingIsHardLinkToData", kProblem, 3, "dataLink"},
                       Refusal{"listingIsSymlinkToSetup", kProblem, 3, "setupSymlink"},
                       Refusal{"constructResultsIsData", kResults, 4, "data.txt"},
-                      Refusal{"differencesIsSetup", kDifferences, 4, "setupSymlink"}),
+                      Refusal{"differencesIsSetup", kDifferences, 4, "setupSymlink"},
+                      // another output of the same run would overwrite the listing
+                      Refusal{"constructResultsIsListing", kResults, 4, "listing.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MissingInputFile, IsNotCreated) {
