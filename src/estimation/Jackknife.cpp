@@ -1,6 +1,7 @@
 #include "estimation/Jackknife.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "estimation/Components.h"
@@ -53,6 +54,9 @@ struct GroupCells {
   AlignedDoubles mirrored;
 };
 
+// Eight doubles, a block of the layout (the stride is a multiple of eight).
+using Eight = double __attribute__((vector_size(MomentLayout::kLanes * sizeof(double))));
+
 // The deviations of the group without person k from its reduced means: the
 // persons c != k, and for each c its cells (c0, c) over the actors c0 != k, c.
 // The padding columns stay 0 - 0. Built for wide vectors where there are any.
@@ -80,9 +84,15 @@ __attribute__((target_clones("avx512f", "default"))) void layReducedGroup(const 
       const double* y = &cells.mirrored[cells.index(c, c0)];
       double* same = layout.sameCell(cell);
       double* crossed = layout.crossedCell(cell);
-      for (std::size_t v = 0; v < stride; ++v) {
-        same[v] = x[v] - mj[v];
-        crossed[v] = y[v] - mj[v];
+      for (std::size_t v = 0; v < stride; v += MomentLayout::kLanes) {
+        Eight score, mirrored, mean;
+        std::memcpy(&score, x + v, sizeof score);
+        std::memcpy(&mirrored, y + v, sizeof mirrored);
+        std::memcpy(&mean, mj.data() + v, sizeof mean);
+        score -= mean;
+        mirrored -= mean;
+        std::memcpy(same + v, &score, sizeof score);
+        std::memcpy(crossed + v, &mirrored, sizeof mirrored);
       }
       ++cell;
     }

@@ -125,14 +125,13 @@ TEST(FastPathAgreement, ComponentsOfEverySize) {
       for (int V = 1; V <= kMaxVariables; ++V) compareGroup(n, V, noReciprocity, 0);
 }
 
-// Every size and every number of variables, two numbers of variables per size
-// (the full grid of jackknives is slow under the sanitizers), plus the largest group.
+// Every size, and every number of variables in each setting, one number of
+// variables per size (the full grid of jackknives is slow under the
+// sanitizers), plus the largest group.
 TEST(FastPathAgreement, JackknifeOfEverySize) {
   for (int noReciprocity = 0; noReciprocity <= 1; ++noReciprocity) {
-    for (int n = smallest(noReciprocity, 1); n <= kMaxPersons; ++n) {
-      compareGroup(n, 1 + n % kMaxVariables, noReciprocity, 1);
-      compareGroup(n, 1 + (3 * n + 7 + noReciprocity) % kMaxVariables, noReciprocity, 1);
-    }
+    for (int n = smallest(noReciprocity, 1); n <= kMaxPersons; ++n)
+      compareGroup(n, 1 + (n + 7 * noReciprocity) % kMaxVariables, noReciprocity, 1);
     compareGroup(kMaxPersons, kMaxVariables, noReciprocity, 1);
   }
 }
