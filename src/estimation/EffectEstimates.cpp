@@ -11,8 +11,9 @@ const Layout kEffectsHeading("(/,/,10X,'EFFECT ESTIMATES')");
 const Layout kInteractionHeading("(/,/,10X,'INTERACTION EFFECT ESTIMATES')");
 }  // namespace
 
-void ESSE(Run& run, const RunOptions& options, const SetupTables& tables, const GroupSizeFactors& factors,
-          RoundRobinData& data, GroupEffects& effects, const IntVector20& hasSelfData, PooledAccumulators& pooled) {
+void ESSE(Run& run, const RunOptions& options, const SetupTables& tables,
+          const GroupSizeFactors& factors, RoundRobinData& data, GroupEffects& effects,
+          const IntVector20& hasSelfData, PooledAccumulators& pooled) {
   const int V = options.dyadicCount;
   const int n = options.groupSize;
   const int g = tables.groupsProcessed;

@@ -1,10 +1,16 @@
 #include "estimation/MomentSums.h"
 
+// The wide kernel needs AVX-512, chosen at run time on x86-64; elsewhere the
+// portable kernel serves alone.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KOLVAN_HAVE_WIDE 1
 #include <immintrin.h>
-
 // GCC 12 reads the deliberately undefined pass-through operand of the AVX-512
 // intrinsics (_mm512_undefined_pd) as "maybe uninitialized".
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#else
+#define KOLVAN_HAVE_WIDE 0
+#endif
 
 #include <cstring>
 
@@ -67,6 +73,7 @@ void portableBlock(const MomentLayout& layout, int v, int w0, double d1, double 
     for (int k = 0; k < 6; ++k) moments[k](v + 1, w0 + lane + 1) = s[k][lane];
 }
 
+#if KOLVAN_HAVE_WIDE
 // ---------------------------------------------------------------------------
 // Wide kernel: eight pairs a vector, two blocks in flight. A quotient x / d is
 // formed from the correctly rounded reciprocal y = 1/d: q0 = x y, corrected
@@ -272,6 +279,11 @@ __attribute__((target("avx512f"))) void wideQuotients(std::span<const double> x,
 }
 
 bool wide() { return __builtin_cpu_supports("avx512f"); }
+#else
+bool wide() { return false; }
+void wideMomentSums(const MomentLayout&, double, double, MomentMatrices&) {}
+void wideQuotients(std::span<const double>, double, std::span<double>) {}
+#endif
 
 }  // namespace
 
