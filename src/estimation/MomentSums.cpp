@@ -7,7 +7,9 @@
 #include <immintrin.h>
 // GCC 12 reads the deliberately undefined pass-through operand of the AVX-512
 // intrinsics (_mm512_undefined_pd) as "maybe uninitialized".
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #else
 #define KOLVAN_HAVE_WIDE 0
 #endif

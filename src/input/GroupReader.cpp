@@ -18,8 +18,8 @@ using Buffer = std::array<float, kMaxActorValues + 1>;  // 1-based
 
 class GroupInput {
  public:
-  GroupInput(Run& run, const RunOptions& options, const SetupTables& tables, RoundRobinData& data)
-      : run_(run), options_(options), tables_(tables), data_(data) {}
+  GroupInput(Run& run, const SetupTables& tables, RoundRobinData& data)
+      : run_(run), tables_(tables), data_(data) {}
 
   // Reads buffer positions first..last through the format; end of data stops the run.
   void read(const DataFormat& format, Buffer& buffer, int first, int last) {
@@ -44,7 +44,6 @@ class GroupInput {
 
  private:
   Run& run_;
-  const RunOptions& options_;
   const SetupTables& tables_;
   RoundRobinData& data_;
   std::vector<ReadItem> items_;
@@ -124,7 +123,7 @@ void readActors(GroupInput& input, const RunOptions& options, const SetupTables&
 
 void BABY(Run& run, const RunOptions& options, const SetupTables& tables, const GroupFormats& formats,
           const GroupSizeFactors& factors, RoundRobinData& data, PooledAccumulators& pooled) {
-  GroupInput input(run, options, tables, data);
+  GroupInput input(run, tables, data);
   Buffer buffer{};
   if (options.inputPattern == 0) readDyads(input, options, tables, formats, factors, data, buffer);
   else readActors(input, options, tables, formats, factors, data, buffer);
