@@ -6,9 +6,9 @@
 #include "analysis/Personality.h"
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
+#include "analysis/ProblemState.h"
 #include "analysis/Reports.h"
 #include "analysis/SelfMeasures.h"
-#include "analysis/ProblemState.h"
 #include "estimation/Components.h"
 #include "estimation/EffectEstimates.h"
 #include "estimation/Jackknife.h"
@@ -20,7 +20,8 @@ namespace kolvan {
 namespace {
 
 const Layout kDroppedMismatch(
-    "(8X,'TOTAL NUMBER OF DELETED SUBJECTS (',I3,')',/,8X,'DOES NOT EQUAL THE NUMBER ON THE PROBLEM CARD (',I3,')')");
+    "(8X,'TOTAL NUMBER OF DELETED SUBJECTS (',I3,')',/,8X,'DOES NOT EQUAL THE NUMBER ON THE "
+    "PROBLEM CARD (',I3,')')");
 const Layout kEndOfInput("(/,/,15X,'END OF INPUT SETUP ',/,/)");
 
 // The per-variable components the variance tables read, from one group.
@@ -56,17 +57,17 @@ void processGroup(Run& run, RunOptions& options, SetupTables& tables, ProblemSta
   PAPA(run, options, tables, state.formats, state.factors, data, state.self, state.pooled);
   BABY(run, options, tables, state.formats, state.factors, data, state.pooled);
   state.groupDetail = options.outputOption == 1 || options.outputOption == 3 ? 1 : 0;
-  groupSelfMeans(run.listing, options, tables, data, state.factors, state.groupDetail, state.hasSelfData, state.self,
-                 state.pooled);
+  groupSelfMeans(run.listing, options, tables, data, state.factors, state.groupDetail,
+                 state.hasSelfData, state.self, state.pooled);
   if (options.interactionOption > 0 || options.actorPartnerOption > 0 ||
       options.selfMeasures + options.personalityCount > 0)
     ESSE(run, options, tables, state.factors, data, state.effects, state.hasSelfData, state.pooled);
   estimateComponents(data, options, state.factors, state.components, state.pooled);
   if (options.jackknife == 1) JJ(data, options, state.factors, state.components, state.pooled);
-  groupPersonality(run.listing, options, tables, data, state.effects, state.factors, state.groupDetail,
+  groupPersonality(run.listing, options, tables, data, state.effects, state.factors,
+                   state.groupDetail, state.personality, state.pooled);
+  groupSelfEffects(options, state.hasSelfData, data, state.effects, state.factors, state.self,
                    state.personality, state.pooled);
-  groupSelfEffects(options, state.hasSelfData, data, state.effects, state.factors, state.self, state.personality,
-                   state.pooled);
   summariseGroup(options, state);
   groupReport(run, options, tables, state);
   if (state.groupDetail == 1 && options.constructCount != 0)

@@ -6,7 +6,8 @@
 namespace kolvan {
 
 namespace {
-const Layout kHeading("(/,/,3X,'VARIANCE PARTITIONING OF CONSTRUCTS',/,7X,'VARIABLE     STABLE  UNSTABLE')");
+const Layout kHeading(
+    "(/,/,3X,'VARIANCE PARTITIONING OF CONSTRUCTS',/,7X,'VARIABLE     STABLE  UNSTABLE')");
 const Layout kShareLine("(5X,A10,3X,2F8.3)");
 const Layout kStableTitle("(/,12X,'STABLE CONSTRUCT VARIANCE')");
 const Layout kUnstableTitle("(/,12X,'UNSTABLE CONSTRUCT VARIANCE')");
@@ -27,7 +28,8 @@ void partitionConstructs(Printer& out, const RunOptions& options, const SetupTab
     const float ua = positive(constructs.unstable.actorVariance(c));
     const float up = positive(constructs.unstable.partnerVariance(c));
     const float ur = positive(constructs.unstable.relationshipVariance(c));
-    float total = static_cast<float>(double(sa) + double(sp) + double(sr) + double(ua) + double(up) + double(ur));
+    float total = static_cast<float>(double(sa) + double(sp) + double(sr) + double(ua) +
+                                     double(up) + double(ur));
     if (total == 0.0f) total = 100.0f;
     stableShare(c) = static_cast<float>((double(sa) + double(sp) + double(sr)) / double(total));
     unstableShare(c) = static_cast<float>(1.0 - double(stableShare(c)));
@@ -35,11 +37,11 @@ void partitionConstructs(Printer& out, const RunOptions& options, const SetupTab
   }
   out.print(kStableTitle);
   marks.clear();
-  VARCOM(out, constructs.stable, options.constructCount, tables.constructNames, options.selfMeasures, marks, 0.0f,
-         stableShare);
+  VARCOM(out, constructs.stable, options.constructCount, tables.constructNames,
+         options.selfMeasures, marks, 0.0f, stableShare);
   out.print(kUnstableTitle);
-  VARCOM(out, constructs.unstable, options.constructCount, tables.constructNames, options.selfMeasures, marks, 0.0f,
-         unstableShare);
+  VARCOM(out, constructs.unstable, options.constructCount, tables.constructNames,
+         options.selfMeasures, marks, 0.0f, unstableShare);
 }
 
 void printConstructMeans(Printer& out, const RunOptions& options, const SetupTables& tables,
@@ -48,7 +50,8 @@ void printConstructMeans(Printer& out, const RunOptions& options, const SetupTab
   for (int c = 1; c <= options.constructCount; ++c)
     for (int j = 1; j <= options.dyadicCount; ++j)
       if (tables.constructOf(j) == c)
-        means(c) += double(pooled.dyadicMeans(j)) / double(static_cast<float>(tables.indicatorCount(c)));
+        means(c) +=
+            double(pooled.dyadicMeans(j)) / double(static_cast<float>(tables.indicatorCount(c)));
   out.print(kMeansTitle);
   TED2(out, means, tables.constructNames, options.constructCount);
 }

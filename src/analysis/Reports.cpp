@@ -47,7 +47,11 @@ class TablePrinter {
  public:
   TablePrinter(Run& run, const RunOptions& options, const SetupTables& tables, ReportState& state,
                const ReportMatrices& m)
-      : run_(run), options_(options), tables_(tables), state_(state), m_(m),
+      : run_(run),
+        options_(options),
+        tables_(tables),
+        state_(state),
+        m_(m),
         context_(reportContext(run, options, tables)) {}
 
   bool multivariate() const { return options_.technical < 8; }
@@ -71,30 +75,39 @@ class TablePrinter {
       case 4:
       case 5: column = row = &s.relationshipVariance; break;
       case 6: column = row = &m_.personalityVariance; break;
-      case 7: column = &s.actorVariance, row = &m_.personalityVariance, personalityRows = true; break;
-      case 8: column = &s.partnerVariance, row = &m_.personalityVariance, personalityRows = true; break;
+      case 7:
+        column = &s.actorVariance, row = &m_.personalityVariance, personalityRows = true;
+        break;
+      case 8:
+        column = &s.partnerVariance, row = &m_.personalityVariance, personalityRows = true;
+        break;
       case 9: column = row = &s.selfVariance; break;
       case 10: column = &s.actorVariance, row = &s.selfVariance; break;
       case 11: column = &s.partnerVariance, row = &s.selfVariance; break;
-      default: column = &s.selfVariance, row = &m_.personalityVariance, personalityRows = true; break;
+      default:
+        column = &s.selfVariance, row = &m_.personalityVariance, personalityRows = true;
+        break;
     }
     const bool personalityColumns = kind == 6;
     const Matrix20& matrix = *m_.matrix[static_cast<std::size_t>(kind)];
-    const Matrix20& tests = m_.tests[static_cast<std::size_t>(kind)] ? *m_.tests[static_cast<std::size_t>(kind)] : matrix;
+    const Matrix20& tests = m_.tests[static_cast<std::size_t>(kind)]
+                                ? *m_.tests[static_cast<std::size_t>(kind)]
+                                : matrix;
     DROCO(context_, state_,
           MatrixTable{matrix, *column, *row, tests, personalityColumns ? personality : dyadic,
-                      personalityRows || personalityColumns ? personality : dyadic, personalityColumns ? p : v,
-                      personalityRows || personalityColumns ? p : v, m_.df[static_cast<std::size_t>(kind)], kind});
+                      personalityRows || personalityColumns ? personality : dyadic,
+                      personalityColumns ? p : v, personalityRows || personalityColumns ? p : v,
+                      m_.df[static_cast<std::size_t>(kind)], kind});
   }
 
-  void selfRegression(const Matrix20& selfActor, const Matrix20& selfPartner, const Matrix20& selfSelf,
-                      const Matrix20& actor, const Matrix20& partner, const Matrix20& actorPartner,
-                      const IntVector20& hasSelfData) {
+  void selfRegression(const Matrix20& selfActor, const Matrix20& selfPartner,
+                      const Matrix20& selfSelf, const Matrix20& actor, const Matrix20& partner,
+                      const Matrix20& actorPartner, const IntVector20& hasSelfData) {
     const VarianceSummary& s = m_.summary;
     SELFY(context_, state_,
-          SelfRegressionInput{selfActor, selfPartner, selfSelf, options_.dyadicCount, tables_.dyadicNames,
-                              s.actorVariance, s.partnerVariance, s.actorPartnerCovariance, actor, partner,
-                              actorPartner},
+          SelfRegressionInput{selfActor, selfPartner, selfSelf, options_.dyadicCount,
+                              tables_.dyadicNames, s.actorVariance, s.partnerVariance,
+                              s.actorPartnerCovariance, actor, partner, actorPartner},
           hasSelfData);
   }
 
@@ -127,7 +140,8 @@ void dyadicTables(TablePrinter& printer, const RunOptions& options, bool pooled)
 
 }  // namespace
 
-void groupReport(Run& run, const RunOptions& options, const SetupTables& tables, ProblemState& state) {
+void groupReport(Run& run, const RunOptions& options, const SetupTables& tables,
+                 ProblemState& state) {
   const int v = options.dyadicCount;
   const int p = options.personalityCount;
   if (options.outputOption != 4) {
@@ -146,9 +160,18 @@ void groupReport(Run& run, const RunOptions& options, const SetupTables& tables,
   GroupPersonalityData& pers = state.personality;
   GroupSelfData& self = state.self;
   ReportMatrices m{state.summary, pers.personalityVariance};
-  m.matrix = {nullptr,       &c.actorActor,  &c.partnerPartner, &c.actorPartner, &c.relIntra, &c.relInter,
-              &pers.personalityCovariance, &pers.personalityActorCovariance, &pers.personalityPartnerCovariance,
-              &self.selfCovariance, &self.selfActorCovariance, &self.selfPartnerCovariance,
+  m.matrix = {nullptr,
+              &c.actorActor,
+              &c.partnerPartner,
+              &c.actorPartner,
+              &c.relIntra,
+              &c.relInter,
+              &pers.personalityCovariance,
+              &pers.personalityActorCovariance,
+              &pers.personalityPartnerCovariance,
+              &self.selfCovariance,
+              &self.selfActorCovariance,
+              &self.selfPartnerCovariance,
               &pers.personalitySelfCovariance};
   // kinds 1 to 5 are the component kinds in their order
   for (int kind = 1; kind <= 5; ++kind) {
@@ -169,16 +192,17 @@ void groupReport(Run& run, const RunOptions& options, const SetupTables& tables,
     mirror(self.selfCovariance, v);
     printer.table(9, multi && !printer.quiet(v) && listing);
     if (options.technical != 0 && options.technical != 8)
-      printer.selfRegression(self.selfActorCovariance, self.selfPartnerCovariance, self.selfCovariance, c.actorActor,
-                             c.partnerPartner, c.actorPartner, state.hasSelfData);
+      printer.selfRegression(self.selfActorCovariance, self.selfPartnerCovariance,
+                             self.selfCovariance, c.actorActor, c.partnerPartner, c.actorPartner,
+                             state.hasSelfData);
     printer.table(10, multi && listing);
     printer.table(11, multi && listing);
     if (p != 0) printer.table(12, multi && listing);
   }
 }
 
-void pooledReport(Run& run, const RunOptions& options, const SetupTables& tables, ProblemState& state,
-                  int componentDf, PooledCorrelationTests& correlations) {
+void pooledReport(Run& run, const RunOptions& options, const SetupTables& tables,
+                  ProblemState& state, int componentDf, PooledCorrelationTests& correlations) {
   const int v = options.dyadicCount;
   const int p = options.personalityCount;
   PooledAccumulators& pooled = state.pooled;
@@ -186,7 +210,8 @@ void pooledReport(Run& run, const RunOptions& options, const SetupTables& tables
   run.listing.print(kPooledResults, {options.groupCount});
   run.listing.print(kDyadicMeans);
   TED2(run.listing, pooled.dyadicMeans, tables.dyadicNames, v);
-  if (options.selfMeasures != 0) printSelfDyadicTest(run.listing, options, tables, state.hasSelfData, pooled);
+  if (options.selfMeasures != 0)
+    printSelfDyadicTest(run.listing, options, tables, state.hasSelfData, pooled);
   if (options.constructCount > 0) printConstructMeans(run.listing, options, tables, pooled);
   if (p != 0) {
     run.listing.print(kPersonalityMeans);
@@ -194,9 +219,10 @@ void pooledReport(Run& run, const RunOptions& options, const SetupTables& tables
   }
   markPooledComponents(componentDf, options, pooled, state.marks);
   markSelfCorrelations(options, correlations, state.marks);
-  const float meanSize = static_cast<float>(double(options.subjectTotalReal) / double(options.groupCountReal));
-  VARCOM(run.listing, state.summary, v, tables.dyadicNames, options.selfMeasures, state.marks, meanSize,
-         pooled.totals);
+  const float meanSize =
+      static_cast<float>(double(options.subjectTotalReal) / double(options.groupCountReal));
+  VARCOM(run.listing, state.summary, v, tables.dyadicNames, options.selfMeasures, state.marks,
+         meanSize, pooled.totals);
   run.listing.print(kTitle, {tables.title});
 
   auto& means = pooled.componentMeans;
@@ -235,8 +261,9 @@ void pooledReport(Run& run, const RunOptions& options, const SetupTables& tables
     completePooledSelfTables(options, correlations, pooled);
     printer.table(9, multi && !printer.quiet(v));
     if (options.technical != 0 && options.technical != 8)
-      printer.selfRegression(pooled.selfActorCov, pooled.selfPartnerCov, pooled.selfCov, means[kActor],
-                             means[kPartner], means[kActorPartner], state.hasSelfData);
+      printer.selfRegression(pooled.selfActorCov, pooled.selfPartnerCov, pooled.selfCov,
+                             means[kActor], means[kPartner], means[kActorPartner],
+                             state.hasSelfData);
     printer.table(10, multi);
     printer.table(11, multi);
     if (options.personalitySignal * options.selfMeasures != 0 && p > 0) printer.table(12, multi);

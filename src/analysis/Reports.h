@@ -8,9 +8,10 @@
 
 namespace kolvan {
 
-void groupReport(Run& run, const RunOptions& options, const SetupTables& tables, ProblemState& state);
+void groupReport(Run& run, const RunOptions& options, const SetupTables& tables,
+                 ProblemState& state);
 
-void pooledReport(Run& run, const RunOptions& options, const SetupTables& tables, ProblemState& state,
-                  int componentDf, PooledCorrelationTests& correlations);
+void pooledReport(Run& run, const RunOptions& options, const SetupTables& tables,
+                  ProblemState& state, int componentDf, PooledCorrelationTests& correlations);
 
 }  // namespace kolvan

@@ -15,7 +15,7 @@ struct GroupPersonalityData {
   Vector20 personalityMean{};
   Matrix20 personalityCovariance{};  // (q, r), r <= q filled
   Vector20 personalityVariance{};
-  Matrix20 personalityActorCovariance{};    // row: personality variable, column: dyadic variable
+  Matrix20 personalityActorCovariance{};  // row: personality variable, column: dyadic variable
   Matrix20 personalityPartnerCovariance{};
   Matrix20 personalitySelfCovariance{};
 };

@@ -10,7 +10,8 @@
 
 namespace kolvan {
 
-void ESSE(Run& run, const RunOptions& options, const SetupTables& tables, const GroupSizeFactors& factors,
-          RoundRobinData& data, GroupEffects& effects, const IntVector20& hasSelfData, PooledAccumulators& pooled);
+void ESSE(Run& run, const RunOptions& options, const SetupTables& tables,
+          const GroupSizeFactors& factors, RoundRobinData& data, GroupEffects& effects,
+          const IntVector20& hasSelfData, PooledAccumulators& pooled);
 
 }  // namespace kolvan

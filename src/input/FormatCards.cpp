@@ -28,8 +28,9 @@ void FFF(Run& run, DataFormat& format, int extraFormatCards) {
     format.format = parseFormat(format.text, FormatUse::Input);
   } catch (const FormatError& error) {
     const int card = std::min(error.column / 80, cards - 1);
-    throw ReadError(run.setup.role(), run.setup.name(), format.lines[static_cast<std::size_t>(card)],
-                    error.column - card * 80 + 1, std::string(error.what()) + " in format card");
+    throw ReadError(run.setup.role(), run.setup.name(),
+                    format.lines[static_cast<std::size_t>(card)], error.column - card * 80 + 1,
+                    std::string(error.what()) + " in format card");
   }
 }
 

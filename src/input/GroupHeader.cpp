@@ -10,19 +10,24 @@ const Layout kGroupLine("(/,21X,'GROUP BEING PROCESSED:',I4)");
 const Layout kTitle("(/,/,6X,A80)");
 const Layout kInputFormat("(/,12X,'INPUT FORMAT')");
 const Layout kPersonalityFormat("(/,12X,'PERSONALITY VARIABLE FORMAT')");
-const Layout kPrematureDrop("(/,6X,'PREMATURE END OF DATA IN GROUP,',' EXPECTING DROP SUBJECTS CARD')");
+const Layout kPrematureDrop(
+    "(/,6X,'PREMATURE END OF DATA IN GROUP,',' EXPECTING DROP SUBJECTS CARD')");
 const Layout kDroppedHeading("(/,/,12X,'FOLLOWING SUBJECTS DROPPED FROM ANALYSIS',/)");
 const Layout kDroppedPerson("(15X,I4)");
 const Layout kNone("(15X,'NONE')");
 const Layout kSubjects("(/,/,12X,'NUMBER OF SUBJECTS ',I2)");
-const Layout kInversionFailed("('   SERIOUS PROBLEMS IN MATRIX INVERSION,',/,'   PROCESSING ENDED')");
+const Layout kInversionFailed(
+    "('   SERIOUS PROBLEMS IN MATRIX INVERSION,',/,'   PROCESSING ENDED')");
 const ReadLayout kDropCard("(79I1)");
 
-bool groupDetail(const RunOptions& options) { return options.outputOption == 1 || options.outputOption == 3; }
+bool groupDetail(const RunOptions& options) {
+  return options.outputOption == 1 || options.outputOption == 3;
+}
 
 void readDropCard(Run& run, SetupTables& tables) {
   std::array<ReadItem, kMaxPersons> items;
-  for (int i = 1; i <= kMaxPersons; ++i) items[static_cast<std::size_t>(i - 1)] = ReadItem::of(tables.keepFlags(i));
+  for (int i = 1; i <= kMaxPersons; ++i)
+    items[static_cast<std::size_t>(i - 1)] = ReadItem::of(tables.keepFlags(i));
   if (!readCard(run, kDropCard, items)) {
     run.listing.print(kPrematureDrop);
     FINI(run);
@@ -34,19 +39,22 @@ void computeFactors(Run& run, const RunOptions& options, int n, GroupSizeFactors
   factors.size = static_cast<float>(n);
   factors.sizeLess1 = static_cast<float>(double(factors.size) - 1.0);
   factors.orderedPairs = static_cast<float>(double(factors.sizeLess1) * double(factors.size));
-  factors.orderedPairsLess1 = static_cast<float>(double(factors.size) * double(factors.sizeLess1) - 1.0);
+  factors.orderedPairsLess1 =
+      static_cast<float>(double(factors.size) * double(factors.sizeLess1) - 1.0);
   factors.sizeLess2 = static_cast<float>(double(factors.sizeLess1) - 1.0);
-  factors.sizeLess1TimesLess2 = static_cast<float>(double(factors.sizeLess1) * double(factors.sizeLess2));
+  factors.sizeLess1TimesLess2 =
+      static_cast<float>(double(factors.sizeLess1) * double(factors.sizeLess2));
   invertCoefficients(run, factors.size, factors.componentInverse, options.noReciprocity);
-  factors.dfWeight = static_cast<float>((double(options.subjectTotalReal) - double(options.groupCountReal)) /
-                                        double(factors.sizeLess1));
+  factors.dfWeight =
+      static_cast<float>((double(options.subjectTotalReal) - double(options.groupCountReal)) /
+                         double(factors.sizeLess1));
   factors.sizeWeight = static_cast<float>(double(options.subjectTotalReal) / double(factors.size));
   factors.jackknifeDf = 0;
   factors.secondDf = 0;
   if (options.jackknife > 0) {
     factors.jackknifeDf = n - 1;
-    invertCoefficients(run, static_cast<float>(double(factors.size) - 1.0), factors.jackknifeInverse,
-                       options.noReciprocity);
+    invertCoefficients(run, static_cast<float>(double(factors.size) - 1.0),
+                       factors.jackknifeInverse, options.noReciprocity);
   }
 }
 
@@ -59,8 +67,9 @@ void invertCoefficients(Run& run, float n, Matrix6& inverse, int noReciprocity) 
   }
 }
 
-void PAPA(Run& run, RunOptions& options, SetupTables& tables, GroupFormats& formats, GroupSizeFactors& factors,
-          RoundRobinData& data, GroupSelfData& self, PooledAccumulators& pooled) {
+void PAPA(Run& run, RunOptions& options, SetupTables& tables, GroupFormats& formats,
+          GroupSizeFactors& factors, RoundRobinData& data, GroupSelfData& self,
+          PooledAccumulators& pooled) {
   const int g = ++tables.groupsProcessed;
   run.listing.print(kGroupLine, {g});
   if (groupDetail(options)) run.listing.print(kTitle, {tables.title});
@@ -84,8 +93,10 @@ void PAPA(Run& run, RunOptions& options, SetupTables& tables, GroupFormats& form
     if (options.dropOption == 0 && tables.groupSizes(g) == n) {
       recompute = false;
     } else {
-      if (options.equalSizes == 0) n = tables.groupSizes(g);
-      else if (g > 1) n = formats.rawSize;
+      if (options.equalSizes == 0)
+        n = tables.groupSizes(g);
+      else if (g > 1)
+        n = formats.rawSize;
       if (options.dropOption != 0) {
         if (!(options.dropOption == 2 && g > 1)) readDropCard(run, tables);
         if (options.outputOption != 4) run.listing.print(kDroppedHeading);

@@ -18,8 +18,9 @@ struct GroupFormats {
   int rawSize = 0;         // persons in the group's records, dropped ones included
 };
 
-void PAPA(Run& run, RunOptions& options, SetupTables& tables, GroupFormats& formats, GroupSizeFactors& factors,
-          RoundRobinData& data, GroupSelfData& self, PooledAccumulators& pooled);
+void PAPA(Run& run, RunOptions& options, SetupTables& tables, GroupFormats& formats,
+          GroupSizeFactors& factors, RoundRobinData& data, GroupSelfData& self,
+          PooledAccumulators& pooled);
 
 // The inverse coefficient matrix for a group of n persons; a failure stops the run.
 void invertCoefficients(Run& run, float n, Matrix6& inverse, int noReciprocity);

@@ -9,7 +9,8 @@ namespace kolvan {
 
 namespace {
 
-const Layout kPremature("(/,6X,'PREMATURE END OF DATA IN GROUP',I4,/,10X,'PROCESSING DISCONTINUED')");
+const Layout kPremature(
+    "(/,6X,'PREMATURE END OF DATA IN GROUP',I4,/,10X,'PROCESSING DISCONTINUED')");
 const Layout kMeansHeading("(/,/,6X,'MEANS FOR THE DYADIC VARIABLES')");
 const Layout kMarginalHeading("(/,/,10X,'MARGINAL MEANS')");
 const Layout kRawHeading("(/,/,10X,'RAW DATA')");
@@ -24,7 +25,8 @@ class GroupInput {
   // Reads buffer positions first..last through the format; end of data stops the run.
   void read(const DataFormat& format, Buffer& buffer, int first, int last) {
     items_.clear();
-    for (int k = first; k <= last; ++k) items_.push_back(ReadItem::of(buffer[static_cast<std::size_t>(k)]));
+    for (int k = first; k <= last; ++k)
+      items_.push_back(ReadItem::of(buffer[static_cast<std::size_t>(k)]));
     if (readRecord(run_.data, format.format, items_) == ReadResult::EndOfFile) {
       run_.listing.print(kPremature, {tables_.groupsProcessed});
       FINI(run_);
@@ -33,7 +35,9 @@ class GroupInput {
 
   // A score as it is stored: reversed variables hold reverseLimit - x.
   float stored(float x, int v) const {
-    return tables_.reverseFlags(v) == 1 ? static_cast<float>(double(tables_.reverseLimit) - double(x)) : x;
+    return tables_.reverseFlags(v) == 1
+               ? static_cast<float>(double(tables_.reverseLimit) - double(x))
+               : x;
   }
 
   void addToMeans(int a, int p, int v, float x, const GroupSizeFactors& factors) {
@@ -58,8 +62,9 @@ std::array<int, kMaxPersons + 1> retainedPositions(const SetupTables& tables, in
   return position;
 }
 
-void readDyads(GroupInput& input, const RunOptions& options, const SetupTables& tables, const GroupFormats& formats,
-               const GroupSizeFactors& factors, RoundRobinData& data, Buffer& buffer) {
+void readDyads(GroupInput& input, const RunOptions& options, const SetupTables& tables,
+               const GroupFormats& formats, const GroupSizeFactors& factors, RoundRobinData& data,
+               Buffer& buffer) {
   const auto position = retainedPositions(tables, formats.rawSize);
   const int V = options.dyadicCount;
   for (int i = 1; i <= formats.rawSize; ++i) {
@@ -108,7 +113,8 @@ void readActors(GroupInput& input, const RunOptions& options, const SetupTables&
       const int p = position[static_cast<std::size_t>(j)];
       if (p == 0) continue;
       for (int v = 1; v <= V; ++v) {
-        const int k = options.inputPattern == 1 ? offset + (j - 1) * V + v : offset + (v - 1) * R + j;
+        const int k =
+            options.inputPattern == 1 ? offset + (j - 1) * V + v : offset + (v - 1) * R + j;
         data.scores(a, p, v) = input.stored(buffer[static_cast<std::size_t>(k)], v);
       }
     }
@@ -121,17 +127,21 @@ void readActors(GroupInput& input, const RunOptions& options, const SetupTables&
 
 }  // namespace
 
-void BABY(Run& run, const RunOptions& options, const SetupTables& tables, const GroupFormats& formats,
-          const GroupSizeFactors& factors, RoundRobinData& data, PooledAccumulators& pooled) {
+void BABY(Run& run, const RunOptions& options, const SetupTables& tables,
+          const GroupFormats& formats, const GroupSizeFactors& factors, RoundRobinData& data,
+          PooledAccumulators& pooled) {
   GroupInput input(run, tables, data);
   Buffer buffer{};
-  if (options.inputPattern == 0) readDyads(input, options, tables, formats, factors, data, buffer);
-  else readActors(input, options, tables, formats, factors, data, buffer);
+  if (options.inputPattern == 0)
+    readDyads(input, options, tables, formats, factors, data, buffer);
+  else
+    readActors(input, options, tables, formats, factors, data, buffer);
 
   const int V = options.dyadicCount;
   const int N = options.groupSize;
   const int g = tables.groupsProcessed;
-  for (int v = 1; v <= V; ++v) pooled.dyadicMeans(v) += double(data.groupMeans(v)) / double(factors.sizeWeight);
+  for (int v = 1; v <= V; ++v)
+    pooled.dyadicMeans(v) += double(data.groupMeans(v)) / double(factors.sizeWeight);
   if (options.outputOption == 1 || options.outputOption == 3) {
     run.listing.print(kMeansHeading);
     TED2(run.listing, data.groupMeans, tables.dyadicNames, V);

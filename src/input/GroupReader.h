@@ -10,7 +10,8 @@ namespace kolvan {
 // as running single-precision sums of divided scores, adds the weighted group
 // means to the pooled means and prints the means, marginal means and raw data
 // as the options ask.
-void BABY(Run& run, const RunOptions& options, const SetupTables& tables, const GroupFormats& formats,
-          const GroupSizeFactors& factors, RoundRobinData& data, PooledAccumulators& pooled);
+void BABY(Run& run, const RunOptions& options, const SetupTables& tables,
+          const GroupFormats& formats, const GroupSizeFactors& factors, RoundRobinData& data,
+          PooledAccumulators& pooled);
 
 }  // namespace kolvan

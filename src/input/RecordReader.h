@@ -28,7 +28,11 @@ struct ReadError : std::runtime_error {
   long line;
   int column;
   ReadError(std::string role_, std::string file_, long line_, int column_, const std::string& what)
-      : std::runtime_error(what), role(std::move(role_)), file(std::move(file_)), line(line_), column(column_) {}
+      : std::runtime_error(what),
+        role(std::move(role_)),
+        file(std::move(file_)),
+        line(line_),
+        column(column_) {}
 };
 
 enum class ReadResult { Done, EndOfFile };

@@ -50,14 +50,16 @@ void editFixed(std::string& line, double value, int width, int digits) {
   const bool negative = std::signbit(value);
   double magnitude = std::fabs(value);
   if (std::isinf(value)) {
-    const char* text = width >= 9 ? (negative ? "-Infinity" : "Infinity") : (negative ? "-Inf" : "Inf");
+    const char* text =
+        width >= 9 ? (negative ? "-Infinity" : "Infinity") : (negative ? "-Inf" : "Inf");
     rightJustify(line, text, width);
     return;
   }
   if (digits > 60) digits = 60;
   // printf rounds the exact value and breaks exact ties to even; a tie is
   // moved to the next representable value above so that it rounds away from zero.
-  if (magnitude != 0.0 && isDecimalTie(magnitude, digits)) magnitude = std::nextafter(magnitude, HUGE_VAL);
+  if (magnitude != 0.0 && isDecimalTie(magnitude, digits))
+    magnitude = std::nextafter(magnitude, HUGE_VAL);
   char buffer[400];
   int n = std::snprintf(buffer, sizeof buffer, "%.*f", digits, magnitude);
   if (n < 0 || n >= static_cast<int>(sizeof buffer)) {

@@ -34,7 +34,8 @@ bool FilePrinter::close() {
 void FilePrinter::line(std::string_view text) {
   if (file_ == nullptr) return;
   const std::string_view kept = withoutTrailingBlanks(text);
-  if (!kept.empty() && std::fwrite(kept.data(), 1, kept.size(), file_) != kept.size()) failed_ = true;
+  if (!kept.empty() && std::fwrite(kept.data(), 1, kept.size(), file_) != kept.size())
+    failed_ = true;
   if (std::fputc('\n', file_) == EOF) failed_ = true;
 }
 

@@ -11,7 +11,9 @@ namespace {
 struct Reading {
   std::istringstream stream;
   StreamInput input;
-  explicit Reading(const std::string& text) : stream(text), input(stream, "data.txt") { input.setRole("DATA FILE"); }
+  explicit Reading(const std::string& text) : stream(text), input(stream, "data.txt") {
+    input.setRole("DATA FILE");
+  }
   ReadResult reals(const std::string& format, std::vector<float>& values) {
     std::vector<ReadItem> items;
     for (auto& v : values) items.push_back(ReadItem::of(v));
@@ -19,7 +21,8 @@ struct Reading {
   }
 };
 
-std::vector<float> readReals(const std::string& format, const std::string& text, std::size_t count) {
+std::vector<float> readReals(const std::string& format, const std::string& text,
+                             std::size_t count) {
   Reading reading(text);
   std::vector<float> values(count, -99.0f);
   EXPECT_EQ(reading.reals(format, values), ReadResult::Done);
@@ -53,14 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{"(E7.1)", " 2.5+01", 25.0f},    // sign starts the exponent
                       RealCase{"(G6.1)", "   123", 12.3f},     //
                       RealCase{"(2PF6.0)", "  1500", 15.0f},   // scale factor divides
-                      RealCase{"(2P,E8.1)", "  15E+1", 15.0f}, // no effect with an exponent
-                      RealCase{"(-1PF4.0)", "  15", 150.0f},   //
-                      RealCase{"(BZ,F4.0)", " 1 2", 102.0f},   // later blanks are zeros
-                      RealCase{"(BZ,F4.0)", "5   ", 5000.0f},  //
-                      RealCase{"(BZ,BN,F4.0)", "5   ", 5.0f},  //
-                      RealCase{"(f4.1)", "  25", 2.5f},        // lower case accepted
-                      RealCase{"(1PF5.2)", "  100", 0.1f},     // no comma after P
-                      RealCase{"(F10.0)", "0.1", 0.1f}));      // short line padded
+                      RealCase{"(2P,E8.1)", "  15E+1", 15.0f},  // no effect with an exponent
+                      RealCase{"(-1PF4.0)", "  15", 150.0f},    //
+                      RealCase{"(BZ,F4.0)", " 1 2", 102.0f},    // later blanks are zeros
+                      RealCase{"(BZ,F4.0)", "5   ", 5000.0f},   //
+                      RealCase{"(BZ,BN,F4.0)", "5   ", 5.0f},   //
+                      RealCase{"(f4.1)", "  25", 2.5f},         // lower case accepted
+                      RealCase{"(1PF5.2)", "  100", 0.1f},      // no comma after P
+                      RealCase{"(F10.0)", "0.1", 0.1f}));       // short line padded
 
 TEST(Reading, BlankAndShortFields) {
   EXPECT_EQ(readReals("(2F3.0)", "  5  7", 2), (std::vector<float>{5.0f, 7.0f}));
@@ -105,7 +108,8 @@ TEST(Reading, EveryReadConsumesAtLeastOneLine) {
   Reading reading("a\nb\n");
   ASSERT_EQ(readRecord(reading.input, parseFormat("()", FormatUse::Input), {}), ReadResult::Done);
   ASSERT_EQ(readRecord(reading.input, parseFormat("()", FormatUse::Input), {}), ReadResult::Done);
-  EXPECT_EQ(readRecord(reading.input, parseFormat("()", FormatUse::Input), {}), ReadResult::EndOfFile);
+  EXPECT_EQ(readRecord(reading.input, parseFormat("()", FormatUse::Input), {}),
+            ReadResult::EndOfFile);
 }
 
 TEST(Reading, EndOfFileInsideAMultiLineRead) {
@@ -120,14 +124,16 @@ TEST(Reading, IntegersAndTexts) {
   StreamInput input(stream);
   int a = -1, b = -1, c = -1, d = -1;
   const ReadItem ints[] = {ReadItem::of(a), ReadItem::of(b), ReadItem::of(c), ReadItem::of(d)};
-  ASSERT_EQ(readRecord(input, parseFormat("(2I2,I3,I1)", FormatUse::Input), ints), ReadResult::Done);
+  ASSERT_EQ(readRecord(input, parseFormat("(2I2,I3,I1)", FormatUse::Input), ints),
+            ReadResult::Done);
   EXPECT_EQ(a, 5);
   EXPECT_EQ(b, 2);
   EXPECT_EQ(c, 3);
   EXPECT_EQ(d, 0);  // short line
   std::string narrow, wide;
   const ReadItem texts[] = {ReadItem::of(narrow, 10), ReadItem::of(wide, 2)};
-  ASSERT_EQ(readRecord(input, parseFormat("(A4,T1,A5)", FormatUse::Input), texts), ReadResult::Done);
+  ASSERT_EQ(readRecord(input, parseFormat("(A4,T1,A5)", FormatUse::Input), texts),
+            ReadResult::Done);
   EXPECT_EQ(narrow, "ABCD      ");  // narrower field: left-justified, blank-filled
   EXPECT_EQ(wide, "DE");            // wider field: its rightmost characters
 }
@@ -156,25 +162,28 @@ TEST_P(InvalidFields, AreReadingErrorsWithTheirPlace) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reading, InvalidFields,
-                         ::testing::Values(BadCase{"(2F3.0)", "  1  .", 4},    // only a point
-                                           BadCase{"(2F3.0)", "  1  -", 4},    // only a sign
-                                           BadCase{"(2F3.0)", "  1 1E", 4},    // exponent without digits
-                                           BadCase{"(2F5.0)", "1.2.3", 1},     // two points
-                                           BadCase{"(2F3.0)", "abc", 1},       //
-                                           BadCase{"(F3.0,I3)", "123456", 4},  // integer edit, real item
-                                           BadCase{"(F3.0,A3)", "123456", 4},  // text edit, real item
-                                           BadCase{"(F3.0,(1X))", "123 456", 5}, // no descriptor left
-                                           BadCase{"(F40.0)", "1E99", 1}));    // beyond single precision
+INSTANTIATE_TEST_SUITE_P(
+    Reading, InvalidFields,
+    ::testing::Values(BadCase{"(2F3.0)", "  1  .", 4},       // only a point
+                      BadCase{"(2F3.0)", "  1  -", 4},       // only a sign
+                      BadCase{"(2F3.0)", "  1 1E", 4},       // exponent without digits
+                      BadCase{"(2F5.0)", "1.2.3", 1},        // two points
+                      BadCase{"(2F3.0)", "abc", 1},          //
+                      BadCase{"(F3.0,I3)", "123456", 4},     // integer edit, real item
+                      BadCase{"(F3.0,A3)", "123456", 4},     // text edit, real item
+                      BadCase{"(F3.0,(1X))", "123 456", 5},  // no descriptor left
+                      BadCase{"(F40.0)", "1E99", 1}));       // beyond single precision
 
 TEST(Reading, MalformedFormatsAreRejected) {
-  for (const char* text : {"(F4.0", "F4.0)", "('A')", "(2HAB)", "(0F4.0)", "(F4.0,,F4.0)", "(F4.0 F4.0)",
-                           "(1000001F4.0)", "(T0)", "(F4)", "(F0.0)"})
+  for (const char* text : {"(F4.0", "F4.0)", "('A')", "(2HAB)", "(0F4.0)", "(F4.0,,F4.0)",
+                           "(F4.0 F4.0)", "(1000001F4.0)", "(T0)", "(F4)", "(F0.0)"})
     EXPECT_THROW(parseFormat(text, FormatUse::Input), FormatError) << text;
   std::string deep(200, '(');
   deep += "F4.0" + std::string(200, ')');
   EXPECT_THROW(parseFormat(deep, FormatUse::Input), FormatError);
-  EXPECT_NO_THROW(parseFormat("  (I2.1,SP,S,SS,BN,BZ,:,/ 3X,T5,TL1,TR1,G9.2E2,E9.2E2,D9.2,A,A2)  trailing", FormatUse::Input));
+  EXPECT_NO_THROW(
+      parseFormat("  (I2.1,SP,S,SS,BN,BZ,:,/ 3X,T5,TL1,TR1,G9.2E2,E9.2E2,D9.2,A,A2)  trailing",
+                  FormatUse::Input));
 }
 
 }  // namespace

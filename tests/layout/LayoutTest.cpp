@@ -17,13 +17,16 @@ Lines trimmed(const Layout& layout, std::initializer_list<Value> values) {
 
 TEST(Layout, TextAndIntegerWithLeadingLineEnd) {
   const Layout layout("(/,21X,'END OF PROCESSING FOR ',I3,' GROUPS')");
-  EXPECT_EQ(trimmed(layout, {2}), (Lines{"", "                     END OF PROCESSING FOR   2 GROUPS"}));
-  EXPECT_EQ(trimmed(layout, {12}), (Lines{"", "                     END OF PROCESSING FOR  12 GROUPS"}));
+  EXPECT_EQ(trimmed(layout, {2}),
+            (Lines{"", "                     END OF PROCESSING FOR   2 GROUPS"}));
+  EXPECT_EQ(trimmed(layout, {12}),
+            (Lines{"", "                     END OF PROCESSING FOR  12 GROUPS"}));
 }
 
 TEST(Layout, NoValuesWritesEveryTextAndLineEnd) {
   const Layout layout("(/,6X,'FATAL ERROR ENCOUNTERED',/,6X,'PROCESSING DISCONTINUED')");
-  EXPECT_EQ(trimmed(layout, {}), (Lines{"", "      FATAL ERROR ENCOUNTERED", "      PROCESSING DISCONTINUED"}));
+  EXPECT_EQ(trimmed(layout, {}),
+            (Lines{"", "      FATAL ERROR ENCOUNTERED", "      PROCESSING DISCONTINUED"}));
   const Layout banner("(/,/,/,10X,'A',/,/,12X,'B')");
   EXPECT_EQ(trimmed(banner, {}), (Lines{"", "", "", "          A", "", "            B"}));
 }
@@ -45,7 +48,8 @@ TEST(Layout, ReversionResumesAtTheLastTopLevelGroup) {
   EXPECT_EQ(std::string(withoutTrailingBlanks(sink.lines[0])),
             "   NAME            1.0000      2.0000      3.0000      4.0000      5.0000      6.0000"
             "      7.0000      8.0000      9.0000     10.0000");
-  EXPECT_EQ(std::string(withoutTrailingBlanks(sink.lines[1])), "     11.0000     12.0000     13.0000");
+  EXPECT_EQ(std::string(withoutTrailingBlanks(sink.lines[1])),
+            "     11.0000     12.0000     13.0000");
 }
 
 TEST(Layout, ReversionWithoutGroupsStartsAgain) {
@@ -58,7 +62,8 @@ TEST(Layout, ReversionWithoutGroupsStartsAgain) {
   render(layout, values, sink);
   ASSERT_EQ(sink.lines.size(), 2u);
   EXPECT_EQ(sink.lines[0].size(), 80u);
-  EXPECT_EQ(std::string(withoutTrailingBlanks(sink.lines[1])), "NAME8     NAME9     NAME0     NAME1");
+  EXPECT_EQ(std::string(withoutTrailingBlanks(sink.lines[1])),
+            "NAME8     NAME9     NAME0     NAME1");
 }
 
 TEST(Layout, FullLineFollowedByBlankLineStaysEmpty) {
@@ -86,31 +91,32 @@ TEST_P(EditTable, RendersTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, EditTable,
-    ::testing::Values(EditCase{"(F10.4)", 1000000.0f, "**********"},    // needs 12 characters
-                      EditCase{"(I2)", 100, "**"},                      // too wide
-                      EditCase{"(I4)", -12, " -12"},                    //
-                      EditCase{"(I3)", -100, "***"},                    //
-                      EditCase{"(F5.0)", 8.0f, "   8."},                // the point is always there
-                      EditCase{"(F8.3)", -0.00004f, "   0.000"},          // no minus on a negative zero
-                      EditCase{"(F8.3)", -0.0f, "   0.000"},            //
-                      EditCase{"(F5.3)", 0.5f, "0.500"},                // leading zero fits
-                      EditCase{"(F4.3)", 0.5f, ".500"},                 // leading zero dropped
-                      EditCase{"(F5.3)", -0.5f, "-.500"},               //
-                      EditCase{"(F4.3)", -0.5f, "****"},                //
-                      EditCase{"(F6.1)", 0.25f, "   0.3"},              // exact tie rounds away from zero
-                      EditCase{"(F6.1)", -0.25f, "  -0.3"},             //
-                      EditCase{"(F6.2)", 2.675f, "  2.67"},             // 2.67499995... is below the tie
-                      EditCase{"(F6.0)", 2.5f, "    3."},               //
-                      EditCase{"(F6.0)", 0.4f, "    0."},               //
-                      EditCase{"(F10.4)", 99999.99995f, "**********"},  // 99999.9999 stored 100000
-                      EditCase{"(F10.4)", -9999.5f, "-9999.5000"},      //
-                      EditCase{"(F10.4)", -10000.0f, "**********"},     //
-                      EditCase{"(A4)", std::string_view("AB"), "  AB"}, // right-justified
-                      EditCase{"(A2)", std::string_view("ABCD"), "AB"}, // first characters
+    ::testing::Values(EditCase{"(F10.4)", 1000000.0f, "**********"},  // needs 12 characters
+                      EditCase{"(I2)", 100, "**"},                    // too wide
+                      EditCase{"(I4)", -12, " -12"},                  //
+                      EditCase{"(I3)", -100, "***"},                  //
+                      EditCase{"(F5.0)", 8.0f, "   8."},              // the point is always there
+                      EditCase{"(F8.3)", -0.00004f, "   0.000"},      // no minus on a negative zero
+                      EditCase{"(F8.3)", -0.0f, "   0.000"},          //
+                      EditCase{"(F5.3)", 0.5f, "0.500"},              // leading zero fits
+                      EditCase{"(F4.3)", 0.5f, ".500"},               // leading zero dropped
+                      EditCase{"(F5.3)", -0.5f, "-.500"},             //
+                      EditCase{"(F4.3)", -0.5f, "****"},              //
+                      EditCase{"(F6.1)", 0.25f, "   0.3"},   // exact tie rounds away from zero
+                      EditCase{"(F6.1)", -0.25f, "  -0.3"},  //
+                      EditCase{"(F6.2)", 2.675f, "  2.67"},  // 2.67499995... is below the tie
+                      EditCase{"(F6.0)", 2.5f, "    3."},    //
+                      EditCase{"(F6.0)", 0.4f, "    0."},    //
+                      EditCase{"(F10.4)", 99999.99995f, "**********"},   // 99999.9999 stored 100000
+                      EditCase{"(F10.4)", -9999.5f, "-9999.5000"},       //
+                      EditCase{"(F10.4)", -10000.0f, "**********"},      //
+                      EditCase{"(A4)", std::string_view("AB"), "  AB"},  // right-justified
+                      EditCase{"(A2)", std::string_view("ABCD"), "AB"},  // first characters
                       EditCase{"(A)", std::string_view(" YES"), " YES"}));
 
 TEST(Layout, MalformedLayoutsAreRejected) {
-  for (const char* text : {"", "I3", "(I3", "((I3)", "(I3,,I4)", "(0I3)", "(F4)", "(Q4)", "(I0)", "(3H)", "(,I3)"})
+  for (const char* text :
+       {"", "I3", "(I3", "((I3)", "(I3,,I4)", "(0I3)", "(F4)", "(Q4)", "(I0)", "(3H)", "(,I3)"})
     EXPECT_THROW(Layout{text}, FormatError) << text;
 }
 
