@@ -104,6 +104,13 @@ TEST(Reading, ColonStopsWhenItemsRunOut) {
   EXPECT_EQ(reading.input.lineNumber(), 3);
 }
 
+TEST(Reading, ColonInsideARepeatedGroupStillEndsTheRead) {
+  Reading reading("1\n2\n");
+  std::vector<float> one(1);
+  ASSERT_EQ(reading.reals("(F1.0,2(:,1X),/)", one), ReadResult::Done);
+  EXPECT_EQ(reading.input.lineNumber(), 1);  // the slash after the group is never reached
+}
+
 TEST(Reading, EveryReadConsumesAtLeastOneLine) {
   Reading reading("a\nb\n");
   ASSERT_EQ(readRecord(reading.input, parseFormat("()", FormatUse::Input), {}), ReadResult::Done);
