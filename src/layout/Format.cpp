@@ -307,8 +307,8 @@ class Parser {
     return std::min(total, kMaxFormatExpansion + 1);
   }
 
-  // Marks the groups among items first..last-1 that hold no data edit, no '/'
-  // and no ':', with their whole effect; returns false when the items themselves
+  // Marks the groups among items first..last-1 that hold no data edit and
+  // no '/', with their whole effect; returns false when the items themselves
   // hold a data edit or '/', else their effect in 'effect'.
   bool summarize(int first, int last, ControlEffect& effect) {
     bool inert = true;
@@ -324,9 +324,7 @@ class Parser {
           inert = false;
         }
         i = item.match;
-      } else if (isDataEdit(item.kind) || item.kind == EditKind::Slash ||
-                 item.kind == EditKind::Colon) {
-        // a ':' may end the read inside the group, so its walk must be kept
+      } else if (isDataEdit(item.kind) || item.kind == EditKind::Slash) {
         inert = false;
       } else {
         effect = then(effect, single(item));
