@@ -45,16 +45,11 @@ const char* const kNo = "  NO";
 
 const char* yesNo(bool yes) { return yes ? kYes : kNo; }
 
-std::string padded80(std::string name) {
-  if (name.size() < 80) name.resize(80, ' ');
-  return name;
-}
-
 // Takes the next name of the I/O instructions file, shows it on the console
 // and opens the file in place of any earlier one of the same role.
 void openNamedOutput(Run& run, const Layout& echo, FilePrinter& file, const char* role) {
   const std::string name = readFileName(run);
-  run.console.print(echo, {padded80(name)});
+  run.console.print(echo, {nameField(name)});
   openOutputFile(run, file, name, role);
 }
 

@@ -23,13 +23,23 @@ void FINI(Run& run) {
   throw FatalStop{};
 }
 
-std::string readFileName(Run& run) {
-  std::string line;
-  if (!run.instructions.nextLine(line)) throw InstructionsTooShort{};
+std::string fileNameOf(std::string line) {
   if (line.size() > 80) line.resize(80);
   const auto last = line.find_last_not_of(' ');
   line.resize(last == std::string::npos ? 0 : last + 1);
   return line;
+}
+
+std::string nameField(const std::string& name) {
+  std::string field = name;
+  if (field.size() < 80) field.resize(80, ' ');
+  return field;
+}
+
+std::string readFileName(Run& run) {
+  std::string line;
+  if (!run.instructions.nextLine(line)) throw InstructionsTooShort{};
+  return fileNameOf(std::move(line));
 }
 
 void openInputFile(FileInput& file, const std::string& name, const std::string& role) {

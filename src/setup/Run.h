@@ -51,8 +51,13 @@ struct FileError : std::runtime_error {
 // The fatal stop: writes the two closing lines to the listing and ends the run.
 [[noreturn]] void FINI(Run& run);
 
-// The next file name from the I/O instructions file: the first 80 characters
-// of its line without trailing blanks. Throws InstructionsTooShort at its end.
+// A file name as its line gives it: the first 80 characters without trailing blanks.
+std::string fileNameOf(std::string line);
+
+// A file name as the echo shows it: blank-filled to 80 characters.
+std::string nameField(const std::string& name);
+
+// The next file name from the I/O instructions file. Throws InstructionsTooShort at its end.
 std::string readFileName(Run& run);
 
 // Opens an output file by name, refusing a file that is one of the run's input files.

@@ -26,33 +26,27 @@ const Layout kInvalidInput("(/,6X,'INVALID INPUT IN ',A,' LINE',I6)");
 const ReadLayout kTitleCard("(A80)");
 const ReadLayout kEmpty("()");
 
-std::string padded(const std::string& name) {
-  return name + std::string(name.size() < 80 ? 80 - name.size() : 0, ' ');
-}
-
 // The console answer and the three names of the I/O instructions file.
 void openFiles(Run& run, std::istream& console) {
   run.console.print(kPrompt);
   StreamInput answer(console);
   std::string line;
   if (!answer.nextLine(line)) throw InstructionsTooShort{};
-  if (line.size() > 80) line.resize(80);
-  line.resize(line.find_last_not_of(' ') == std::string::npos ? 0 : line.find_last_not_of(' ') + 1);
-  openInputFile(run.instructions, line, "I/O instructions");
+  openInputFile(run.instructions, fileNameOf(std::move(line)), "I/O instructions");
   run.instructions.setRole("I/O INSTRUCTIONS FILE");
 
   const std::string setupName = readFileName(run);
-  run.console.print(kSetupEcho, {padded(setupName)});
+  run.console.print(kSetupEcho, {nameField(setupName)});
   openInputFile(run.setup, setupName, "setup");
   run.setup.setRole("SETUP FILE");
 
   const std::string dataName = readFileName(run);
-  run.console.print(kDataEcho, {padded(dataName)});
+  run.console.print(kDataEcho, {nameField(dataName)});
   openInputFile(run.data, dataName, "data");
   run.data.setRole("DATA FILE");
 
   const std::string outputName = readFileName(run);
-  run.console.print(kOutputEcho, {padded(outputName)});
+  run.console.print(kOutputEcho, {nameField(outputName)});
   openOutputFile(run, run.listing, outputName, "output");
 }
 
