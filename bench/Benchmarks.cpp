@@ -12,20 +12,20 @@
 
 #include "GroupFixture.h"
 #include "ProblemGenerator.h"
+#include "driver/RunDriver.h"
 #include "estimation/Components.h"
 #include "estimation/Jackknife.h"
 #include "input/RecordReader.h"
 #include "input/TextInput.h"
 #include "layout/Format.h"
 #include "reference/ReferencePath.h"
-#include "setup/RunDriver.h"
 
 namespace kolvan {
 namespace {
 
 // A group of scores 1..9 with the means formed as the data reader forms them.
 struct Group {
-  RunOptions options;
+  ProblemOptions options;
   GroupSizeFactors factors;
   std::unique_ptr<RoundRobinData> data = std::make_unique<RoundRobinData>();
 
@@ -35,6 +35,8 @@ struct Group {
     std::mt19937 random(unsigned(n * 100 + V));
     std::uniform_int_distribution<int> score(1, 9);
     RoundRobinData& d = *data;
+    d.persons = n;
+    d.variables = V;
     for (int v = 1; v <= V; ++v)
       for (int a = 1; a <= n; ++a)
         for (int p = 1; p <= n; ++p) {
@@ -76,13 +78,12 @@ BENCHMARK(BM_ReadGroup)->Apply(groupArguments);
 template <bool kReference>
 void BM_Components(benchmark::State& state) {
   const Group g(int(state.range(0)), int(state.range(1)), 0);
-  GroupComponents components;
-  PooledAccumulators pooled;
   for (auto _ : state) {
+    GroupComponents components;
     if constexpr (kReference)
-      reference::estimateComponents(*g.data, g.options, g.factors, components, pooled);
+      components = reference::components(*g.data, g.factors, g.options.noReciprocity);
     else
-      estimateComponents(*g.data, g.options, g.factors, components, pooled);
+      components = estimateComponents(*g.data, g.factors, g.options.noReciprocity);
     benchmark::DoNotOptimize(components);
   }
 }
@@ -92,15 +93,14 @@ BENCHMARK(BM_Components<true>)->Name("BM_Components_Reference")->Apply(groupArgu
 template <bool kReference>
 void BM_Jackknife(benchmark::State& state) {
   Group g(int(state.range(0)), int(state.range(1)), 1);
-  GroupComponents components;
-  PooledAccumulators pooled;
-  estimateComponents(*g.data, g.options, g.factors, components, pooled);
+  GroupComponents components = estimateComponents(*g.data, g.factors, g.options.noReciprocity);
   for (auto _ : state) {
+    JackknifeSums sums;
     if constexpr (kReference)
-      reference::JJ(*g.data, g.options, g.factors, components, pooled);
+      sums = reference::jackknife(*g.data, g.factors, g.options.noReciprocity, components);
     else
-      JJ(*g.data, g.options, g.factors, components, pooled);
-    benchmark::DoNotOptimize(components);
+      sums = jackknifeTests(*g.data, g.factors, g.options.noReciprocity, components);
+    benchmark::DoNotOptimize(sums);
   }
 }
 BENCHMARK(BM_Jackknife<false>)->Name("BM_Jackknife")->Apply(groupArguments);
@@ -120,7 +120,7 @@ void wholeRun(benchmark::State& state, const bench::ProblemSize& size) {
     std::istringstream console(io.string() + "\n");
     std::ostringstream out;
     std::ostringstream errors;
-    if (MAIN(console, out, errors) != 0) state.SkipWithError(errors.str().c_str());
+    if (runConsoleSession(console, out, errors) != 0) state.SkipWithError(errors.str().c_str());
   }
   std::filesystem::remove_all(folder);
 }

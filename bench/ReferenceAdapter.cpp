@@ -7,28 +7,14 @@
 
 namespace kolvan {
 
-Vector6 solveComponents(const Matrix6& inverse, const Vector6& S, int noReciprocity) {
-  return reference::solveComponents(inverse, S, noReciprocity);
+GroupComponents estimateComponents(const RoundRobinData& data, const GroupSizeFactors& factors,
+                                   bool noReciprocity) {
+  return reference::components(data, factors, noReciprocity);
 }
 
-PairEstimates estimatePair(const RoundRobinData& data, const RunOptions& options,
-                           const GroupSizeFactors& factors, int v, int w) {
-  return reference::estimatePair(data, options, factors, v, w);
-}
-
-void storePair(const PairEstimates& pair, int v, int w, GroupComponents& components) {
-  reference::storePair(pair, v, w, components);
-}
-
-void estimateComponents(const RoundRobinData& data, const RunOptions& options,
-                        const GroupSizeFactors& factors, GroupComponents& components,
-                        PooledAccumulators& pooled) {
-  reference::estimateComponents(data, options, factors, components, pooled);
-}
-
-void JJ(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors& factors,
-        GroupComponents& components, PooledAccumulators& pooled) {
-  reference::JJ(data, options, factors, components, pooled);
+JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& factors,
+                             bool noReciprocity, GroupComponents& components) {
+  return reference::jackknife(data, factors, noReciprocity, components);
 }
 
 }  // namespace kolvan

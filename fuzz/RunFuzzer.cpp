@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/RunDriver.h"
+#include "driver/RunDriver.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::istringstream console((dir / "io.txt").string() + "\n");
   std::ostringstream consoleOut;
   std::ostringstream errors;
-  const int status = kolvan::MAIN(console, consoleOut, errors);
+  const int status = kolvan::runConsoleSession(console, consoleOut, errors);
   if (status < 0 || status > 2) std::abort();
   return 0;
 }

@@ -1,5 +1,13 @@
+#include <exception>
 #include <iostream>
 
-#include "setup/RunDriver.h"
+#include "driver/RunDriver.h"
 
-int main() { return kolvan::MAIN(std::cin, std::cout, std::cerr); }
+int main() {
+  try {
+    return kolvan::runConsoleSession(std::cin, std::cout, std::cerr);
+  } catch (const std::exception& error) {
+    std::cerr << "kolvan: " << error.what() << '\n';
+    return 1;
+  }
+}

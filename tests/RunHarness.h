@@ -1,6 +1,6 @@
 #pragma once
-// Runs KOLVAN in-process on a setup text and a data text in a fresh
-// temporary folder and returns what it wrote.
+// The one in-process run of KOLVAN for the tests: the console answer typed in,
+// optionally from a working folder, and what the run wrote.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/RunDriver.h"
+#include "driver/RunDriver.h"
 
 namespace kolvan::testing {
 
@@ -69,10 +69,46 @@ inline std::filesystem::path freshFolder() {
   return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 
+// Sets the current directory for the lifetime of the object.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    if (!folder.empty()) std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+struct ConsoleRun {
+  int status = 0;
+  std::string console;
+  std::string errors;
+};
+
+// Runs the program with `answer` typed at its console, from `folder` as the
+// working directory (the current one when empty).
+inline ConsoleRun runFromConsole(const std::string& answer,
+                                 const std::filesystem::path& folder = {}) {
+  InFolder inFolder(folder);
+  std::istringstream console(answer);
+  std::ostringstream consoleOut;
+  std::ostringstream errors;
+  ConsoleRun run;
+  run.status = runConsoleSession(console, consoleOut, errors);
+  run.console = consoleOut.str();
+  run.errors = errors.str();
+  return run;
+}
+
 // extraNames: further lines of the I/O instructions file (construct results,
 // individual differences), written as files in the same folder.
-inline RunResult runKolvan(const std::string& setup, const std::string& data,
-                           const std::vector<std::string>& extraNames = {}) {
+inline RunResult runProblem(const std::string& setup, const std::string& data,
+                            const std::vector<std::string>& extraNames = {}) {
   RunResult result;
   result.folder = freshFolder();
   const auto& dir = result.folder;
@@ -82,12 +118,10 @@ inline RunResult runKolvan(const std::string& setup, const std::string& data,
                    (dir / "listing.txt").string() + "\n";
   for (const auto& name : extraNames) io += (dir / name).string() + "\n";
   writeWholeFile(dir / "io.txt", io);
-  std::istringstream console((dir / "io.txt").string() + "\n");
-  std::ostringstream consoleOut;
-  std::ostringstream errors;
-  result.status = MAIN(console, consoleOut, errors);
-  result.console = consoleOut.str();
-  result.errors = errors.str();
+  const ConsoleRun run = runFromConsole((dir / "io.txt").string() + "\n");
+  result.status = run.status;
+  result.console = run.console;
+  result.errors = run.errors;
   result.listing = readWholeFile(dir / "listing.txt");
   result.listingLines = splitLines(result.listing);
   if (extraNames.size() > 0) result.constructResults = readWholeFile(dir / extraNames[0]);

@@ -16,10 +16,10 @@ const Layout kMeansTitle("(/,/,6X,'MEANS FOR THE CONSTRUCTS')");
 float positive(float x) { return x < 0.0f ? 0.0f : x; }
 }  // namespace
 
-void partitionConstructs(Printer& out, const RunOptions& options, const SetupTables& tables,
-                         ConstructComponents& constructs, SignificanceMarks& marks) {
-  Vector20 stableShare{};
-  Vector20 unstableShare{};
+void partitionConstructs(Printer& out, const ProblemOptions& options, const SetupTables& tables,
+                         const ConstructComponents& constructs, bool selfMeasures) {
+  VariableVector stableShare{};
+  VariableVector unstableShare{};
   out.print(kHeading);
   for (int c = 1; c <= options.constructCount; ++c) {
     const float sa = positive(constructs.stable.actorVariance(c));
@@ -35,25 +35,26 @@ void partitionConstructs(Printer& out, const RunOptions& options, const SetupTab
     unstableShare(c) = static_cast<float>(1.0 - double(stableShare(c)));
     out.print(kShareLine, {tables.constructNames(c), stableShare(c), unstableShare(c)});
   }
+  // No significance marks at the construct level; no reliability table (group size 0).
+  const SignificanceMarks marks;
   out.print(kStableTitle);
-  marks.clear();
-  VARCOM(out, constructs.stable, options.constructCount, tables.constructNames,
-         options.selfMeasures, marks, 0.0f, stableShare);
+  printVarianceTables(out, {constructs.stable, options.constructCount, tables.constructNames,
+                            selfMeasures, marks, 0.0f, stableShare});
   out.print(kUnstableTitle);
-  VARCOM(out, constructs.unstable, options.constructCount, tables.constructNames,
-         options.selfMeasures, marks, 0.0f, unstableShare);
+  printVarianceTables(out, {constructs.unstable, options.constructCount, tables.constructNames,
+                            selfMeasures, marks, 0.0f, unstableShare});
 }
 
-void printConstructMeans(Printer& out, const RunOptions& options, const SetupTables& tables,
-                         const PooledAccumulators& pooled) {
-  Vector20 means{};
+void printConstructMeans(Printer& out, const ProblemOptions& options, const SetupTables& tables,
+                         const PooledSums& pooled) {
+  VariableVector means{};
   for (int c = 1; c <= options.constructCount; ++c)
     for (int j = 1; j <= options.dyadicCount; ++j)
       if (tables.constructOf(j) == c)
         means(c) +=
             double(pooled.dyadicMeans(j)) / double(static_cast<float>(tables.indicatorCount(c)));
   out.print(kMeansTitle);
-  TED2(out, means, tables.constructNames, options.constructCount);
+  printLabelledVector(out, means, tables.constructNames, options.constructCount);
 }
 
 }  // namespace kolvan

@@ -1,22 +1,22 @@
 #pragma once
 // The construct variance partitioning of a report and the construct means.
-#include "analysis/PooledAccumulators.h"
-#include "report/ConstructComponents.h"
-#include "report/SignificanceMarks.h"
-#include "setup/Run.h"
-#include "setup/RunOptions.h"
+#include "layout/Printer.h"
+#include "model/ConstructComponents.h"
+#include "model/PooledSums.h"
+#include "model/ProblemOptions.h"
+#include "model/SetupTables.h"
 
 namespace kolvan {
 
 // Shares of stable and unstable variance per construct, then the stable and
 // the unstable variance tables, from the construct values the matrix tables
 // of the same report left behind.
-void partitionConstructs(Printer& out, const RunOptions& options, const SetupTables& tables,
-                         ConstructComponents& constructs, SignificanceMarks& marks);
+void partitionConstructs(Printer& out, const ProblemOptions& options, const SetupTables& tables,
+                         const ConstructComponents& constructs, bool selfMeasures);
 
 // The pooled mean of each construct: its indicators' pooled means, each
 // divided by the number of indicators before it is added.
-void printConstructMeans(Printer& out, const RunOptions& options, const SetupTables& tables,
-                         const PooledAccumulators& pooled);
+void printConstructMeans(Printer& out, const ProblemOptions& options, const SetupTables& tables,
+                         const PooledSums& pooled);
 
 }  // namespace kolvan

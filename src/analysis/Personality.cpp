@@ -9,14 +9,15 @@ const Layout kPersonalityMeansHeading("(/,/,6X,'MEANS FOR THE PERSONALITY VARIAB
 
 }  // namespace
 
-void groupPersonality(Printer& out, const RunOptions& options, const SetupTables& tables,
-                      const RoundRobinData& data, const GroupEffects& effects,
-                      const GroupSizeFactors& factors, int groupDetail,
-                      GroupPersonalityData& personality, PooledAccumulators& pooled) {
-  const int p = options.personalityCount;
-  if (p == 0) return;
-  const int v = options.dyadicCount;
-  const int n = options.groupSize;
+GroupPersonalityData groupPersonality(Printer& out, const GroupContext& group, PooledSums& pooled) {
+  GroupPersonalityData personality;
+  const int p = group.options.personalityCount;
+  if (p == 0) return personality;
+  const RoundRobinData& data = group.data;
+  const GroupEffects& effects = group.effects;
+  const GroupSizeFactors& factors = group.factors;
+  const int v = group.options.dyadicCount;
+  const int n = data.persons;
   const double size = factors.size;
   const double sizeLess1 = factors.sizeLess1;
   const double W = factors.dfWeight;
@@ -31,9 +32,9 @@ void groupPersonality(Printer& out, const RunOptions& options, const SetupTables
     pooled.personalityMeans(q) += personality.personalityMean(q) / double(factors.sizeWeight);
   }
 
-  if (groupDetail == 1) {
+  if (group.groupDetail) {
     out.print(kPersonalityMeansHeading);
-    TED2(out, personality.personalityMean, tables.personalityNames, p);
+    printLabelledVector(out, personality.personalityMean, group.tables.personalityNames, p);
   }
 
   for (int q = 1; q <= p; ++q) {
@@ -70,6 +71,7 @@ void groupPersonality(Printer& out, const RunOptions& options, const SetupTables
       pooled.personalityPartnerCov(q, j) += personality.personalityPartnerCovariance(q, j) / W;
     }
   }
+  return personality;
 }
 
 }  // namespace kolvan

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "analysis/Pooling.h"
-#include "estimation/Significance.h"
+#include "numeric/Significance.h"
 
 namespace kolvan {
 
-PooledCorrelationTests testPooledCorrelations(const RunOptions& options,
-                                              PooledAccumulators& pooled) {
+PooledCorrelationTests testPooledCorrelations(const ProblemOptions& options, bool selfMeasures,
+                                              PooledSums& pooled) {
   PooledCorrelationTests tests;
-  if (options.personalitySignal + options.selfMeasures == 0) return tests;
+  if (!options.hasPersonality() && !selfMeasures) return tests;
   const int v = options.dyadicCount;
   const int p = options.personalityCount;
   const double N = options.subjectTotalReal;
@@ -24,7 +24,7 @@ PooledCorrelationTests testPooledCorrelations(const RunOptions& options,
   }
 
   auto& cov = pooled.personalityCov;
-  if (options.personalitySignal != 0) {
+  if (options.hasPersonality()) {
     for (int q = 1; q <= p; ++q) {
       tests.personalityVariance(q) = cov(q, q);
       for (int r = 1; r <= p; ++r) {
@@ -34,59 +34,50 @@ PooledCorrelationTests testPooledCorrelations(const RunOptions& options,
         }
         // Only the element below the diagonal was summed.
         const float covariance = cov(std::max(q, r), std::min(q, r));
-        tests.of(6)(q, r) = TTEST(covariance, cov(q, q), cov(r, r), f);
+        tests.of(6)(q, r) = correlationT(covariance, cov(q, q), cov(r, r), f);
       }
       for (int j = 1; j <= v; ++j) {
-        tests.of(7)(q, j) =
-            TTEST(pooled.personalityActorCov(q, j), cov(q, q), pooled.actorEffectSquares(j), f);
-        tests.of(8)(q, j) =
-            TTEST(pooled.personalityPartnerCov(q, j), cov(q, q), pooled.partnerEffectSquares(j), f);
+        tests.of(7)(q, j) = correlationT(pooled.personalityActorCov(q, j), cov(q, q),
+                                         pooled.actorEffectSquares(j), f);
+        tests.of(8)(q, j) = correlationT(pooled.personalityPartnerCov(q, j), cov(q, q),
+                                         pooled.partnerEffectSquares(j), f);
       }
     }
     mirrorLowerTriangle(cov, p);
   }
 
-  if (options.selfMeasures != 0) {
+  if (selfMeasures) {
     const auto& self = pooled.selfCov;
     for (int j = 1; j <= v; ++j) {
       for (int k = 1; k <= v; ++k) {
         tests.of(10)(j, k) =
-            TTEST(pooled.selfActorCov(j, k), self(j, j), pooled.actorEffectSquares(k), f);
-        tests.of(11)(j, k) =
-            TTEST(pooled.selfPartnerCov(j, k), self(j, j), pooled.partnerEffectSquares(k), f);
-        if (k <= j) tests.of(9)(j, k) = TTEST(self(j, k), self(j, j), self(k, k), f);
+            correlationT(pooled.selfActorCov(j, k), self(j, j), pooled.actorEffectSquares(k), f);
+        tests.of(11)(j, k) = correlationT(pooled.selfPartnerCov(j, k), self(j, j),
+                                          pooled.partnerEffectSquares(k), f);
+        if (k <= j) tests.of(9)(j, k) = correlationT(self(j, k), self(j, j), self(k, k), f);
       }
     }
     for (int j = 1; j <= v; ++j) {
       for (int q = 1; q <= p; ++q) {
-        tests.of(12)(q, j) = TTEST(pooled.personalitySelfCov(q, j), cov(q, q), self(j, j), f);
+        tests.of(12)(q, j) =
+            correlationT(pooled.personalitySelfCov(q, j), cov(q, q), self(j, j), f);
       }
     }
   }
   return tests;
 }
 
-void mirrorLowerTriangle(Matrix20& matrix, int count) {
-  for (int j = 2; j <= count; ++j) {
-    for (int k = 1; k < j; ++k) matrix(k, j) = matrix(j, k);
-  }
+void completePooledSelfTables(int count, PooledCorrelationTests& tests, PooledSums& pooled) {
+  mirrorLowerTriangle(tests.of(9), count);
+  mirrorLowerTriangle(pooled.selfCov, count);
 }
 
-void completePooledSelfTables(const RunOptions& options, PooledCorrelationTests& tests,
-                              PooledAccumulators& pooled) {
-  mirrorLowerTriangle(tests.of(9), options.dyadicCount);
-  mirrorLowerTriangle(pooled.selfCov, options.dyadicCount);
-}
-
-void markSelfCorrelations(const RunOptions& options, const PooledCorrelationTests& tests,
+void markSelfCorrelations(int count, const PooledCorrelationTests& tests,
                           SignificanceMarks& marks) {
-  if (options.selfMeasures == 0) return;
-  float oneTailed = 0.0f;
-  float twoTailed = 0.0f;
-  TRTR(tests.df, oneTailed, twoTailed);
-  for (int i = 1; i <= options.dyadicCount; ++i) {
-    BCR(marks.actor(40 + i), twoTailed, tests.of(10)(i, i), 2);
-    BCR(marks.partner(40 + i), twoTailed, tests.of(11)(i, i), 2);
+  const float twoTailed = criticalTValues(tests.df).twoTailed;
+  for (int i = 1; i <= count; ++i) {
+    markSignificance(marks.actor(40 + i), twoTailed, tests.of(10)(i, i), TestSides::Two);
+    markSignificance(marks.partner(40 + i), twoTailed, tests.of(11)(i, i), TestSides::Two);
   }
 }
 

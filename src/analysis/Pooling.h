@@ -1,45 +1,62 @@
 #pragma once
 // Pooling the groups' components: the weighted sums per group, the tests of the
 // pooled components after the last group, and their significance marks.
-#include "analysis/PooledAccumulators.h"
-#include "estimation/Components.h"
-#include "estimation/GroupComponents.h"
-#include "input/GroupSizeFactors.h"
-#include "report/SignificanceMarks.h"
-#include "setup/RunOptions.h"
+#include "estimation/Effects.h"
+#include "estimation/Jackknife.h"
+#include "model/GroupComponents.h"
+#include "model/GroupSizeFactors.h"
+#include "model/PooledSums.h"
+#include "model/ProblemOptions.h"
+#include "model/SignificanceMarks.h"
 
 namespace kolvan {
 
-// Clears the pooled record before the first group (totals become 1).
-void INIT(const RunOptions& options, PooledAccumulators& pooled);
+// The pooled sums before the first group: zero, with totals 1 for every variable.
+PooledSums startPooledSums(const ProblemOptions& options);
 
-// t of a weighted mean across groups; squares (sum of d e^2) is replaced by the
-// squared standard error (squares / b - mean^2 c) / a. 0 below 1.0e-6.
-float GDP(float mean, float& squares, float a, float b, float c);
+// Adds the group's weighted dyadic means.
+void poolGroupMeans(const VariableVector& groupMeans, const GroupSizeFactors& factors, int count,
+                    PooledSums& pooled);
+
+// Adds the group's squared-effect sums, each multiplied by n - 1.
+void poolEffectSquares(const EffectSquares& squares, const GroupSizeFactors& factors, int count,
+                       PooledSums& pooled);
+
+// Adds every pair's components, weighted by (n-1)/D; without the jackknife
+// also (n-1) e^2 to the squares.
+void poolComponents(const GroupComponents& components, const GroupSizeFactors& factors,
+                    const ProblemOptions& options, PooledSums& pooled);
+
+// Adds (n-1)^2 J of the group's jackknife to the squares.
+void poolJackknifeSums(const JackknifeSums& sums, const GroupSizeFactors& factors, int count,
+                       PooledSums& pooled);
+
+// t of a weighted mean across groups, from the sum of d e^2 of the groups:
+// the squared standard error is (squares / b - mean^2 c) / a; t is 0 when it
+// is below 1.0e-6.
+struct AcrossGroupsTest {
+  float t = 0.0f;
+  float squaredStandardError = 0.0f;
+};
+AcrossGroupsTest acrossGroupsT(float mean, float squares, float a, float b, float c);
 
 // t of a pooled jackknife estimate: (mean c) / sqrt(squares); 0 below 1.0e-5.
-float GAG(float mean, float squares, float c);
+float pooledJackknifeT(float mean, float squares, float c);
 
 // t of the correlation of a covariance with df degrees of freedom; 0 for a
 // variance of 1.0e-5 or less and for r^2 >= 0.99999.
-float TTEST(float covariance, float variance1, float variance2, float df);
-
-// Adds one pair's estimates to the pooled sums, weighted by (n-1)/D; without the
-// jackknife also (n-1) e^2 to the squares.
-void accumulatePair(const PairEstimates& pair, int j, int k, const GroupComponents& components,
-                    const RunOptions& options, const GroupSizeFactors& factors,
-                    PooledAccumulators& pooled);
+float correlationT(float covariance, float variance1, float variance2, float df);
 
 // Replaces componentSquares by the t values of the pooled components and
 // returns the component degrees of freedom (0: no test).
-int testPooledComponents(const RunOptions& options, PooledAccumulators& pooled);
+int testPooledComponents(const ProblemOptions& options, PooledSums& pooled);
 
 // Mirrors the lower triangle of the four symmetric kinds into the upper one,
 // squares first, then means.
-void completeSymmetric(const RunOptions& options, PooledAccumulators& pooled);
+void completeSymmetric(int count, PooledSums& pooled);
 
 // Marks 1..20 and 21..40 of both sides from the pooled component t values.
-void markPooledComponents(int componentDf, const RunOptions& options,
-                          const PooledAccumulators& pooled, SignificanceMarks& marks);
+void markPooledComponents(int componentDf, int count, const PooledSums& pooled,
+                          SignificanceMarks& marks);
 
 }  // namespace kolvan

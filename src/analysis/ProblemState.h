@@ -1,29 +1,49 @@
 #pragma once
-// Everything the analysis of one problem owns and lends to the routines it calls.
-#include "analysis/PooledAccumulators.h"
-#include "analysis/SelfData.h"
-#include "estimation/GroupComponents.h"
-#include "estimation/GroupEffects.h"
+// Everything the analysis of one problem keeps from one group to the next, and
+// the results of the group being processed.
+#include "analysis/GroupContext.h"
 #include "input/GroupHeader.h"
-#include "report/ReportState.h"
-#include "report/SignificanceMarks.h"
-#include "report/VarianceSummary.h"
+#include "input/TextInput.h"
+#include "layout/Printer.h"
+#include "model/ConstructComponents.h"
+#include "model/GroupComponents.h"
+#include "model/GroupEffects.h"
+#include "model/GroupSizeFactors.h"
+#include "model/PooledSums.h"
+#include "model/RoundRobinData.h"
+#include "model/SelfData.h"
+#include "report/ResultFiles.h"
 
 namespace kolvan {
 
+// The files a problem reads and writes, and the group data the run keeps.
+struct ProblemStreams {
+  TextInput& setup;
+  TextInput& data;
+  Printer& listing;
+  Printer& constructResults;
+  Printer& individualDifferences;
+  ConstructFileNumbering& constructNumbering;
+  RoundRobinData& groupData;  // kept for the whole run
+};
+
 struct ProblemState {
-  GroupFormats formats;
-  GroupSizeFactors factors;
+  int groupsProcessed = 0;
+  SelfDataState self;
+  GroupHeaderState header;
+  GroupSizeFactors factors;  // computed anew only when the group size changes
+  PooledSums pooled;
+  // Construct-level values the matrix tables leave for the construct
+  // partitioning; they start at zero for each problem.
+  ConstructComponents constructs;
+};
+
+// What is estimated and computed for the group being processed.
+struct GroupResults {
   GroupEffects effects;
   GroupComponents components;
-  PooledAccumulators pooled;
   GroupSelfData self;
   GroupPersonalityData personality;
-  IntVector20 hasSelfData{};
-  VarianceSummary summary;
-  SignificanceMarks marks;
-  ReportState reports;
-  int groupDetail = 0;
 };
 
 }  // namespace kolvan

@@ -1,8 +1,11 @@
 #include "analysis/Reports.h"
 
+#include <array>
+
 #include "analysis/ConstructPartitioning.h"
 #include "analysis/Pooling.h"
 #include "analysis/SelfMeasures.h"
+#include "model/TableKind.h"
 #include "report/MatrixPrinting.h"
 #include "report/MatrixTables.h"
 #include "report/SelfRegression.h"
@@ -18,258 +21,311 @@ const Layout kPooledResults("(/,/,/,5X,'RESULTS FOR THE',I4,' GROUPS')");
 const Layout kDyadicMeans("(/,/,6X,'MEANS FOR THE DYADIC VARIABLES')");
 const Layout kPersonalityMeans("(/,/,6X,'MEANS FOR THE PERSONALITY VARIABLES')");
 
-// The heading of each table kind, 1 to 12.
-const Layout kHeadings[] = {
-    Layout("(/,/,/,12X,'ACTOR BY ACTOR ')"),
-    Layout("(/,/,/,12X,'PARTNER BY PARTNER')"),
-    Layout("(/,/,/,12X,'ACTOR(ROW) BY PARTNER(COLUMN)')"),
-    Layout("(/,/,/,12X,'RELATIONSHIP-INTRAPERSONAL')"),
-    Layout("(/,/,/,12X,'RELATIONSHIP-INTERPERSONAL')"),
-    Layout("(/,/,/,12X,'PERSONALITY VARIABLES BY PERSONALITY VARIABLES')"),
-    Layout("(/,/,/,12X,'PERSONALITY VARIABLES(ROW) BY ACTOR(COL)')"),
-    Layout("(/,/,/,12X,'PERSONALITY VARIABLES(ROW) BY PARTNER(COL)')"),
-    Layout("(/,/,12X,'SELF MEASURES BY SELF MEASURES')"),
-    Layout("(/,/,/,12X,'SELF MEASURE(ROW) BY ACTOR(COLUMN)')"),
-    Layout("(/,/,/,12X,'SELF MEASURE(ROW) BY PARTNER(COLUMN)')"),
-    Layout("(/,/,/,12X,'PERSONALITY VARIABLES(ROW) BY SELF(COL)')"),
+// When a table's heading is printed (the table itself is always passed on).
+enum class HeadingRule {
+  MultivariateUnlessSingle,  // multivariate output, except one variable without technical output
+  Multivariate,
+  Always,
 };
 
-// The matrices and variances one report shows, the group's or the pooled ones.
+// The variances that belong to a table's rows or columns.
+enum class VarianceOf { Actor, Partner, Relationship, Personality, Self };
+
+// One table kind of the reports: its heading, when the heading is printed,
+// and what its rows and columns are.
+struct TableDescription {
+  int kind;
+  const char* heading;
+  HeadingRule rule;
+  VarianceOf columns;
+  VarianceOf rows;
+};
+
+constexpr int kTableKinds = 12;
+
+// In report order; both reports show the kinds of a section in this order.
+constexpr std::array<TableDescription, kTableKinds> kTables = {{
+    {TableKind::ActorActor, "(/,/,/,12X,'ACTOR BY ACTOR ')", HeadingRule::MultivariateUnlessSingle,
+     VarianceOf::Actor, VarianceOf::Actor},
+    {TableKind::PartnerPartner, "(/,/,/,12X,'PARTNER BY PARTNER')",
+     HeadingRule::MultivariateUnlessSingle, VarianceOf::Partner, VarianceOf::Partner},
+    {TableKind::ActorPartner, "(/,/,/,12X,'ACTOR(ROW) BY PARTNER(COLUMN)')",
+     HeadingRule::Multivariate, VarianceOf::Partner, VarianceOf::Actor},
+    {TableKind::Relationship, "(/,/,/,12X,'RELATIONSHIP-INTRAPERSONAL')",
+     HeadingRule::MultivariateUnlessSingle, VarianceOf::Relationship, VarianceOf::Relationship},
+    {TableKind::DyadicReciprocity, "(/,/,/,12X,'RELATIONSHIP-INTERPERSONAL')",
+     HeadingRule::Multivariate, VarianceOf::Relationship, VarianceOf::Relationship},
+    {TableKind::PersonalityPersonality,
+     "(/,/,/,12X,'PERSONALITY VARIABLES BY PERSONALITY VARIABLES')",
+     HeadingRule::MultivariateUnlessSingle, VarianceOf::Personality, VarianceOf::Personality},
+    {TableKind::PersonalityActor, "(/,/,/,12X,'PERSONALITY VARIABLES(ROW) BY ACTOR(COL)')",
+     HeadingRule::Always, VarianceOf::Actor, VarianceOf::Personality},
+    {TableKind::PersonalityPartner, "(/,/,/,12X,'PERSONALITY VARIABLES(ROW) BY PARTNER(COL)')",
+     HeadingRule::Always, VarianceOf::Partner, VarianceOf::Personality},
+    {TableKind::SelfSelf, "(/,/,12X,'SELF MEASURES BY SELF MEASURES')",
+     HeadingRule::MultivariateUnlessSingle, VarianceOf::Self, VarianceOf::Self},
+    {TableKind::SelfActor, "(/,/,/,12X,'SELF MEASURE(ROW) BY ACTOR(COLUMN)')",
+     HeadingRule::Multivariate, VarianceOf::Actor, VarianceOf::Self},
+    {TableKind::SelfPartner, "(/,/,/,12X,'SELF MEASURE(ROW) BY PARTNER(COLUMN)')",
+     HeadingRule::Multivariate, VarianceOf::Partner, VarianceOf::Self},
+    {TableKind::PersonalitySelf, "(/,/,/,12X,'PERSONALITY VARIABLES(ROW) BY SELF(COL)')",
+     HeadingRule::Multivariate, VarianceOf::Self, VarianceOf::Personality},
+}};
+
+const std::array<Layout, kTableKinds>& tableHeadings() {
+  static const std::array<Layout, kTableKinds> headings = [] {
+    std::array<Layout, kTableKinds> layouts{
+        Layout(kTables[0].heading), Layout(kTables[1].heading),  Layout(kTables[2].heading),
+        Layout(kTables[3].heading), Layout(kTables[4].heading),  Layout(kTables[5].heading),
+        Layout(kTables[6].heading), Layout(kTables[7].heading),  Layout(kTables[8].heading),
+        Layout(kTables[9].heading), Layout(kTables[10].heading), Layout(kTables[11].heading)};
+    return layouts;
+  }();
+  return headings;
+}
+
+// The matrices one report shows, the group's or the pooled ones, by kind.
 struct ReportMatrices {
   const VarianceSummary& summary;
-  const Vector20& personalityVariance;
-  std::array<const Matrix20*, 13> matrix{};  // by kind
-  std::array<const Matrix20*, 13> tests{};   // by kind
-  std::array<int, 13> df{};                  // by kind
+  const VariableVector& personalityVariance;
+  std::array<const VariableMatrix*, kTableKinds + 1> matrix{};
+  std::array<const VariableMatrix*, kTableKinds + 1> tests{};  // nullptr: no tests (df 0)
+  std::array<int, kTableKinds + 1> df{};
 };
 
-class TablePrinter {
+class TableSequence {
  public:
-  TablePrinter(Run& run, const RunOptions& options, const SetupTables& tables, ReportState& state,
-               const ReportMatrices& m)
-      : run_(run),
-        options_(options),
-        tables_(tables),
-        state_(state),
-        m_(m),
-        context_(reportContext(run, options, tables)) {}
+  TableSequence(const ReportContext& context, ProblemState& state, const ReportMatrices& m)
+      : context_(context), state_(state), m_(m) {}
 
-  bool multivariate() const { return options_.technical < 8; }
-  bool quiet(int count) const { return options_.technical == 0 && count == 1; }
-  bool listing() const { return options_.outputOption != 4; }
-
-  void table(int kind, bool heading) {
-    if (heading) run_.listing.print(kHeadings[kind - 1]);
-    const int v = options_.dyadicCount;
-    const int p = options_.personalityCount;
-    const VarianceSummary& s = m_.summary;
-    const Labels& dyadic = tables_.dyadicNames;
-    const Labels& personality = tables_.personalityNames;
-    const Vector20* column = nullptr;
-    const Vector20* row = nullptr;
-    bool personalityRows = false;
-    switch (kind) {
-      case 1: column = row = &s.actorVariance; break;
-      case 2: column = row = &s.partnerVariance; break;
-      case 3: column = &s.partnerVariance, row = &s.actorVariance; break;
-      case 4:
-      case 5: column = row = &s.relationshipVariance; break;
-      case 6: column = row = &m_.personalityVariance; break;
-      case 7:
-        column = &s.actorVariance, row = &m_.personalityVariance, personalityRows = true;
-        break;
-      case 8:
-        column = &s.partnerVariance, row = &m_.personalityVariance, personalityRows = true;
-        break;
-      case 9: column = row = &s.selfVariance; break;
-      case 10: column = &s.actorVariance, row = &s.selfVariance; break;
-      case 11: column = &s.partnerVariance, row = &s.selfVariance; break;
-      default:
-        column = &s.selfVariance, row = &m_.personalityVariance, personalityRows = true;
-        break;
+  // The tables of kinds 1 to 12 in their order, under the conditions of the
+  // options, with the self regression between kinds 9 and 10.
+  void printAll() {
+    const ProblemOptions& options = context_.options;
+    for (const int kind : {1, 2, 3, 4}) table(kind);
+    if (!options.noReciprocity) table(TableKind::DyadicReciprocity);
+    if (options.personalityCount > 0) {
+      for (const int kind : {6, 7, 8}) table(kind);
     }
-    const bool personalityColumns = kind == 6;
-    const Matrix20& matrix = *m_.matrix[static_cast<std::size_t>(kind)];
-    const Matrix20& tests = m_.tests[static_cast<std::size_t>(kind)]
-                                ? *m_.tests[static_cast<std::size_t>(kind)]
-                                : matrix;
-    DROCO(context_, state_,
-          MatrixTable{matrix, *column, *row, tests, personalityColumns ? personality : dyadic,
-                      personalityRows || personalityColumns ? personality : dyadic,
-                      personalityColumns ? p : v, personalityRows || personalityColumns ? p : v,
-                      m_.df[static_cast<std::size_t>(kind)], kind});
-  }
-
-  void selfRegression(const Matrix20& selfActor, const Matrix20& selfPartner,
-                      const Matrix20& selfSelf, const Matrix20& actor, const Matrix20& partner,
-                      const Matrix20& actorPartner, const IntVector20& hasSelfData) {
-    const VarianceSummary& s = m_.summary;
-    SELFY(context_, state_,
-          SelfRegressionInput{selfActor, selfPartner, selfSelf, options_.dyadicCount,
-                              tables_.dyadicNames, s.actorVariance, s.partnerVariance,
-                              s.actorPartnerCovariance, actor, partner, actorPartner},
-          hasSelfData);
+    if (state_.self.enabled) {
+      table(TableKind::SelfSelf);
+      if (options.technical) selfRegression();
+      table(TableKind::SelfActor);
+      table(TableKind::SelfPartner);
+      if (options.personalityCount > 0) table(TableKind::PersonalitySelf);
+    }
   }
 
  private:
-  Run& run_;
-  const RunOptions& options_;
-  const SetupTables& tables_;
-  ReportState& state_;
+  const VariableVector& variances(VarianceOf of) const {
+    const VarianceSummary& s = m_.summary;
+    switch (of) {
+      case VarianceOf::Actor: return s.actorVariance;
+      case VarianceOf::Partner: return s.partnerVariance;
+      case VarianceOf::Relationship: return s.relationshipVariance;
+      case VarianceOf::Personality: return m_.personalityVariance;
+      default: return s.selfVariance;
+    }
+  }
+
+  bool headingWanted(const TableDescription& table, int count) const {
+    const ProblemOptions& options = context_.options;
+    if (!options.listsTables()) return false;
+    switch (table.rule) {
+      case HeadingRule::MultivariateUnlessSingle:
+        return options.multivariate() && !(!options.technical && count == 1);
+      case HeadingRule::Multivariate: return options.multivariate();
+      default: return true;
+    }
+  }
+
+  void table(int kind) {
+    const TableDescription& description = kTables[static_cast<std::size_t>(kind - 1)];
+    const ProblemOptions& options = context_.options;
+    const SetupTables& tables = context_.tables;
+    const bool personalityColumns = description.columns == VarianceOf::Personality;
+    const bool personalityRows = description.rows == VarianceOf::Personality;
+    const int columns = personalityColumns ? options.personalityCount : options.dyadicCount;
+    const int rows = personalityRows ? options.personalityCount : options.dyadicCount;
+    if (headingWanted(description, rows))
+      context_.listing.print(tableHeadings()[static_cast<std::size_t>(kind - 1)]);
+    const auto index = static_cast<std::size_t>(kind);
+    const VariableMatrix& matrix = *m_.matrix[index];
+    printMatrixTable(
+        context_, state_.constructs,
+        MatrixTable{matrix, variances(description.columns), variances(description.rows),
+                    m_.tests[index] ? *m_.tests[index] : matrix,
+                    personalityColumns ? tables.personalityNames : tables.dyadicNames,
+                    personalityRows ? tables.personalityNames : tables.dyadicNames, columns, rows,
+                    m_.df[index], kind});
+  }
+
+  void selfRegression() {
+    const VarianceSummary& s = m_.summary;
+    const auto& matrix = m_.matrix;
+    printSelfRegression(
+        context_, state_.constructs,
+        SelfRegressionInput{*matrix[TableKind::SelfActor], *matrix[TableKind::SelfPartner],
+                            *matrix[TableKind::SelfSelf], context_.options.dyadicCount,
+                            context_.tables.dyadicNames, s.actorVariance, s.partnerVariance,
+                            s.actorPartnerCovariance, *matrix[TableKind::ActorActor],
+                            *matrix[TableKind::PartnerPartner], *matrix[TableKind::ActorPartner],
+                            state_.self.hasSelfData});
+  }
+
+  const ReportContext& context_;
+  ProblemState& state_;
   const ReportMatrices& m_;
-  ReportContext context_;
 };
 
-void mirror(Matrix20& m, int count) {
-  for (int j = 2; j <= count; ++j)
-    for (int k = 1; k < j; ++k) m(k, j) = m(j, k);
+// The per-variable values the variance tables read, from the diagonals of the
+// component matrices and, with self data, of the self matrices.
+VarianceSummary summarise(const std::array<const VariableMatrix*, kTableKinds + 1>& matrix,
+                          const VariableVector& actorPartnerDiagonal, int count,
+                          bool selfMeasures) {
+  VarianceSummary s;
+  for (int i = 1; i <= count; ++i) {
+    s.actorVariance(i) = (*matrix[TableKind::ActorActor])(i, i);
+    s.partnerVariance(i) = (*matrix[TableKind::PartnerPartner])(i, i);
+    s.relationshipVariance(i) = (*matrix[TableKind::Relationship])(i, i);
+    s.actorPartnerCovariance(i) = actorPartnerDiagonal(i);
+    s.relationshipCovariance(i) = (*matrix[TableKind::DyadicReciprocity])(i, i);
+  }
+  if (selfMeasures)
+    setSelfSummary(*matrix[TableKind::SelfSelf], *matrix[TableKind::SelfActor],
+                   *matrix[TableKind::SelfPartner], count, s);
+  return s;
 }
 
-// The dyadic tables, kinds 1 to 5.
-void dyadicTables(TablePrinter& printer, const RunOptions& options, bool pooled) {
-  const int v = options.dyadicCount;
-  const bool listing = printer.listing();
-  const bool multi = printer.multivariate();
-  printer.table(1, multi && !printer.quiet(v) && listing);
-  printer.table(2, multi && !printer.quiet(v) && listing);
-  printer.table(3, multi && listing);
-  printer.table(4, multi && !printer.quiet(v) && listing);
-  if (pooled ? options.noReciprocity == 0 : options.noReciprocity != 1)
-    printer.table(5, options.noReciprocity != 1 && multi && listing);
+VariableVector diagonal(const VariableMatrix& matrix, int count) {
+  VariableVector d{};
+  for (int i = 1; i <= count; ++i) d(i) = matrix(i, i);
+  return d;
 }
 
 }  // namespace
 
-void groupReport(Run& run, const RunOptions& options, const SetupTables& tables,
-                 ProblemState& state) {
+void printGroupReport(const ReportContext& context, ProblemState& state, GroupResults& group) {
+  const ProblemOptions& options = context.options;
+  const SetupTables& tables = context.tables;
   const int v = options.dyadicCount;
-  const int p = options.personalityCount;
-  if (options.outputOption != 4) {
-    if (state.groupDetail == 0) return;
-    run.listing.print(kGroupResults, {tables.groupsProcessed});
-    state.marks.clear();
-    VARCOM(run.listing, state.summary, v, tables.dyadicNames, options.selfMeasures, state.marks,
-           state.factors.size, state.pooled.totals);
-  }
-  GroupComponents& c = state.components;
-  mirror(c.actorActor, v);
-  mirror(c.partnerPartner, v);
-  mirror(c.relIntra, v);
-  mirror(c.relInter, v);
+  GroupComponents& c = group.components;
 
-  GroupPersonalityData& pers = state.personality;
-  GroupSelfData& self = state.self;
-  ReportMatrices m{state.summary, pers.personalityVariance};
-  m.matrix = {nullptr,
-              &c.actorActor,
-              &c.partnerPartner,
-              &c.actorPartner,
-              &c.relIntra,
-              &c.relInter,
-              &pers.personalityCovariance,
-              &pers.personalityActorCovariance,
-              &pers.personalityPartnerCovariance,
-              &self.selfCovariance,
-              &self.selfActorCovariance,
-              &self.selfPartnerCovariance,
-              &pers.personalitySelfCovariance};
+  std::array<const VariableMatrix*, kTableKinds + 1> matrices = {
+      nullptr,
+      &c.actorActor,
+      &c.partnerPartner,
+      &c.actorPartner,
+      &c.relationship,
+      &c.dyadicReciprocity,
+      &group.personality.personalityCovariance,
+      &group.personality.personalityActorCovariance,
+      &group.personality.personalityPartnerCovariance,
+      &group.self.selfCovariance,
+      &group.self.selfActorCovariance,
+      &group.self.selfPartnerCovariance,
+      &group.personality.personalitySelfCovariance};
+  const VarianceSummary summary =
+      summarise(matrices, diagonal(c.actorPartner, v), v, state.self.enabled);
+  const bool groupDetail = options.printsGroupReports();
+  if (options.listsTables()) {
+    if (!groupDetail) return;
+    context.listing.print(kGroupResults, {state.groupsProcessed});
+    // A group report marks no test.
+    const SignificanceMarks marks;
+    printVarianceTables(context.listing, {summary, v, tables.dyadicNames, state.self.enabled, marks,
+                                          state.factors.size, state.pooled.totals});
+  }
+  mirrorLowerTriangle(c.actorActor, v);
+  mirrorLowerTriangle(c.partnerPartner, v);
+  mirrorLowerTriangle(c.relationship, v);
+  mirrorLowerTriangle(c.dyadicReciprocity, v);
+  mirrorLowerTriangle(group.personality.personalityCovariance, options.personalityCount);
+  if (state.self.enabled) mirrorLowerTriangle(group.self.selfCovariance, v);
+
+  ReportMatrices m{summary, group.personality.personalityVariance};
+  m.matrix = matrices;
   // kinds 1 to 5 are the component kinds in their order
   for (int kind = 1; kind <= 5; ++kind) {
     m.tests[static_cast<std::size_t>(kind)] = &c.jackknifeT[static_cast<std::size_t>(kind - 1)];
     m.df[static_cast<std::size_t>(kind)] = state.factors.jackknifeDf;
   }
-  TablePrinter printer(run, options, tables, state.reports, m);
-  const bool listing = printer.listing();
-  const bool multi = printer.multivariate();
-  dyadicTables(printer, options, false);
-  if (p != 0) {
-    mirror(pers.personalityCovariance, p);
-    printer.table(6, multi && !printer.quiet(p) && listing);
-    printer.table(7, listing);
-    printer.table(8, listing);
-  }
-  if (options.selfMeasures != 0) {
-    mirror(self.selfCovariance, v);
-    printer.table(9, multi && !printer.quiet(v) && listing);
-    if (options.technical != 0 && options.technical != 8)
-      printer.selfRegression(self.selfActorCovariance, self.selfPartnerCovariance,
-                             self.selfCovariance, c.actorActor, c.partnerPartner, c.actorPartner,
-                             state.hasSelfData);
-    printer.table(10, multi && listing);
-    printer.table(11, multi && listing);
-    if (p != 0) printer.table(12, multi && listing);
-  }
+  TableSequence(context, state, m).printAll();
+  if (groupDetail && options.constructCount != 0)
+    partitionConstructs(context.listing, options, tables, state.constructs, state.self.enabled);
 }
 
-void pooledReport(Run& run, const RunOptions& options, const SetupTables& tables,
-                  ProblemState& state, int componentDf, PooledCorrelationTests& correlations) {
+void printPooledReport(const ReportContext& context, ProblemState& state,
+                       const PooledTests& tests) {
+  const ProblemOptions& options = context.options;
+  const SetupTables& tables = context.tables;
+  Printer& listing = context.listing;
   const int v = options.dyadicCount;
   const int p = options.personalityCount;
-  PooledAccumulators& pooled = state.pooled;
-  run.listing.print(kTitle, {tables.title});
-  run.listing.print(kPooledResults, {options.groupCount});
-  run.listing.print(kDyadicMeans);
-  TED2(run.listing, pooled.dyadicMeans, tables.dyadicNames, v);
-  if (options.selfMeasures != 0)
-    printSelfDyadicTest(run.listing, options, tables, state.hasSelfData, pooled);
-  if (options.constructCount > 0) printConstructMeans(run.listing, options, tables, pooled);
+  PooledSums& pooled = state.pooled;
+  auto& means = pooled.componentMeans;
+  PooledCorrelationTests& correlations = tests.correlations;
+
+  std::array<const VariableMatrix*, kTableKinds + 1> matrices = {nullptr,
+                                                                 &means[kActor],
+                                                                 &means[kPartner],
+                                                                 &means[kActorPartner],
+                                                                 &means[kRelationship],
+                                                                 &means[kDyadicReciprocity],
+                                                                 &pooled.personalityCov,
+                                                                 &pooled.personalityActorCov,
+                                                                 &pooled.personalityPartnerCov,
+                                                                 &pooled.selfCov,
+                                                                 &pooled.selfActorCov,
+                                                                 &pooled.selfPartnerCov,
+                                                                 &pooled.personalitySelfCov};
+  listing.print(kTitle, {tables.title});
+  listing.print(kPooledResults, {options.groupCount});
+  listing.print(kDyadicMeans);
+  printLabelledVector(listing, pooled.dyadicMeans, tables.dyadicNames, v);
+  if (state.self.enabled) printSelfDyadicTest(listing, options, tables, state.self, pooled);
+  if (options.constructCount > 0) printConstructMeans(listing, options, tables, pooled);
   if (p != 0) {
-    run.listing.print(kPersonalityMeans);
-    TED2(run.listing, pooled.personalityMeans, tables.personalityNames, p);
+    listing.print(kPersonalityMeans);
+    printLabelledVector(listing, pooled.personalityMeans, tables.personalityNames, p);
   }
-  markPooledComponents(componentDf, options, pooled, state.marks);
-  markSelfCorrelations(options, correlations, state.marks);
+  SignificanceMarks marks;
+  markPooledComponents(tests.componentDf, v, pooled, marks);
+  if (state.self.enabled) markSelfCorrelations(v, correlations, marks);
   const float meanSize =
       static_cast<float>(double(options.subjectTotalReal) / double(options.groupCountReal));
-  VARCOM(run.listing, state.summary, v, tables.dyadicNames, options.selfMeasures, state.marks,
-         meanSize, pooled.totals);
-  run.listing.print(kTitle, {tables.title});
+  printVarianceTables(listing, {tests.summary, v, tables.dyadicNames, state.self.enabled, marks,
+                                meanSize, pooled.totals});
+  listing.print(kTitle, {tables.title});
 
-  auto& means = pooled.componentMeans;
-  auto& squares = pooled.componentSquares;
-  ReportMatrices m{state.summary, correlations.personalityVariance};
-  m.matrix = {nullptr,
-              &means[kActor],
-              &means[kPartner],
-              &means[kActorPartner],
-              &means[kRelIntra],
-              &means[kRelInter],
-              &pooled.personalityCov,
-              &pooled.personalityActorCov,
-              &pooled.personalityPartnerCov,
-              &pooled.selfCov,
-              &pooled.selfActorCov,
-              &pooled.selfPartnerCov,
-              &pooled.personalitySelfCov};
+  if (state.self.enabled) completePooledSelfTables(v, correlations, pooled);
+  ReportMatrices m{tests.summary, correlations.personalityVariance};
+  m.matrix = matrices;
   for (int kind = 1; kind <= 5; ++kind) {
-    m.tests[static_cast<std::size_t>(kind)] = &squares[static_cast<std::size_t>(kind - 1)];
-    m.df[static_cast<std::size_t>(kind)] = componentDf;
+    m.tests[static_cast<std::size_t>(kind)] =
+        &pooled.componentSquares[static_cast<std::size_t>(kind - 1)];
+    m.df[static_cast<std::size_t>(kind)] = tests.componentDf;
   }
   for (int kind = 6; kind <= 12; ++kind) {
     m.tests[static_cast<std::size_t>(kind)] = &correlations.of(kind);
     m.df[static_cast<std::size_t>(kind)] = correlations.df;
   }
-  TablePrinter printer(run, options, tables, state.reports, m);
-  const bool multi = printer.multivariate();
-  dyadicTables(printer, options, true);
-  if (options.personalitySignal != 0 && p > 0) {
-    printer.table(6, multi && !printer.quiet(p));
-    printer.table(7, true);
-    printer.table(8, true);
-  }
-  if (options.selfMeasures != 0) {
-    completePooledSelfTables(options, correlations, pooled);
-    printer.table(9, multi && !printer.quiet(v));
-    if (options.technical != 0 && options.technical != 8)
-      printer.selfRegression(pooled.selfActorCov, pooled.selfPartnerCov, pooled.selfCov,
-                             means[kActor], means[kPartner], means[kActorPartner],
-                             state.hasSelfData);
-    printer.table(10, multi);
-    printer.table(11, multi);
-    if (options.personalitySignal * options.selfMeasures != 0 && p > 0) printer.table(12, multi);
-  }
+  TableSequence(context, state, m).printAll();
   if (options.constructCount != 0)
-    partitionConstructs(run.listing, options, tables, state.reports.constructs, state.marks);
+    partitionConstructs(listing, options, tables, state.constructs, state.self.enabled);
+}
+
+VarianceSummary summarisePooled(const PooledSums& pooled, int count, bool selfMeasures) {
+  const auto& means = pooled.componentMeans;
+  std::array<const VariableMatrix*, kTableKinds + 1> matrices{};
+  matrices[TableKind::ActorActor] = &means[kActor];
+  matrices[TableKind::PartnerPartner] = &means[kPartner];
+  matrices[TableKind::Relationship] = &means[kRelationship];
+  matrices[TableKind::DyadicReciprocity] = &means[kDyadicReciprocity];
+  matrices[TableKind::SelfSelf] = &pooled.selfCov;
+  matrices[TableKind::SelfActor] = &pooled.selfActorCov;
+  matrices[TableKind::SelfPartner] = &pooled.selfPartnerCov;
+  return summarise(matrices, diagonal(means[kActorPartner], count), count, selfMeasures);
 }
 
 }  // namespace kolvan

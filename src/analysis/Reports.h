@@ -3,15 +3,28 @@
 // itself, in their order and under their conditions, around the tables.
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/ProblemState.h"
-#include "setup/Run.h"
-#include "setup/RunOptions.h"
+#include "model/ProblemOptions.h"
+#include "model/SetupTables.h"
+#include "report/ReportState.h"
 
 namespace kolvan {
 
-void groupReport(Run& run, const RunOptions& options, const SetupTables& tables,
-                 ProblemState& state);
+// The report of the group just processed; with the construct results file
+// only its matrices, written there.
+void printGroupReport(const ReportContext& context, ProblemState& state, GroupResults& group);
 
-void pooledReport(Run& run, const RunOptions& options, const SetupTables& tables,
-                  ProblemState& state, int componentDf, PooledCorrelationTests& correlations);
+// The per-variable values of the pooled variance tables: the diagonals of the
+// pooled component means and, with self data, of the pooled self matrices.
+VarianceSummary summarisePooled(const PooledSums& pooled, int count, bool selfMeasures);
+
+// What the pooled report shows besides the pooled sums.
+struct PooledTests {
+  const VarianceSummary& summary;  // taken before the components were tested
+  int componentDf = 0;             // 0: no test of the components
+  PooledCorrelationTests& correlations;
+};
+
+// The pooled report after the last group.
+void printPooledReport(const ReportContext& context, ProblemState& state, const PooledTests& tests);
 
 }  // namespace kolvan

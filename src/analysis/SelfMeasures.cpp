@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "estimation/Significance.h"
+#include "numeric/Significance.h"
 #include "report/MatrixPrinting.h"
 
 namespace kolvan {
@@ -25,14 +25,15 @@ bool reaches(double square, float threshold) { return square >= double(threshold
 // A variable has self data when its first-group self mean is away from 0 and,
 // for a reversed variable, also away from the reverse limit (a self rating
 // read as 0 is held as the limit).
-int decideSelfData(const RunOptions& options, const SetupTables& tables, const GroupSelfData& self,
-                   IntVector20& hasSelfData) {
+int decideSelfData(const GroupContext& group, const GroupSelfData& self,
+                   IntegerVector& hasSelfData) {
+  const SetupTables& tables = group.tables;
   int flagged = 0;
-  for (int j = 1; j <= options.dyadicCount; ++j) {
+  for (int j = 1; j <= group.options.dyadicCount; ++j) {
     const double mean = self.selfMean(j);
     hasSelfData(j) = 0;
     if (!reaches(mean * mean, kSelfDataThreshold)) continue;
-    if (tables.reverseFlags(j) * options.reverseOption == 1) {
+    if (group.options.reverseCard && tables.reverseFlags(j) == 1) {
       const double offset = mean - tables.reverseLimit;
       if (!reaches(offset * offset, kSelfDataThreshold)) continue;
     }
@@ -44,12 +45,17 @@ int decideSelfData(const RunOptions& options, const SetupTables& tables, const G
 
 }  // namespace
 
-void groupSelfMeans(Printer& out, RunOptions& options, const SetupTables& tables,
-                    const RoundRobinData& data, const GroupSizeFactors& factors, int groupDetail,
-                    IntVector20& hasSelfData, GroupSelfData& self, PooledAccumulators& pooled) {
-  if (options.selfMeasures == 0) return;
+GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataState& state,
+                             PooledSums& pooled) {
+  GroupSelfData self;
+  if (!state.enabled) return self;
+  const ProblemOptions& options = group.options;
+  const SetupTables& tables = group.tables;
+  const RoundRobinData& data = group.data;
+  const GroupSizeFactors& factors = group.factors;
+  IntegerVector& hasSelfData = state.hasSelfData;
   const int v = options.dyadicCount;
-  const int n = options.groupSize;
+  const int n = data.persons;
   const double size = factors.size;
   const double sizeLess1 = factors.sizeLess1;
   const auto X = [&data](int i, int j) { return double(data.scores(i, i, j)); };
@@ -65,12 +71,12 @@ void groupSelfMeans(Printer& out, RunOptions& options, const SetupTables& tables
     pooled.selfDyadicSquares(j) += difference * difference * size;
   }
 
-  const bool firstGroup = tables.groupsProcessed == 1;
-  const int flagged = firstGroup ? decideSelfData(options, tables, self, hasSelfData) : 0;
+  const bool firstGroup = group.groupNumber == 1;
+  const int flagged = firstGroup ? decideSelfData(group, self, hasSelfData) : 0;
 
   // A reversed variable without self data holds the limit minus 0 on its
   // diagonal; this brings its mean back to 0.
-  if (options.reverseOption != 0) {
+  if (options.reverseCard) {
     for (int j = 1; j <= v; ++j) {
       if (hasSelfData(j) != 1 && tables.reverseFlags(j) != 0) {
         self.selfMean(j) = float(double(tables.reverseLimit) - self.selfMean(j));
@@ -80,13 +86,13 @@ void groupSelfMeans(Printer& out, RunOptions& options, const SetupTables& tables
 
   if (firstGroup && flagged == 0) {
     out.print(kNoSelfData);
-    options.selfMeasures = 0;
-    return;
+    state.enabled = false;
+    return self;
   }
 
-  if (groupDetail == 1) {
+  if (group.groupDetail) {
     out.print(kSelfMeansHeading);
-    TED2(out, self.selfMean, tables.dyadicNames, v);
+    printLabelledVector(out, self.selfMean, tables.dyadicNames, v);
   }
 
   for (int j = 1; j <= v; ++j) {
@@ -100,18 +106,20 @@ void groupSelfMeans(Printer& out, RunOptions& options, const SetupTables& tables
       pooled.selfCov(j, k) += covariance / double(factors.dfWeight);
     }
   }
+  return self;
 }
 
-void groupSelfEffects(const RunOptions& options, const IntVector20& hasSelfData,
-                      const RoundRobinData& data, const GroupEffects& effects,
-                      const GroupSizeFactors& factors, GroupSelfData& self,
-                      GroupPersonalityData& personality, PooledAccumulators& pooled) {
-  if (options.selfMeasures == 0) return;
-  const int v = options.dyadicCount;
-  const int p = options.personalityCount;
-  const int n = options.groupSize;
-  const double sizeLess1 = factors.sizeLess1;
-  const double W = factors.dfWeight;
+void groupSelfEffects(const GroupContext& group, const SelfDataState& state, GroupSelfData& self,
+                      GroupPersonalityData& personality, PooledSums& pooled) {
+  if (!state.enabled) return;
+  const IntegerVector& hasSelfData = state.hasSelfData;
+  const RoundRobinData& data = group.data;
+  const GroupEffects& effects = group.effects;
+  const int v = group.options.dyadicCount;
+  const int p = group.options.personalityCount;
+  const int n = data.persons;
+  const double sizeLess1 = group.factors.sizeLess1;
+  const double W = group.factors.dfWeight;
   const auto X = [&data](int i, int j) { return double(data.scores(i, i, j)); };
 
   // The self rating enters without its mean removed: the effects sum to 0.
@@ -149,36 +157,23 @@ void groupSelfEffects(const RunOptions& options, const IntVector20& hasSelfData,
   }
 }
 
-void setGroupSelfSummary(const RunOptions& options, const GroupSelfData& self,
-                         VarianceSummary& summary) {
-  if (options.selfMeasures != 1) return;
-  for (int i = 1; i <= options.dyadicCount; ++i) {
-    summary.selfVariance(i) = self.selfCovariance(i, i);
-    summary.selfActorCovariance(i) = self.selfActorCovariance(i, i);
-    summary.selfPartnerCovariance(i) = self.selfPartnerCovariance(i, i);
+void setSelfSummary(const VariableMatrix& selfCovariance, const VariableMatrix& selfActor,
+                    const VariableMatrix& selfPartner, int count, VarianceSummary& summary) {
+  for (int i = 1; i <= count; ++i) {
+    summary.selfVariance(i) = selfCovariance(i, i);
+    summary.selfActorCovariance(i) = selfActor(i, i);
+    summary.selfPartnerCovariance(i) = selfPartner(i, i);
   }
 }
 
-void setPooledSelfSummary(const RunOptions& options, const PooledAccumulators& pooled,
-                          VarianceSummary& summary) {
-  if (options.selfMeasures == 0) return;
-  for (int i = 1; i <= options.dyadicCount; ++i) {
-    summary.selfVariance(i) = pooled.selfCov(i, i);
-    summary.selfActorCovariance(i) = pooled.selfActorCov(i, i);
-    summary.selfPartnerCovariance(i) = pooled.selfPartnerCov(i, i);
-  }
-}
-
-void printSelfDyadicTest(Printer& out, const RunOptions& options, const SetupTables& tables,
-                         const IntVector20& hasSelfData, PooledAccumulators& pooled) {
-  if (options.selfMeasures == 0) return;
+void printSelfDyadicTest(Printer& out, const ProblemOptions& options, const SetupTables& tables,
+                         const SelfDataState& self, PooledSums& pooled) {
+  const IntegerVector& hasSelfData = self.hasSelfData;
   const int df = options.groupCount - 1;
   const double G = options.groupCountReal;
   const double N = options.subjectTotalReal;
   out.print(kSelfDyadicHeading, {df});
-  float oneTailed = 0.0f;
-  float twoTailed = 0.0f;
-  TRTR(df, oneTailed, twoTailed);
+  const CriticalValues critical = criticalTValues(df);
 
   for (int j = 1; j <= options.dyadicCount; ++j) {
     if (hasSelfData(j) == 0) continue;
@@ -192,7 +187,7 @@ void printSelfDyadicTest(Printer& out, const RunOptions& options, const SetupTab
     }
     pooled.selfDyadicSquares(j) = t;
     char mark = ' ';
-    BCR(mark, twoTailed, t, 2);
+    markSignificance(mark, critical.twoTailed, t, TestSides::Two);
     out.print(kSelfDyadicLine, {tables.dyadicNames(j), pooled.selfMeans(j), pooled.dyadicMeans(j),
                                 t, std::string_view(&mark, 1)});
   }

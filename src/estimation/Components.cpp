@@ -1,6 +1,5 @@
 #include "estimation/Components.h"
 
-#include "analysis/Pooling.h"
 #include "estimation/MomentSums.h"
 
 namespace kolvan {
@@ -30,17 +29,18 @@ void layGroup(const RoundRobinData& data, int n, int V, MomentLayout& layout) {
 
 }  // namespace
 
-Vector6 solveComponents(const Matrix6& inverse, const Vector6& S, int noReciprocity) {
-  Vector6 T{};
+MomentVector solveComponents(const CoefficientMatrix& inverse, const MomentVector& moments,
+                             bool noReciprocity) {
+  MomentVector T{};
   for (int k = 1; k <= 6; ++k) {
-    for (int m = 1; m <= 6; ++m) T(k) += double(inverse(k, m)) * S(m);
+    for (int m = 1; m <= 6; ++m) T(k) += double(inverse(k, m)) * moments(m);
   }
-  if (noReciprocity == 1) T(6) = 0.0f;
+  if (noReciprocity) T(6) = 0.0f;
   return T;
 }
 
-PairEstimates estimatePair(const RoundRobinData& data, const RunOptions& options,
-                           const GroupSizeFactors& factors, int v, int w) {
+PairEstimates estimatePair(const RoundRobinData& data, const GroupSizeFactors& factors,
+                           bool noReciprocity, int v, int w) {
   const auto& R = data.actorMeans;
   const auto& C = data.partnerMeans;
   const auto& X = data.scores;
@@ -48,11 +48,11 @@ PairEstimates estimatePair(const RoundRobinData& data, const RunOptions& options
   const double mw = data.groupMeans(w);
   const double n1 = factors.sizeLess1;
   const double pairs = factors.orderedPairsLess1;
-  const int n = options.groupSize;
+  const int n = data.persons;
 
   // Each term is divided by its divisor before it is added to the single-precision sum.
   PairEstimates pair;
-  Vector6& S = pair.S;
+  MomentVector& S = pair.moments;
   for (int i = 1; i <= n; ++i) {
     S(1) += (R(i, w) - mw) * (R(i, v) - mv) / n1;
     S(2) += (R(i, v) - mv) * (C(i, w) - mw) / n1;
@@ -64,37 +64,39 @@ PairEstimates estimatePair(const RoundRobinData& data, const RunOptions& options
       S(6) += (X(i, j, v) - mv) * (X(j, i, w) - mw) / pairs;
     }
   }
-  pair.T = solveComponents(factors.componentInverse, S, options.noReciprocity);
+  pair.estimates = solveComponents(factors.componentInverse, S, noReciprocity);
   return pair;
 }
 
 void storePair(const PairEstimates& pair, int v, int w, GroupComponents& components) {
-  components.actorActor(v, w) = pair.T(1);
-  components.partnerPartner(v, w) = pair.T(4);
-  components.actorPartner(v, w) = pair.T(2);
-  components.actorPartner(w, v) = pair.T(3);
-  components.relIntra(v, w) = pair.T(5);
-  components.relInter(v, w) = pair.T(6);
+  const MomentVector& T = pair.estimates;
+  components.actorActor(v, w) = T(1);
+  components.partnerPartner(v, w) = T(4);
+  components.actorPartner(v, w) = T(2);
+  components.actorPartner(w, v) = T(3);
+  components.relationship(v, w) = T(5);
+  components.dyadicReciprocity(v, w) = T(6);
+  if (v == w) components.diagonalActorPartner(v) = T(2);
 }
 
-void estimateComponents(const RoundRobinData& data, const RunOptions& options,
-                        const GroupSizeFactors& factors, GroupComponents& components,
-                        PooledAccumulators& pooled) {
+GroupComponents estimateComponents(const RoundRobinData& data, const GroupSizeFactors& factors,
+                                   bool noReciprocity) {
   // The sums of all pairs at once; then, pair by pair in the loop order, the
-  // components, stored and pooled as the single-pair loop would.
-  MomentLayout layout(options.groupSize, options.dyadicCount);
-  layGroup(data, options.groupSize, options.dyadicCount, layout);
+  // components, as the single-pair loop would store them.
+  MomentLayout layout(data.persons, data.variables);
+  layGroup(data, data.persons, data.variables, layout);
   MomentMatrices moments;
   momentSums(layout, factors.sizeLess1, factors.orderedPairsLess1, moments);
-  for (int v = 1; v <= options.dyadicCount; ++v) {
+  GroupComponents components;
+  for (int v = 1; v <= data.variables; ++v) {
     for (int w = 1; w <= v; ++w) {
       PairEstimates pair;
-      for (int m = 1; m <= 6; ++m) pair.S(m) = moments[m - 1](v, w);
-      pair.T = solveComponents(factors.componentInverse, pair.S, options.noReciprocity);
+      for (int m = 1; m <= 6; ++m) pair.moments(m) = moments[m - 1](v, w);
+      pair.estimates = solveComponents(factors.componentInverse, pair.moments, noReciprocity);
       storePair(pair, v, w, components);
-      accumulatePair(pair, v, w, components, options, factors, pooled);
     }
   }
+  return components;
 }
 
 }  // namespace kolvan

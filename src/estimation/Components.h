@@ -1,38 +1,36 @@
 #pragma once
 // Method-of-moments variance and covariance components of one group.
-#include "analysis/PooledAccumulators.h"
-#include "estimation/GroupComponents.h"
-#include "input/GroupSizeFactors.h"
-#include "input/RoundRobinData.h"
-#include "numeric/Arrays.h"
+#include "model/GroupComponents.h"
+#include "model/GroupSizeFactors.h"
+#include "model/RoundRobinData.h"
 #include "numeric/MatrixInversion.h"
-#include "setup/RunOptions.h"
 
 namespace kolvan {
 
-// The six moments of a pair of variables and the six components solved from them:
-// T1 actor-actor, T2 actor-partner, T3 partner-actor, T4 partner-partner,
-// T5 relationship (intrapersonal), T6 relationship (interpersonal).
+// The six moments of a pair of variables and the six components solved from
+// them, in the column order of the expectation matrix: actor-actor,
+// actor-partner, partner-actor, partner-partner, relationship in the same
+// direction, relationship in opposite directions.
 struct PairEstimates {
-  Vector6 S{};
-  Vector6 T{};
+  MomentVector moments{};
+  MomentVector estimates{};
 };
 
-// T = W S, each T summed in the order m = 1..6; T6 = 0 without reciprocity.
-Vector6 solveComponents(const Matrix6& inverse, const Vector6& S, int noReciprocity);
+// W S, each component summed in the order m = 1..6; the opposite-direction
+// relationship component is 0 without reciprocity.
+MomentVector solveComponents(const CoefficientMatrix& inverse, const MomentVector& moments,
+                             bool noReciprocity);
 
 // Moments and components of the pair (v, w), v >= w, for the whole group.
-PairEstimates estimatePair(const RoundRobinData& data, const RunOptions& options,
-                           const GroupSizeFactors& factors, int v, int w);
+PairEstimates estimatePair(const RoundRobinData& data, const GroupSizeFactors& factors,
+                           bool noReciprocity, int v, int w);
 
-// Stores a pair's components; actorPartner(w, v) = T3 is written after
-// actorPartner(v, w) = T2, so the diagonal keeps T3.
+// Stores a pair's components; actorPartner(w, v) (partner-actor) is written
+// after actorPartner(v, w), so the diagonal keeps the partner-actor estimate.
 void storePair(const PairEstimates& pair, int v, int w, GroupComponents& components);
 
-// Every pair v = 1..V, w = 1..v: estimated, stored, and added at once to the
-// pooled sums.
-void estimateComponents(const RoundRobinData& data, const RunOptions& options,
-                        const GroupSizeFactors& factors, GroupComponents& components,
-                        PooledAccumulators& pooled);
+// Every pair v = 1..V, w = 1..v of the group.
+GroupComponents estimateComponents(const RoundRobinData& data, const GroupSizeFactors& factors,
+                                   bool noReciprocity);
 
 }  // namespace kolvan

@@ -6,21 +6,20 @@
 
 #include "estimation/Components.h"
 #include "estimation/MomentSums.h"
-#include "estimation/Significance.h"
+#include "numeric/Significance.h"
 
 namespace kolvan {
 
 namespace {
 
 // Turns the means into sums (row, column and grand totals), or the sums back into means.
-void scaleMeans(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors& factors,
-                bool toSums) {
+void scaleMeans(RoundRobinData& data, const GroupSizeFactors& factors, bool toSums) {
   const double cells = double(factors.orderedPairsLess1) + 1.0;
   const double n1 = factors.sizeLess1;
-  for (int v = 1; v <= options.dyadicCount; ++v) {
+  for (int v = 1; v <= data.variables; ++v) {
     float& m = data.groupMeans(v);
     m = toSums ? float(m * cells) : float(m / cells);
-    for (int p = 1; p <= options.groupSize; ++p) {
+    for (int p = 1; p <= data.persons; ++p) {
       float& r = data.actorMeans(p, v);
       float& c = data.partnerMeans(p, v);
       r = toSums ? float(r * n1) : float(r / n1);
@@ -60,11 +59,9 @@ using Eight = double __attribute__((vector_size(MomentLayout::kLanes * sizeof(do
 // The deviations of the group without person k from its reduced means: the
 // persons c != k, and for each c its cells (c0, c) over the actors c0 != k, c.
 // The padding columns stay 0 - 0. Built for wide vectors where there are any.
-__attribute__((target_clones("avx512f", "default"))) void layReducedGroup(const GroupCells& cells,
-                                                                          int k, const Vector20& MJ,
-                                                                          const PersonMatrix& RJ,
-                                                                          const PersonMatrix& CJ,
-                                                                          MomentLayout& layout) {
+__attribute__((target_clones("avx512f", "default"))) void layReducedGroup(
+    const GroupCells& cells, int k, const VariableVector& MJ, const PersonMatrix& RJ,
+    const PersonMatrix& CJ, MomentLayout& layout) {
   const int n = cells.persons;
   const std::size_t stride = cells.stride;
   std::vector<double> mj(stride, 0.0);
@@ -99,34 +96,26 @@ __attribute__((target_clones("avx512f", "default"))) void layReducedGroup(const 
   }
 }
 
-constexpr std::array<int, kComponentKinds> kKinds = {kActor, kPartner, kActorPartner, kRelIntra,
-                                                     kRelInter};
+constexpr std::array<int, kComponentKinds> kKinds = {kActor, kPartner, kActorPartner, kRelationship,
+                                                     kDyadicReciprocity};
 
 // Component m of the six estimates that each kind is compared with.
 constexpr std::array<int, kComponentKinds> kEstimateOf = {1, 4, 2, 5, 6};
 
 }  // namespace
 
-void JJ(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors& factors,
-        GroupComponents& components, PooledAccumulators& pooled) {
-  const int n = options.groupSize;
-  const int V = options.dyadicCount;
-  const float Q = float(double(factors.sizeLess1) * factors.sizeLess1);
+JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& factors,
+                             bool noReciprocity, GroupComponents& components) {
+  const int n = data.persons;
+  const int V = data.variables;
   const double n2 = factors.sizeLess2;
   const double reducedCells = factors.sizeLess1TimesLess2;
   const double reducedPairs = reducedCells - 1.0;
-  auto& J = components.jackknifeT;  // holds the sums J until they become t values
+  JackknifeSums J{};  // zero, lower triangle and both triangles of actorPartner
   const auto& X = data.scores;
 
-  scaleMeans(data, options, factors, true);
-  for (int v = 1; v <= V; ++v) {
-    for (int w = 1; w <= v; ++w) {
-      for (const int kind : kKinds) J[kind](v, w) = 0.0f;
-      J[kActorPartner](w, v) = 0.0f;
-    }
-  }
-
-  Vector20 MJ{};
+  scaleMeans(data, factors, true);
+  VariableVector MJ{};
   PersonMatrix RJ{};
   PersonMatrix CJ{};
   MomentLayout layout(n - 1, V);
@@ -147,9 +136,9 @@ void JJ(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors&
     momentSums(layout, n2, reducedPairs, moments);
     for (int v = 1; v <= V; ++v) {
       for (int w = 1; w <= v; ++w) {
-        Vector6 S;
+        MomentVector S;
         for (int m = 1; m <= 6; ++m) S(m) = moments[m - 1](v, w);
-        const Vector6 T = solveComponents(factors.jackknifeInverse, S, options.noReciprocity);
+        const MomentVector T = solveComponents(factors.jackknifeInverse, S, noReciprocity);
         for (std::size_t x = 0; x < kKinds.size(); ++x) {
           const int kind = kKinds[x];
           const double deviation = double(components.component(kind)(v, w)) - T(kEstimateOf[x]);
@@ -163,23 +152,25 @@ void JJ(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors&
     }
   }
 
+  // Each full-group estimate divided by its jackknife standard error.
+  auto& t = components.jackknifeT;
   const float m = factors.sizeLess1;
   for (int v = 1; v <= V; ++v) {
     for (int w = 1; w <= v; ++w) {
       for (const int kind : kKinds) {
-        pooled.componentSquares[kind](v, w) += double(Q) * J[kind](v, w);
-        J[kind](v, w) = BAJ(components.component(kind)(v, w), J[kind](v, w), m);
+        t[kind](v, w) = jackknifeT(components.component(kind)(v, w), J[kind](v, w), m);
       }
       if (v != w) {
-        for (const int kind : {kActor, kPartner, kRelIntra, kRelInter}) {
-          J[kind](w, v) = J[kind](v, w);
+        for (const int kind : {kActor, kPartner, kRelationship, kDyadicReciprocity}) {
+          t[kind](w, v) = t[kind](v, w);
         }
-        pooled.componentSquares[kActorPartner](w, v) += double(Q) * J[kActorPartner](w, v);
-        J[kActorPartner](w, v) = BAJ(components.actorPartner(w, v), J[kActorPartner](w, v), m);
+        t[kActorPartner](w, v) =
+            jackknifeT(components.actorPartner(w, v), J[kActorPartner](w, v), m);
       }
     }
   }
-  scaleMeans(data, options, factors, false);
+  scaleMeans(data, factors, false);
+  return J;
 }
 
 }  // namespace kolvan

@@ -2,18 +2,24 @@
 // Jackknife t values of one group's components: every person left out in turn,
 // the components estimated again for the reduced group, and each full-group
 // estimate divided by the spread of its leave-one-out estimates.
-#include "analysis/PooledAccumulators.h"
-#include "estimation/GroupComponents.h"
-#include "input/GroupSizeFactors.h"
-#include "input/RoundRobinData.h"
-#include "setup/RunOptions.h"
+#include <array>
+
+#include "model/GroupComponents.h"
+#include "model/GroupSizeFactors.h"
+#include "model/RoundRobinData.h"
 
 namespace kolvan {
 
-// Writes components.jackknifeT and adds (n-1)^2 J to pooled.componentSquares.
-// The group, actor and partner means are scaled to sums during the call and
-// scaled back at its end (possibly differing in the last bit).
-void JJ(RoundRobinData& data, const RunOptions& options, const GroupSizeFactors& factors,
-        GroupComponents& components, PooledAccumulators& pooled);
+// The sums J of squared deviations of the leave-one-out estimates from the
+// full-group estimate, per component kind: the lower triangle, and for the
+// actor-partner kind both triangles.
+using JackknifeSums = std::array<VariableMatrix, kComponentKinds>;
+
+// Writes components.jackknifeT (the four symmetric kinds mirrored) and returns
+// the sums J. The group, actor and partner means are scaled to sums during the
+// call and scaled back at its end; they may then differ in the last bit, and
+// the rest of the group uses them as they are.
+JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& factors,
+                             bool noReciprocity, GroupComponents& components);
 
 }  // namespace kolvan

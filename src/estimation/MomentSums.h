@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "numeric/Arrays.h"
+#include "numeric/FixedArrays.h"
 
 namespace kolvan {
 
@@ -56,7 +56,7 @@ struct MomentLayout {
 };
 
 // S1..S6 of the pair (v, w), v >= w, at moments(m)(v, w), 1-based like the analysis.
-using MomentMatrices = std::array<Matrix20, 6>;
+using MomentMatrices = std::array<VariableMatrix, 6>;
 
 // For every pair v = 1..V, w = 1..v:
 //   S1 += a(o,v) a(o,w) / personDivisor    S2 += a(o,v) p(o,w) / personDivisor

@@ -3,8 +3,9 @@
 #include <array>
 #include <string>
 
+#include "input/TextInput.h"
 #include "layout/Format.h"
-#include "setup/Run.h"
+#include "layout/Printer.h"
 
 namespace kolvan {
 
@@ -14,10 +15,10 @@ struct DataFormat {
   Format format;                // parsed once, when the cards are read
 };
 
-// Reads 1 + k format cards (k = extraFormatCards capped at 3), echoes each,
-// joins them and checks the format. At the end of the setup file the
-// premature-end message and the fatal stop; a format that breaks the rules is
-// a reading error at the card where the fault stands.
-void FFF(Run& run, DataFormat& format, int extraFormatCards);
+// Reads 1 + k format cards (k = extraFormatCards capped at 3), echoes each to
+// the listing, joins them and checks the format. At the end of the setup file
+// the premature-end message stops the run; a format that breaks the rules is a
+// reading error at the card where the fault stands.
+DataFormat readFormatCards(TextInput& setup, Printer& listing, int extraFormatCards);
 
 }  // namespace kolvan

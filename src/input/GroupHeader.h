@@ -1,28 +1,44 @@
 #pragma once
-// The opening of every group: its number and header, its format and drop
-// subjects cards, the retained size and the factors derived from it.
-#include "analysis/PooledAccumulators.h"
-#include "analysis/SelfData.h"
+// The opening of every group: its number and header lines, its format and drop
+// subjects cards, and the retained size.
 #include "input/FormatCards.h"
-#include "input/GroupSizeFactors.h"
-#include "input/RoundRobinData.h"
-#include "setup/Run.h"
-#include "setup/RunOptions.h"
+#include "input/TextInput.h"
+#include "layout/Printer.h"
+#include "model/ProblemOptions.h"
+#include "model/SetupTables.h"
 
 namespace kolvan {
 
+// Who is kept in the analysis, by position in the group's records (1 = kept).
+using KeepFlags = FixedVector<int, kMaxPersons>;
+
 // What the group header keeps from one group to the next.
-struct GroupFormats {
-  DataFormat data;         // the data format
-  DataFormat personality;  // the separate personality format
-  int rawSize = 0;         // persons in the group's records, dropped ones included
+struct GroupHeaderState {
+  DataFormat dataFormat;
+  DataFormat personalityFormat;  // the separate personality format
+  int rawSize = 0;               // persons in the group's records, dropped ones included
+  int retainedSize = 0;          // the last group's size after drops
+  KeepFlags keepFlags = allKept();
+
+  static KeepFlags allKept() {
+    KeepFlags flags;
+    flags.fill(1);
+    return flags;
+  }
 };
 
-void PAPA(Run& run, RunOptions& options, SetupTables& tables, GroupFormats& formats,
-          GroupSizeFactors& factors, RoundRobinData& data, GroupSelfData& self,
-          PooledAccumulators& pooled);
+struct GroupHeader {
+  int size = 0;              // persons analysed, after drops
+  int dropped = 0;           // persons dropped from the group's records
+  bool sizeChanged = false;  // the size-derived factors must be computed anew
+};
 
-// The inverse coefficient matrix for a group of n persons; a failure stops the run.
-void invertCoefficients(Run& run, float n, Matrix6& inverse, int noReciprocity);
+// Lists the group's number (and the title with group reports), reads and
+// echoes its format cards when they are due, reads its drop subjects card and
+// lists the dropped persons, checks the retained size against the group-size
+// rules and works out whether the group's size differs from the last one.
+// Updates the state for the next group.
+GroupHeader readGroupHeader(TextInput& setup, Printer& listing, const ProblemOptions& options,
+                            const SetupTables& tables, int groupNumber, GroupHeaderState& state);
 
 }  // namespace kolvan

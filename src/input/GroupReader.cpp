@@ -1,9 +1,10 @@
 #include "input/GroupReader.h"
 
 #include <array>
+#include <vector>
 
-#include "report/MatrixPrinting.h"
-#include "report/PersonTables.h"
+#include "input/RecordReader.h"
+#include "model/FatalError.h"
 
 namespace kolvan {
 
@@ -11,26 +12,22 @@ namespace {
 
 const Layout kPremature(
     "(/,6X,'PREMATURE END OF DATA IN GROUP',I4,/,10X,'PROCESSING DISCONTINUED')");
-const Layout kMeansHeading("(/,/,6X,'MEANS FOR THE DYADIC VARIABLES')");
-const Layout kMarginalHeading("(/,/,10X,'MARGINAL MEANS')");
-const Layout kRawHeading("(/,/,10X,'RAW DATA')");
 
 using Buffer = std::array<float, kMaxActorValues + 1>;  // 1-based
 
-class GroupInput {
+class ScoreReader {
  public:
-  GroupInput(Run& run, const SetupTables& tables, RoundRobinData& data)
-      : run_(run), tables_(tables), data_(data) {}
+  ScoreReader(TextInput& data, const SetupTables& tables, const GroupRecords& group,
+              RoundRobinData& scores)
+      : data_(data), tables_(tables), group_(group), scores_(scores) {}
 
   // Reads buffer positions first..last through the format; end of data stops the run.
   void read(const DataFormat& format, Buffer& buffer, int first, int last) {
     items_.clear();
     for (int k = first; k <= last; ++k)
       items_.push_back(ReadItem::of(buffer[static_cast<std::size_t>(k)]));
-    if (readRecord(run_.data, format.format, items_) == ReadResult::EndOfFile) {
-      run_.listing.print(kPremature, {tables_.groupsProcessed});
-      FINI(run_);
-    }
+    if (readRecord(data_, format.format, items_) == ReadResult::EndOfFile)
+      throw FatalError(kPremature, {group_.groupNumber});
   }
 
   // A score as it is stored: reversed variables hold reverseLimit - x.
@@ -40,121 +37,115 @@ class GroupInput {
                : x;
   }
 
-  void addToMeans(int a, int p, int v, float x, const GroupSizeFactors& factors) {
-    data_.actorMeans(a, v) += double(x) / double(factors.sizeLess1);
-    data_.partnerMeans(p, v) += double(x) / double(factors.sizeLess1);
-    data_.groupMeans(v) += double(x) / double(factors.orderedPairs);
+  void addToMeans(int a, int p, int v, float x) {
+    const GroupSizeFactors& factors = group_.factors;
+    scores_.actorMeans(a, v) += double(x) / double(factors.sizeLess1);
+    scores_.partnerMeans(p, v) += double(x) / double(factors.sizeLess1);
+    scores_.groupMeans(v) += double(x) / double(factors.orderedPairs);
   }
 
  private:
-  Run& run_;
+  TextInput& data_;
   const SetupTables& tables_;
-  RoundRobinData& data_;
+  const GroupRecords& group_;
+  RoundRobinData& scores_;
   std::vector<ReadItem> items_;
 };
 
 // Retained position of each data position, 0 for a dropped person.
-std::array<int, kMaxPersons + 1> retainedPositions(const SetupTables& tables, int rawSize) {
+std::array<int, kMaxPersons + 1> retainedPositions(const KeepFlags& keepFlags, int rawSize) {
   std::array<int, kMaxPersons + 1> position{};
   int next = 0;
   for (int i = 1; i <= rawSize && i <= kMaxPersons; ++i)
-    if (tables.keepFlags(i) == 1) position[static_cast<std::size_t>(i)] = ++next;
+    if (keepFlags(i) == 1) position[static_cast<std::size_t>(i)] = ++next;
   return position;
 }
 
-void readDyads(GroupInput& input, const RunOptions& options, const SetupTables& tables,
-               const GroupFormats& formats, const GroupSizeFactors& factors, RoundRobinData& data,
-               Buffer& buffer) {
-  const auto position = retainedPositions(tables, formats.rawSize);
+void readDyads(ScoreReader& input, const ProblemOptions& options, const GroupRecords& group,
+               RoundRobinData& scores, Buffer& buffer) {
+  const int rawSize = group.header.rawSize;
+  const auto position = retainedPositions(group.header.keepFlags, rawSize);
   const int V = options.dyadicCount;
-  for (int i = 1; i <= formats.rawSize; ++i) {
-    for (int j = 1; j <= formats.rawSize; ++j) {
-      if (i == j && options.selfMeasures == 0) continue;
-      input.read(formats.data, buffer, 1, V);
+  for (int i = 1; i <= rawSize; ++i) {
+    for (int j = 1; j <= rawSize; ++j) {
+      if (i == j && !options.selfMeasures) continue;
+      input.read(group.header.dataFormat, buffer, 1, V);
       const int a = position[static_cast<std::size_t>(i)];
       const int p = position[static_cast<std::size_t>(j)];
       if (a == 0 || p == 0) continue;
       for (int v = 1; v <= V; ++v) {
         const float x = input.stored(buffer[static_cast<std::size_t>(v)], v);
-        data.scores(a, p, v) = x;
-        if (a != p) input.addToMeans(a, p, v, x, factors);
+        scores.scores(a, p, v) = x;
+        if (a != p) input.addToMeans(a, p, v, x);
       }
     }
   }
 }
 
-void readActors(GroupInput& input, const RunOptions& options, const SetupTables& tables,
-                const GroupFormats& formats, const GroupSizeFactors& factors, RoundRobinData& data,
-                Buffer& buffer) {
-  const auto position = retainedPositions(tables, formats.rawSize);
-  const int R = formats.rawSize;
+// One record per actor: the actor's scores of every partner, with the
+// personality values before or after them, in one format or two.
+void readActors(ScoreReader& input, const ProblemOptions& options, const GroupRecords& group,
+                RoundRobinData& scores, Buffer& buffer) {
+  const GroupHeaderState& header = group.header;
+  const int R = header.rawSize;
+  const auto position = retainedPositions(header.keepFlags, R);
   const int V = options.dyadicCount;
   const int P = options.personalityCount;
   const int L = R * V + P;
-  const int signal = options.personalitySignal;
-  const int offset = signal == 1 ? P : 0;
-  const int N = options.groupSize;
+  const PersonalityPlace place = options.personalityPlace;
+  const int offset = place == PersonalityPlace::BeforeDyadic ? P : 0;
   for (int i = 1; i <= R; ++i) {
-    if (signal == 0 || options.formatMode < 2) {
-      input.read(formats.data, buffer, 1, L);
-    } else if (signal == 1) {
-      input.read(formats.personality, buffer, 1, P);
-      input.read(formats.data, buffer, P + 1, L);
+    if (place == PersonalityPlace::None || !options.separatePersonalityFormat) {
+      input.read(header.dataFormat, buffer, 1, L);
+    } else if (place == PersonalityPlace::BeforeDyadic) {
+      input.read(header.personalityFormat, buffer, 1, P);
+      input.read(header.dataFormat, buffer, P + 1, L);
     } else {
-      input.read(formats.data, buffer, 1, R * V);
-      input.read(formats.personality, buffer, R * V + 1, L);
+      input.read(header.dataFormat, buffer, 1, R * V);
+      input.read(header.personalityFormat, buffer, R * V + 1, L);
     }
     const int a = position[static_cast<std::size_t>(i)];
     if (a == 0) continue;
-    if (signal != 0)
+    if (place != PersonalityPlace::None)
       for (int q = 1; q <= P; ++q)
-        data.personality(a, q) = buffer[static_cast<std::size_t>(signal == 1 ? q : R * V + q)];
+        scores.personality(a, q) = buffer[static_cast<std::size_t>(
+            place == PersonalityPlace::BeforeDyadic ? q : R * V + q)];
     for (int j = 1; j <= R; ++j) {
       const int p = position[static_cast<std::size_t>(j)];
       if (p == 0) continue;
       for (int v = 1; v <= V; ++v) {
-        const int k =
-            options.inputPattern == 1 ? offset + (j - 1) * V + v : offset + (v - 1) * R + j;
-        data.scores(a, p, v) = input.stored(buffer[static_cast<std::size_t>(k)], v);
+        const int k = options.inputPattern == InputPattern::VariablesFastest
+                          ? offset + (j - 1) * V + v
+                          : offset + (v - 1) * R + j;
+        scores.scores(a, p, v) = input.stored(buffer[static_cast<std::size_t>(k)], v);
       }
     }
-    for (int p = 1; p <= N; ++p) {
+    for (int p = 1; p <= group.size; ++p) {
       if (p == a) continue;
-      for (int v = 1; v <= V; ++v) input.addToMeans(a, p, v, data.scores(a, p, v), factors);
+      for (int v = 1; v <= V; ++v) input.addToMeans(a, p, v, scores.scores(a, p, v));
     }
   }
 }
 
 }  // namespace
 
-void BABY(Run& run, const RunOptions& options, const SetupTables& tables,
-          const GroupFormats& formats, const GroupSizeFactors& factors, RoundRobinData& data,
-          PooledAccumulators& pooled) {
-  GroupInput input(run, tables, data);
+void readGroupScores(TextInput& data, const ProblemOptions& options, const SetupTables& tables,
+                     const GroupRecords& group, RoundRobinData& scores) {
+  scores.persons = group.size;
+  scores.variables = options.dyadicCount;
+  for (int v = 1; v <= options.dyadicCount; ++v) {
+    scores.groupMeans(v) = 0.0f;
+    for (int p = 1; p <= group.size; ++p) {
+      scores.actorMeans(p, v) = 0.0f;
+      scores.partnerMeans(p, v) = 0.0f;
+    }
+  }
+  ScoreReader input(data, tables, group, scores);
   Buffer buffer{};
-  if (options.inputPattern == 0)
-    readDyads(input, options, tables, formats, factors, data, buffer);
+  if (options.inputPattern == InputPattern::Dyads)
+    readDyads(input, options, group, scores, buffer);
   else
-    readActors(input, options, tables, formats, factors, data, buffer);
-
-  const int V = options.dyadicCount;
-  const int N = options.groupSize;
-  const int g = tables.groupsProcessed;
-  for (int v = 1; v <= V; ++v)
-    pooled.dyadicMeans(v) += double(data.groupMeans(v)) / double(factors.sizeWeight);
-  if (options.outputOption == 1 || options.outputOption == 3) {
-    run.listing.print(kMeansHeading);
-    TED2(run.listing, data.groupMeans, tables.dyadicNames, V);
-  }
-  const int ap = options.actorPartnerOption;
-  if (ap != 0 && ap != 2 && ap != 4) {
-    run.listing.print(kMarginalHeading);
-    OUTS(run.listing, V, N, g, data.actorMeans, data.partnerMeans, tables.dyadicNames);
-  }
-  if (options.interactionOption != 0 && options.interactionOption != 2) {
-    run.listing.print(kRawHeading);
-    OUTER(run.listing, V, N, g, data.scores, tables.dyadicNames);
-  }
+    readActors(input, options, group, scores, buffer);
 }
 
 }  // namespace kolvan

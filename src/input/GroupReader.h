@@ -1,17 +1,27 @@
 #pragma once
 // Reading one group's round-robin data from the data file.
-#include "analysis/PooledAccumulators.h"
 #include "input/GroupHeader.h"
+#include "input/TextInput.h"
+#include "model/GroupSizeFactors.h"
+#include "model/ProblemOptions.h"
+#include "model/RoundRobinData.h"
+#include "model/SetupTables.h"
 
 namespace kolvan {
 
-// Reads the group's records (dropped persons read and discarded), reverses
-// the scores of reversed variables, forms the actor, partner and group means
-// as running single-precision sums of divided scores, adds the weighted group
-// means to the pooled means and prints the means, marginal means and raw data
-// as the options ask.
-void BABY(Run& run, const RunOptions& options, const SetupTables& tables,
-          const GroupFormats& formats, const GroupSizeFactors& factors, RoundRobinData& data,
-          PooledAccumulators& pooled);
+// Where one group's records stand and who is kept.
+struct GroupRecords {
+  int groupNumber = 0;
+  const GroupHeaderState& header;  // the formats, the raw size and the keep flags
+  int size = 0;                    // persons kept
+  const GroupSizeFactors& factors;
+};
+
+// Reads the group's records (dropped persons read and discarded), stores the
+// scores with reversed variables reversed, and forms the actor, partner and
+// group means as running single-precision sums of divided scores. The end of
+// the data file stops the run (FatalError).
+void readGroupScores(TextInput& data, const ProblemOptions& options, const SetupTables& tables,
+                     const GroupRecords& group, RoundRobinData& scores);
 
 }  // namespace kolvan

@@ -5,10 +5,11 @@
 
 namespace kolvan {
 
-ExpectationMatrix expectationMatrix(float N, int noReciprocity) {
+ExpectationMatrix expectationMatrix(float groupSize, bool noReciprocity) {
   // Each factor is stored in single precision before the next one uses it.
-  const float d = float(double(N) - 1.0);
-  const float nd1 = float(double(N) * d - 1.0);
+  const double N = groupSize;
+  const float d = float(N - 1.0);
+  const float nd1 = float(N * d - 1.0);
   const float g = float(1.0 / nd1);
   const float h = float(1.0 / d);
   const float h2 = float(double(h) * h);
@@ -23,42 +24,39 @@ ExpectationMatrix expectationMatrix(float N, int noReciprocity) {
   for (int k = 1; k <= 6; ++k) {
     for (int m = 1; m <= 6; ++m) e(k, m) = rows[k - 1][m - 1];
   }
-  if (noReciprocity == 1) {
+  if (noReciprocity) {
     for (int k = 1; k <= 5; ++k) e(k, 6) = 0.0f;
   }
   return e;
 }
 
-float CPMA(float N, Matrix6& inverse, int noReciprocity) {
-  const ExpectationMatrix e = expectationMatrix(N, noReciprocity);
-  Matrix6 factors{};
-  PivotOrder pivotOrder{};
-  float singularFlag = 0.0f;
-  INVRT1(6, e, inverse, factors, pivotOrder, singularFlag);
-  return singularFlag;
+std::optional<CoefficientMatrix> invertExpectationMatrix(float groupSize, bool noReciprocity) {
+  return invertMatrix(kMaxOrder, expectationMatrix(groupSize, noReciprocity));
 }
 
-void INVRT1(int n, const Matrix6& a, Matrix6& ainv, Matrix6& factors, PivotOrder& pivotOrder,
-            float& singularFlag) {
+std::optional<CoefficientMatrix> invertMatrix(int n, const CoefficientMatrix& a) {
   assert(n >= 1 && n <= kMaxOrder);
-  DECMP1(n, a, factors, pivotOrder, singularFlag);
-  if (singularFlag == 1.0f) return;
-  Vector6 b{};
-  Vector6 x{};
+  const LuFactors lu = decomposeMatrix(n, a);
+  if (lu.singular) return std::nullopt;
+  // One column of the inverse at a time: solve a x = e_j and refine x.
+  CoefficientMatrix inverse{};
+  MomentVector b{};
   for (int j = 1; j <= n; ++j) {
     b(j) = 1.0f;
-    SOLVE1(n, factors, b, x, pivotOrder);
-    IMPRV1(n, a, b, x, factors, pivotOrder, singularFlag);
-    if (singularFlag == 1.0f) return;
-    for (int i = 1; i <= n; ++i) ainv(i, j) = x(i);
+    MomentVector x = solveWithFactors(n, lu, b);
+    if (!improveSolution(n, a, b, x, lu)) return std::nullopt;
+    for (int i = 1; i <= n; ++i) inverse(i, j) = x(i);
     b(j) = 0.0f;
   }
+  return inverse;
 }
 
-void DECMP1(int n, const Matrix6& a, Matrix6& factors, PivotOrder& pivotOrder,
-            float& singularFlag) {
+LuFactors decomposeMatrix(int n, const CoefficientMatrix& a) {
   assert(n >= 1 && n <= kMaxOrder);
-  Vector6 scale{};
+  LuFactors lu;
+  CoefficientMatrix& factors = lu.factors;
+  PivotOrder& pivotOrder = lu.pivotOrder;
+  MomentVector scale{};
   for (int i = 1; i <= n; ++i) {
     pivotOrder(i) = i;
     float rownorm = 0.0f;
@@ -67,8 +65,8 @@ void DECMP1(int n, const Matrix6& a, Matrix6& factors, PivotOrder& pivotOrder,
       if (rownorm < std::fabs(factors(i, j))) rownorm = std::fabs(factors(i, j));
     }
     if (rownorm == 0.0f) {
-      singularFlag = 1.0f;
-      return;
+      lu.singular = true;
+      return lu;
     }
     scale(i) = float(1.0 / rownorm);
   }
@@ -86,8 +84,8 @@ void DECMP1(int n, const Matrix6& a, Matrix6& factors, PivotOrder& pivotOrder,
       }
     }
     if (big == 0.0f) {
-      singularFlag = 1.0f;
-      return;
+      lu.singular = true;
+      return lu;
     }
     if (pivotPosition != k) {
       const int swap = pivotOrder(k);
@@ -105,12 +103,15 @@ void DECMP1(int n, const Matrix6& a, Matrix6& factors, PivotOrder& pivotOrder,
       }
     }
   }
-  if (factors(pivotOrder(n), n) == 0.0f) singularFlag = 1.0f;
+  if (factors(pivotOrder(n), n) == 0.0f) lu.singular = true;
+  return lu;
 }
 
-void SOLVE1(int n, const Matrix6& factors, const Vector6& b, Vector6& x,
-            const PivotOrder& pivotOrder) {
+MomentVector solveWithFactors(int n, const LuFactors& lu, const MomentVector& b) {
   assert(n >= 1 && n <= kMaxOrder);
+  const CoefficientMatrix& factors = lu.factors;
+  const PivotOrder& pivotOrder = lu.pivotOrder;
+  MomentVector x{};
   // Forward substitution with the unit lower factor; sums kept in single precision.
   x(1) = b(pivotOrder(1));
   for (int i = 2; i <= n; ++i) {
@@ -127,10 +128,11 @@ void SOLVE1(int n, const Matrix6& factors, const Vector6& b, Vector6& x,
     for (int j = i + 1; j <= n; ++j) sum += double(factors(ip, j)) * x(j);
     x(i) = float((double(x(i)) - sum) / factors(ip, i));
   }
+  return x;
 }
 
-void IMPRV1(int n, const Matrix6& a, const Vector6& b, Vector6& x, const Matrix6& factors,
-            const PivotOrder& pivotOrder, float& singularFlag) {
+bool improveSolution(int n, const CoefficientMatrix& a, const MomentVector& b, MomentVector& x,
+                     const LuFactors& lu) {
   assert(n >= 1 && n <= kMaxOrder);
   constexpr int kMaxRefinements = 13;
   constexpr float kSettled = 1.0e-20f;
@@ -139,10 +141,9 @@ void IMPRV1(int n, const Matrix6& a, const Vector6& b, Vector6& x, const Matrix6
   for (int i = 1; i <= n; ++i) {
     if (xnorm < std::fabs(x(i))) xnorm = std::fabs(x(i));
   }
-  if (xnorm == 0.0f) return;
+  if (xnorm == 0.0f) return true;
 
-  Vector6 r{};
-  Vector6 dx{};
+  MomentVector r{};
   for (int iteration = 1; iteration <= kMaxRefinements; ++iteration) {
     // The residual is the one place where double precision is kept throughout.
     for (int i = 1; i <= n; ++i) {
@@ -151,7 +152,7 @@ void IMPRV1(int n, const Matrix6& a, const Vector6& b, Vector6& x, const Matrix6
       sum = double(b(i)) - sum;
       r(i) = float(sum);
     }
-    SOLVE1(n, factors, r, dx, pivotOrder);
+    const MomentVector dx = solveWithFactors(n, lu, r);
     float dxnorm = 0.0f;
     for (int i = 1; i <= n; ++i) {
       const float t = x(i);
@@ -159,9 +160,9 @@ void IMPRV1(int n, const Matrix6& a, const Vector6& b, Vector6& x, const Matrix6
       const float change = float(std::fabs(double(x(i)) - t));
       if (dxnorm < change) dxnorm = change;
     }
-    if (double(dxnorm) <= double(kSettled) * xnorm) return;
+    if (double(dxnorm) <= double(kSettled) * xnorm) return true;
   }
-  singularFlag = 1.0f;
+  return false;
 }
 
 }  // namespace kolvan

@@ -1,41 +1,51 @@
 #pragma once
 // The 6 x 6 coefficient matrix of the moment estimation and its inversion by
 // LU decomposition with scaled partial pivoting and iterative improvement.
-// Every routine reports failure through singularFlag (1.0 = failure) and never
-// prints; the callers decide what a failure means.
-#include "numeric/Arrays.h"
+// Every routine works in single precision, reports failure in its result and
+// never prints; the callers decide what a failure means.
+#include <optional>
+
+#include "numeric/FixedArrays.h"
 
 namespace kolvan {
 
 inline constexpr int kMaxOrder = 6;
 
+// Square matrices of order at most six; every call of the program uses six.
+using CoefficientMatrix = FixedMatrix<float, kMaxOrder, kMaxOrder>;
 // Row k belongs to moment S_k, column m to component theta_m.
-using ExpectationMatrix = Matrix6;
-using Vector6 = Vec<float, kMaxOrder>;
-using PivotOrder = Vec<int, kMaxOrder>;
+using ExpectationMatrix = CoefficientMatrix;
+// The six moments of a pair of variables, or the six components solved from them.
+using MomentVector = FixedVector<float, kMaxOrder>;
+using PivotOrder = FixedVector<int, kMaxOrder>;
 
 // E(N): expected values of the six moments as coefficients of the six
 // components, for a group of N persons.
-ExpectationMatrix expectationMatrix(float N, int noReciprocity);
+ExpectationMatrix expectationMatrix(float groupSize, bool noReciprocity);
 
-// inverse = E(N)^-1. Returns singularFlag: 0.0 on success, 1.0 when the
-// matrix could not be inverted (inverse then only partly written).
-float CPMA(float N, Matrix6& inverse, int noReciprocity);
+// E(N)^-1, or nothing when the matrix cannot be inverted.
+std::optional<CoefficientMatrix> invertExpectationMatrix(float groupSize, bool noReciprocity);
 
-// ainv = a^-1 for the leading n x n block (n <= 6). The caller sets
-// singularFlag to 0 before the call; 1.0 afterwards means failure.
-void INVRT1(int n, const Matrix6& a, Matrix6& ainv, Matrix6& factors, PivotOrder& pivotOrder,
-            float& singularFlag);
+// a^-1 for the leading n x n block (n <= 6), or nothing when a is singular or
+// a column does not settle under iterative improvement.
+std::optional<CoefficientMatrix> invertMatrix(int n, const CoefficientMatrix& a);
 
-// Factors a; rows are never moved, only pivotOrder is permuted.
-void DECMP1(int n, const Matrix6& a, Matrix6& factors, PivotOrder& pivotOrder, float& singularFlag);
+// The factors of a: for row pivotOrder(i), columns k < i hold the multipliers
+// (unit lower factor), columns k >= i the upper factor. Rows are never moved,
+// only pivotOrder is permuted.
+struct LuFactors {
+  CoefficientMatrix factors{};
+  PivotOrder pivotOrder{};
+  bool singular = false;
+};
+LuFactors decomposeMatrix(int n, const CoefficientMatrix& a);
 
-// Solves a x = b with the factors of DECMP1.
-void SOLVE1(int n, const Matrix6& factors, const Vector6& b, Vector6& x,
-            const PivotOrder& pivotOrder);
+// Solves a x = b with the factors of a.
+MomentVector solveWithFactors(int n, const LuFactors& lu, const MomentVector& b);
 
-// Refines x by at most 13 rounds of iterative improvement.
-void IMPRV1(int n, const Matrix6& a, const Vector6& b, Vector6& x, const Matrix6& factors,
-            const PivotOrder& pivotOrder, float& singularFlag);
+// Refines x by at most 13 rounds of iterative improvement; false when the
+// solution did not settle.
+bool improveSolution(int n, const CoefficientMatrix& a, const MomentVector& b, MomentVector& x,
+                     const LuFactors& lu);
 
 }  // namespace kolvan

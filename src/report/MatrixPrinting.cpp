@@ -20,7 +20,7 @@ std::vector<Value> labelRange(const Labels& labels, int first, int last) {
 }
 
 // One band of columns first..last of a matrix: heading (unless suppressed) and rows.
-void matrixBand(Printer& out, const Matrix20& matrix, const Labels& columnLabels,
+void matrixBand(Printer& out, const VariableMatrix& matrix, const Labels& columnLabels,
                 const Labels& rowLabels, int first, int last, int rows, bool heading) {
   if (heading) out.print(kColumnHeading, labelRange(columnLabels, first, last));
   for (int i = 1; i <= rows; ++i) {
@@ -32,7 +32,8 @@ void matrixBand(Printer& out, const Matrix20& matrix, const Labels& columnLabels
 
 }  // namespace
 
-void TED2(Printer& out, const Vector20& values, const Labels& labels, int count) {
+void printLabelledVector(Printer& out, const VariableVector& values, const Labels& labels,
+                         int count) {
   const int bandEnd = std::min(count, kBand);
   out.print(kVectorHeading, labelRange(labels, 1, bandEnd));
   std::vector<Value> items;
@@ -46,8 +47,11 @@ void TED2(Printer& out, const Vector20& values, const Labels& labels, int count)
   }
 }
 
-void TEDIO(Printer& out, const Matrix20& matrix, const Labels& columnLabels,
-           const Labels& rowLabels, int columns, int rows) {
+void printLabelledMatrix(Printer& out, const VariableMatrix& matrix, const MatrixLabels& labels) {
+  const Labels& columnLabels = labels.columns;
+  const Labels& rowLabels = labels.rows;
+  const int columns = labels.columnCount;
+  const int rows = labels.rowCount;
   const int bandEnd = std::min(columns, kBand);
   matrixBand(out, matrix, columnLabels, rowLabels, 1, bandEnd, rows, columns * rows != 1);
   if (columns > kBand) {

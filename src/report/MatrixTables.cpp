@@ -1,7 +1,7 @@
 #include "report/MatrixTables.h"
 
-#include "estimation/Significance.h"
-#include "report/ConstructComponents.h"
+#include "model/ConstructComponents.h"
+#include "numeric/Significance.h"
 #include "report/MatrixPrinting.h"
 #include "report/ResultFiles.h"
 
@@ -19,7 +19,7 @@ const Layout kUnstableHeading("(/,8X,'UNSTABLE EFFECTS')");
 bool singleValueCorrelates(int kind) {
   switch (kind) {
     case TableKind::ActorPartner:
-    case TableKind::RelationshipInter:
+    case TableKind::DyadicReciprocity:
     case TableKind::PersonalityActor:
     case TableKind::PersonalityPartner:
     case TableKind::SelfActor:
@@ -31,7 +31,7 @@ bool singleValueCorrelates(int kind) {
 }
 
 bool hasUnstablePart(int kind) {
-  return (kind >= TableKind::ActorActor && kind <= TableKind::RelationshipInter) ||
+  return (kind >= TableKind::ActorActor && kind <= TableKind::DyadicReciprocity) ||
          (kind >= TableKind::SelfSelf && kind <= TableKind::SelfPartner) ||
          kind == TableKind::SelfSelfNetOfEffects;
 }
@@ -40,21 +40,22 @@ bool hasUnstablePart(int kind) {
 bool singleConstructVariance(int kind, int constructCount) {
   return constructCount == 1 &&
          (kind == TableKind::ActorActor || kind == TableKind::PartnerPartner ||
-          kind == TableKind::RelationshipIntra);
+          kind == TableKind::Relationship);
 }
 
 struct VariancePair {
-  const Vector20& columns;
-  const Vector20& rows;
+  const VariableVector& columns;
+  const VariableVector& rows;
 };
 
 // The variances of a construct-level table of the given kind, from the stable
 // or unstable values (`part`) and the diagonal of its own matrix.
-VariancePair constructVariances(int kind, const VarianceSummary& part, const Vector20& diagonal,
-                                const Vector20& personalityVariance) {
+VariancePair constructVariances(int kind, const VarianceSummary& part,
+                                const VariableVector& diagonal,
+                                const VariableVector& personalityVariance) {
   switch (kind) {
     case TableKind::ActorPartner: return {part.partnerVariance, part.actorVariance};
-    case TableKind::RelationshipInter:
+    case TableKind::DyadicReciprocity:
       return {part.relationshipVariance, part.relationshipVariance};
     case TableKind::SelfActor: return {part.actorVariance, part.selfVariance};
     case TableKind::SelfPartner: return {part.partnerVariance, part.selfVariance};
@@ -67,39 +68,45 @@ VariancePair constructVariances(int kind, const VarianceSummary& part, const Vec
 
 }  // namespace
 
-void PROCO(const ReportContext& context, Matrix20& correlation, const MatrixTable& table,
-           int part) {
-  const RunOptions& options = context.options;
-  if (options.outputOption == 4) {
-    writeConstructMatrix(context.constructResults, context.constructFile, table.matrix, table.rows,
-                         table.columns, table.kind, part);
+void showMatrix(const ReportContext& context, const MatrixTable& table, int part) {
+  const ProblemOptions& options = context.options;
+  if (options.writesConstructResults()) {
+    writeConstructMatrix(context.constructResults, context.constructNumbering,
+                         {table.matrix, table.rows, table.columns, table.kind, part});
     return;
   }
   Printer& out = context.listing;
-  if (options.technical != 0 && options.technical != 8) {
+  const MatrixLabels labels{table.columnLabels, table.rowLabels, table.columns, table.rows};
+  if (options.technical) {
     out.print(kCovarianceHeading);
-    TEDIO(out, table.matrix, table.columnLabels, table.rowLabels, table.columns, table.rows);
+    printLabelledMatrix(out, table.matrix, labels);
   }
   const int size = table.columns * table.rows;
   if (size > 1 || (size == 1 && singleValueCorrelates(table.kind))) {
     out.print(kCorrelationHeading);
-    CORR(table.matrix, table.rowVariances, table.columnVariances, correlation, table.rows,
-         table.columns);
-    TEDIO(out, correlation, table.columnLabels, table.rowLabels, table.columns, table.rows);
+    printLabelledMatrix(out,
+                        correlations(table.matrix, table.rowVariances, table.columnVariances,
+                                     table.rows, table.columns),
+                        labels);
   } else if (size == 1 && (table.kind == TableKind::PersonalityPersonality ||
                            table.kind == TableKind::SelfSelf)) {
     return;
   }
   if (table.df != 0) {
     out.print(kTestHeading, {table.df});
-    TEDIO(out, table.tests, table.columnLabels, table.rowLabels, table.columns, table.rows);
+    printLabelledMatrix(out, table.tests, labels);
   }
 }
 
-void REPEL(const SetupTables& tables, int constructCount, const Matrix20& matrix, Matrix20& S,
-           Matrix20& U, int columns, int rows, int kind) {
-  S.fill(0.0f);
-  U.fill(0.0f);
+ConstructMatrices aggregateToConstructs(const SetupTables& tables, int constructCount,
+                                        const MatrixTable& table) {
+  ConstructMatrices result;
+  VariableMatrix& S = result.stable;
+  VariableMatrix& U = result.unstable;
+  const VariableMatrix& matrix = table.matrix;
+  const int columns = table.columns;
+  const int rows = table.rows;
+  const int kind = table.kind;
   // Each term is divided in double before it is added to the stored sum.
   for (int i = 1; i <= columns; ++i) {
     for (int j = 1; j <= rows; ++j) {
@@ -121,77 +128,73 @@ void REPEL(const SetupTables& tables, int constructCount, const Matrix20& matrix
       }
     }
   }
-  if (personalityRows(kind)) return;
+  if (personalityRows(kind)) return result;
   for (int a = 1; a <= constructCount; ++a) {
     for (int b = 1; b <= constructCount; ++b) {
       U(a, b) = static_cast<float>(double(U(a, b)) - S(a, b));
       if (tables.errorPairs(a, b) == 0) U(a, b) = 0.0f;
     }
   }
+  return result;
 }
 
-void DROCO(const ReportContext& context, ReportState& state, const MatrixTable& table) {
-  const RunOptions& options = context.options;
+void printMatrixTable(const ReportContext& context, ConstructComponents& constructs,
+                      const MatrixTable& table) {
+  const ProblemOptions& options = context.options;
   const SetupTables& tables = context.tables;
   const int kind = table.kind;
-  const bool multivariate = options.technical < 8;
-  const bool listing = options.outputOption != 4;
+  const bool multivariate = options.multivariate();
+  const bool listing = options.listsTables();
   const bool personalityByEffect =
       kind == TableKind::PersonalityActor || kind == TableKind::PersonalityPartner;
-  ConstructComponents& constructs = state.constructs;
 
-  if (listing && (multivariate || personalityByEffect)) {
-    PROCO(context, state.correlation, table, 0);
-  }
+  if (listing && (multivariate || personalityByEffect)) showMatrix(context, table, 0);
   if (kind == TableKind::PersonalityPersonality) {
     for (int i = 1; i <= table.rows; ++i) constructs.personalityVariance(i) = table.matrix(i, i);
   }
   const int constructCount = options.constructCount;
   if (constructCount == 0) return;
   if (kind == TableKind::PersonalityPersonality) {
-    if (!listing) PROCO(context, state.correlation, table, 0);
+    if (!listing) showMatrix(context, table, 0);
     return;
   }
 
-  REPEL(tables, constructCount, table.matrix, state.stable, state.unstable, table.columns,
-        table.rows, kind);
-  Vector20* stableValues = diagonalOfKind(constructs.stable, kind);
-  Vector20* unstableValues = diagonalOfKind(constructs.unstable, kind);
+  const ConstructMatrices aggregated = aggregateToConstructs(tables, constructCount, table);
+  VariableVector stableDiagonal{};
+  VariableVector unstableDiagonal{};
+  VariableVector* stableValues = diagonalOfKind(constructs.stable, kind);
+  VariableVector* unstableValues = diagonalOfKind(constructs.unstable, kind);
   for (int c = 1; c <= constructCount; ++c) {
-    if (stableValues != nullptr) (*stableValues)(c) = state.stable(c, c);
-    if (unstableValues != nullptr) (*unstableValues)(c) = state.unstable(c, c);
-    state.stableDiagonal(c) = state.stable(c, c);
-    state.unstableDiagonal(c) = state.unstable(c, c);
+    if (stableValues != nullptr) (*stableValues)(c) = aggregated.stable(c, c);
+    if (unstableValues != nullptr) (*unstableValues)(c) = aggregated.unstable(c, c);
+    stableDiagonal(c) = aggregated.stable(c, c);
+    unstableDiagonal(c) = aggregated.unstable(c, c);
   }
 
-  if (!multivariate) {
-    const bool wanted = personalityByEffect ||
-                        (kind == TableKind::RelationshipInter && options.selfMeasures != 0 &&
-                         options.selfMeasures != 1) ||
-                        (kind == TableKind::SelfPartner && options.selfMeasures != 1);
-    if (!wanted) return;
-  }
+  // Without multivariate output only the personality-by-effect tables go on to
+  // the construct level.
+  if (!multivariate && !personalityByEffect) return;
 
   if (listing && (personalityByEffect ||
                   (multivariate && (constructCount > 1 || kind == TableKind::ActorPartner ||
-                                    kind >= TableKind::RelationshipInter)))) {
+                                    kind >= TableKind::DyadicReciprocity)))) {
     context.listing.print(kStableHeading);
   }
   const bool rowsArePersons = personalityRows(kind);
-  const VariancePair stableVariances = constructVariances(
-      kind, constructs.stable, state.stableDiagonal, constructs.personalityVariance);
-  PROCO(context, state.correlation,
-        MatrixTable{.matrix = state.stable,
-                    .columnVariances = stableVariances.columns,
-                    .rowVariances = stableVariances.rows,
-                    .tests = state.stable,
-                    .columnLabels = tables.constructNames,
-                    .rowLabels = rowsArePersons ? table.rowLabels : tables.constructNames,
-                    .columns = constructCount,
-                    .rows = rowsArePersons ? table.rows : constructCount,
-                    .df = 0,
-                    .kind = kind},
-        0);
+  const VariancePair stableVariances =
+      constructVariances(kind, constructs.stable, stableDiagonal, constructs.personalityVariance);
+  showMatrix(context,
+             MatrixTable{.matrix = aggregated.stable,
+                         .columnVariances = stableVariances.columns,
+                         .rowVariances = stableVariances.rows,
+                         .tests = aggregated.stable,
+                         .columnLabels = tables.constructNames,
+                         .rowLabels = rowsArePersons ? table.rowLabels : tables.constructNames,
+                         .columns = constructCount,
+                         .rows = rowsArePersons ? table.rows : constructCount,
+                         .df = 0,
+                         .kind = kind},
+             0);
 
   if (!hasUnstablePart(kind) || tables.hasCorrelatedErrors == 0.0f ||
       singleConstructVariance(kind, constructCount)) {
@@ -199,19 +202,19 @@ void DROCO(const ReportContext& context, ReportState& state, const MatrixTable& 
   }
   if (listing) context.listing.print(kUnstableHeading);
   const VariancePair unstableVariances = constructVariances(
-      kind, constructs.unstable, state.unstableDiagonal, constructs.personalityVariance);
-  PROCO(context, state.correlation,
-        MatrixTable{.matrix = state.unstable,
-                    .columnVariances = unstableVariances.columns,
-                    .rowVariances = unstableVariances.rows,
-                    .tests = state.unstable,
-                    .columnLabels = tables.constructNames,
-                    .rowLabels = tables.constructNames,
-                    .columns = constructCount,
-                    .rows = constructCount,
-                    .df = 0,
-                    .kind = kind},
-        1);
+      kind, constructs.unstable, unstableDiagonal, constructs.personalityVariance);
+  showMatrix(context,
+             MatrixTable{.matrix = aggregated.unstable,
+                         .columnVariances = unstableVariances.columns,
+                         .rowVariances = unstableVariances.rows,
+                         .tests = aggregated.unstable,
+                         .columnLabels = tables.constructNames,
+                         .rowLabels = tables.constructNames,
+                         .columns = constructCount,
+                         .rows = constructCount,
+                         .df = 0,
+                         .kind = kind},
+             1);
 }
 
 }  // namespace kolvan

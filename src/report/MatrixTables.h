@@ -2,18 +2,19 @@
 // Matrix tables: one covariance matrix printed as covariance, correlation and
 // t-test tables (or written to the construct results file), and aggregated
 // from indicators to constructs.
-#include "numeric/Arrays.h"
+#include "model/ConstructComponents.h"
+#include "numeric/FixedArrays.h"
 #include "report/ReportState.h"
 
 namespace kolvan {
 
-// One table as the driver passes it. `columnVariances`/`rowVariances` belong
-// to the columns/rows; df 0 means no test table; kind is 1..13 (TableKind).
+// One table as the analysis passes it. `columnVariances`/`rowVariances`
+// belong to the columns/rows; df 0 means no test table; kind is 1..13 (TableKind).
 struct MatrixTable {
-  const Matrix20& matrix;
-  const Vector20& columnVariances;
-  const Vector20& rowVariances;
-  const Matrix20& tests;
+  const VariableMatrix& matrix;
+  const VariableVector& columnVariances;
+  const VariableVector& rowVariances;
+  const VariableMatrix& tests;
   const Labels& columnLabels;
   const Labels& rowLabels;
   int columns = 0;
@@ -23,18 +24,23 @@ struct MatrixTable {
 };
 
 // The table at variable level, then, with constructs, its stable and unstable
-// construct-level tables; keeps the construct-level diagonals in
-// state.constructs.
-void DROCO(const ReportContext& context, ReportState& state, const MatrixTable& table);
+// construct-level tables; keeps the construct-level diagonals in `constructs`
+// for the construct partitioning.
+void printMatrixTable(const ReportContext& context, ConstructComponents& constructs,
+                      const MatrixTable& table);
 
-// One matrix: to the construct results file when outputOption is 4, else its
-// covariance, correlation and test tables as the options and the kind ask.
+// One matrix: to the construct results file when the options ask for it, else
+// its covariance, correlation and test tables as the options and the kind ask.
 // part: 0 variable level or stable, 1 unstable.
-void PROCO(const ReportContext& context, Matrix20& correlation, const MatrixTable& table, int part);
+void showMatrix(const ReportContext& context, const MatrixTable& table, int part);
 
-// Averages indicator covariances into the stable matrix S and the unstable
-// matrix U of the constructs.
-void REPEL(const SetupTables& tables, int constructCount, const Matrix20& matrix, Matrix20& S,
-           Matrix20& U, int columns, int rows, int kind);
+// Indicator covariances averaged into construct covariances: the stable
+// matrix, and the unstable one (correlated errors) less the stable one.
+struct ConstructMatrices {
+  VariableMatrix stable{};
+  VariableMatrix unstable{};
+};
+ConstructMatrices aggregateToConstructs(const SetupTables& tables, int constructCount,
+                                        const MatrixTable& table);
 
 }  // namespace kolvan

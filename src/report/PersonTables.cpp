@@ -20,8 +20,12 @@ constexpr int kVariablesPerCard = 5;
 
 }  // namespace
 
-void OUTS(Printer& out, int variableCount, int personCount, int groupNumber,
-          const PersonMatrix& actorSide, const PersonMatrix& partnerSide, const Labels& names) {
+void printPersonPairs(Printer& out, const PersonPairs& pairs, const Labels& names) {
+  const int variableCount = pairs.variables;
+  const int personCount = pairs.persons;
+  const int groupNumber = pairs.groupNumber;
+  const PersonMatrix& actorSide = pairs.actorSide;
+  const PersonMatrix& partnerSide = pairs.partnerSide;
   out.print(kPairTitle);
   for (int card = 1; kVariablesPerCard * (card - 1) < variableCount; ++card) {
     const int first = kVariablesPerCard * (card - 1) + 1;
@@ -40,8 +44,11 @@ void OUTS(Printer& out, int variableCount, int personCount, int groupNumber,
   }
 }
 
-void OUTER(Printer& out, int variableCount, int personCount, int groupNumber,
-           const ScoreCube& dyads, const Labels& names) {
+void printDyadSquares(Printer& out, int groupNumber, const RoundRobinData& data,
+                      const Labels& names) {
+  const int variableCount = data.variables;
+  const int personCount = data.persons;
+  const ScoreCube& dyads = data.scores;
   std::vector<Value> partnerNumbers;
   for (int p = 1; p <= personCount; ++p) partnerNumbers.emplace_back(p);
   for (int v = 1; v <= variableCount; ++v) {

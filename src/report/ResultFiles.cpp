@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/ConstructComponents.h"
+#include "model/ConstructComponents.h"
 
 namespace kolvan {
 namespace {
@@ -17,51 +17,55 @@ constexpr int kConstructValues = 7;
 
 }  // namespace
 
-void writePersonBlock(Printer& file, int groupNumber, int person, int& card, char tag,
+void writePersonBlock(Printer& file, PersonRecordKey& key, char tag,
                       std::span<const float> values) {
   const std::string_view tagText(&tag, 1);
   for (std::size_t start = 0; start < values.size(); start += kPersonValues) {
-    std::vector<Value> items{groupNumber, person, card, tagText};
+    std::vector<Value> items{key.groupNumber, key.person, key.card, tagText};
     const std::size_t end = std::min(start + kPersonValues, values.size());
     for (std::size_t k = start; k < end; ++k) items.emplace_back(values[k]);
     file.print(kPersonRecord, items);
-    ++card;
+    ++key.card;
   }
 }
 
-void writePersonRecords(Printer& file, int groupNumber, int person, const GroupEffects& effects,
-                        const RoundRobinData& data, int variableCount, int selfMeasures,
-                        int personalityCount) {
-  int card = 1;
+void writePersonRecords(Printer& file, PersonRecordKey key, const GroupEffects& effects,
+                        const RoundRobinData& data, const PersonBlocks& blocks) {
+  const int person = key.person;
   std::vector<float> block;
   auto write = [&](char tag, int count, auto value) {
     block.clear();
     for (int v = 1; v <= count; ++v) block.push_back(value(v));
-    writePersonBlock(file, groupNumber, person, card, tag, block);
+    writePersonBlock(file, key, tag, block);
   };
-  write('A', variableCount, [&](int v) { return effects.actorEffects(person, v); });
-  write('P', variableCount, [&](int v) { return effects.partnerEffects(person, v); });
-  if (selfMeasures != 0) {
-    write('S', variableCount, [&](int v) { return data.scores(person, person, v); });
-  }
-  if (personalityCount > 0) {
-    write('I', personalityCount, [&](int q) { return data.personality(person, q); });
-  }
+  write('A', data.variables, [&](int v) { return effects.actorEffects(person, v); });
+  write('P', data.variables, [&](int v) { return effects.partnerEffects(person, v); });
+  if (blocks.selfRatings)
+    write('S', data.variables, [&](int v) { return data.scores(person, person, v); });
+  if (blocks.personalityCount > 0)
+    write('I', blocks.personalityCount, [&](int q) { return data.personality(person, q); });
 }
 
-void writeConstructMatrix(Printer& file, ConstructFileState& numbering, const Matrix20& matrix,
-                          int rows, int columns, int kind, int part) {
-  if (kind == TableKind::ActorActor && part == 0) {
+void writeIndividualDifferences(Printer& file, int groupNumber, const GroupEffects& effects,
+                                const RoundRobinData& data, const PersonBlocks& blocks) {
+  for (int person = 1; person <= data.persons; ++person)
+    writePersonRecords(file, {groupNumber, person, 1}, effects, data, blocks);
+}
+
+void writeConstructMatrix(Printer& file, ConstructFileNumbering& numbering,
+                          const ConstructRecordMatrix& block) {
+  if (block.kind == TableKind::ActorActor && block.part == 0) {
     numbering.recordNumber = 0;
     ++numbering.groupNumber;
   }
-  const std::string_view partText = part == 1 ? "1" : " ";
-  const int total = rows * columns;
+  const std::string_view partText = block.part == 1 ? "1" : " ";
+  const int columns = block.columns;
+  const int total = block.rows * columns;
   // Value number (r - 1) * columns + c is element (r, c).
-  auto element = [&](int k) { return matrix((k - 1) / columns + 1, (k - 1) % columns + 1); };
+  auto element = [&](int k) { return block.matrix((k - 1) / columns + 1, (k - 1) % columns + 1); };
   for (int start = 1; start <= total; start += kConstructValues) {
     ++numbering.recordNumber;
-    std::vector<Value> items{numbering.groupNumber, numbering.recordNumber, tableCode(kind),
+    std::vector<Value> items{numbering.groupNumber, numbering.recordNumber, tableCode(block.kind),
                              partText};
     const int end = std::min(start + kConstructValues - 1, total);
     for (int k = start; k <= end; ++k) items.emplace_back(element(k));

@@ -1,6 +1,6 @@
 #include "report/SelfRegression.h"
 
-#include "report/ConstructComponents.h"
+#include "model/ConstructComponents.h"
 #include "report/MatrixTables.h"
 
 namespace kolvan {
@@ -21,14 +21,12 @@ constexpr float kNoVariance = 1.0e9f;
 
 }  // namespace
 
-void SELFY(const ReportContext& context, ReportState& state, const SelfRegressionInput& input,
-           const IntVector20& hasSelfData) {
-  const RunOptions& options = context.options;
-  const bool listing = options.outputOption != 4;
+SelfRegression regressSelfMeasures(const SelfRegressionInput& input) {
+  const IntegerVector& hasSelfData = input.hasSelfData;
   const int n = input.count;
-  Vector20& bA = state.actorWeight;
-  Vector20& bP = state.partnerWeight;
-  if (listing) context.listing.print(kWeightsHeading);
+  SelfRegression result;
+  VariableVector& bA = result.actorWeight;
+  VariableVector& bP = result.partnerWeight;
   for (int i = 1; i <= n; ++i) {
     if (hasSelfData(i) == 0) continue;
     float va = input.actorVariance(i);
@@ -42,10 +40,9 @@ void SELFY(const ReportContext& context, ReportState& state, const SelfRegressio
     const double sp = input.selfPartner(i, i);
     bA(i) = static_cast<float>((sa - double(c) * sp / vp) / (va - double(c) * c / vp));
     bP(i) = static_cast<float>((sp - double(c) * sa / va) / (vp - double(c) * c / va));
-    if (listing) context.listing.print(kWeightsRow, {input.names(i), bA(i), bP(i)});
   }
 
-  Matrix20& W = state.residual;
+  VariableMatrix& W = result.residual;
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
       if (hasSelfData(i) == 0 || hasSelfData(j) == 0) {
@@ -60,20 +57,38 @@ void SELFY(const ReportContext& context, ReportState& state, const SelfRegressio
       W(i, j) = static_cast<float>(w);
     }
   }
-  if (options.technical < 8 && listing) context.listing.print(kResidualTitle);
-  Vector20& d = state.residualDiagonal;
+  return result;
+}
+
+void printSelfRegression(const ReportContext& context, ConstructComponents& constructs,
+                         const SelfRegressionInput& input) {
+  const ProblemOptions& options = context.options;
+  const bool listing = options.listsTables();
+  const int n = input.count;
+  const SelfRegression regression = regressSelfMeasures(input);
+  if (listing) {
+    context.listing.print(kWeightsHeading);
+    for (int i = 1; i <= n; ++i) {
+      if (input.hasSelfData(i) == 0) continue;
+      context.listing.print(
+          kWeightsRow, {input.names(i), regression.actorWeight(i), regression.partnerWeight(i)});
+    }
+  }
+  if (options.multivariate() && listing) context.listing.print(kResidualTitle);
+  const VariableMatrix& W = regression.residual;
+  VariableVector d{};
   for (int k = 1; k <= n; ++k) d(k) = W(k, k);
-  DROCO(context, state,
-        MatrixTable{.matrix = W,
-                    .columnVariances = d,
-                    .rowVariances = d,
-                    .tests = W,
-                    .columnLabels = input.names,
-                    .rowLabels = input.names,
-                    .columns = n,
-                    .rows = n,
-                    .df = 0,
-                    .kind = TableKind::SelfSelfNetOfEffects});
+  printMatrixTable(context, constructs,
+                   MatrixTable{.matrix = W,
+                               .columnVariances = d,
+                               .rowVariances = d,
+                               .tests = W,
+                               .columnLabels = input.names,
+                               .rowLabels = input.names,
+                               .columns = n,
+                               .rows = n,
+                               .df = 0,
+                               .kind = TableKind::SelfSelfNetOfEffects});
 }
 
 }  // namespace kolvan

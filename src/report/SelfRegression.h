@@ -1,30 +1,40 @@
 #pragma once
 // Regression of each self measure on the same person's actor and partner
 // effects, and the covariances of the self measures net of those effects.
-#include "numeric/Arrays.h"
+#include "model/ConstructComponents.h"
+#include "numeric/FixedArrays.h"
 #include "report/ReportState.h"
 
 namespace kolvan {
 
 // The group's or the pooled matrices the regression is computed from.
 struct SelfRegressionInput {
-  const Matrix20& selfActor;    // self measure i (row) by actor effect j
-  const Matrix20& selfPartner;  // self measure i (row) by partner effect j
-  const Matrix20& selfSelf;
+  const VariableMatrix& selfActor;    // self measure i (row) by actor effect j
+  const VariableMatrix& selfPartner;  // self measure i (row) by partner effect j
+  const VariableMatrix& selfSelf;
   int count = 0;  // dyadic variables
   const Labels& names;
-  const Vector20& actorVariance;
-  const Vector20& partnerVariance;
-  const Vector20& actorPartnerCovariance;
-  const Matrix20& actorActor;
-  const Matrix20& partnerPartner;
-  const Matrix20& actorPartner;  // actor effect i (row) by partner effect j
+  const VariableVector& actorVariance;
+  const VariableVector& partnerVariance;
+  const VariableVector& actorPartnerCovariance;
+  const VariableMatrix& actorActor;
+  const VariableMatrix& partnerPartner;
+  const VariableMatrix& actorPartner;  // actor effect i (row) by partner effect j
+  const IntegerVector& hasSelfData;
 };
 
+// The regression weights of the variables with self data and the covariances
+// of the self measures net of the effects (0 where a variable has no self data).
+struct SelfRegression {
+  VariableVector actorWeight{};
+  VariableVector partnerWeight{};
+  VariableMatrix residual{};
+};
+SelfRegression regressSelfMeasures(const SelfRegressionInput& input);
+
 // Prints the weights of the variables with self data, then passes the
-// residual covariance matrix to the matrix tables as kind 13. The weights and
-// the residual matrix are kept in `state`.
-void SELFY(const ReportContext& context, ReportState& state, const SelfRegressionInput& input,
-           const IntVector20& hasSelfData);
+// residual covariance matrix to the matrix tables as kind 13.
+void printSelfRegression(const ReportContext& context, ConstructComponents& constructs,
+                         const SelfRegressionInput& input);
 
 }  // namespace kolvan

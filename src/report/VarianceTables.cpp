@@ -61,7 +61,7 @@ void absoluteTable(Printer& out, const VarianceSummary& c, int count, const Labe
 }
 
 void relativeTable(Printer& out, const VarianceSummary& c, int count, const Labels& names,
-                   const SignificanceMarks& marks, Vector20& totals) {
+                   const SignificanceMarks& marks, VariableVector& totals) {
   out.print(kRelativeHeading);
   for (int i = 1; i <= count; ++i) {
     const float a = c.actorVariance(i) < 0.0f ? 0.0f : c.actorVariance(i);
@@ -149,13 +149,14 @@ void selfTable(Printer& out, const VarianceSummary& c, int count, const Labels& 
 
 }  // namespace
 
-void VARCOM(Printer& out, const VarianceSummary& components, int count, const Labels& names,
-            int selfFlag, const SignificanceMarks& marks, float groupSize, Vector20& totals) {
-  absoluteTable(out, components, count, names);
-  relativeTable(out, components, count, names, marks, totals);
-  if (groupSize != 0.0f) reliabilityTable(out, components, count, names, groupSize);
-  reciprocityTable(out, components, count, names, marks);
-  if (selfFlag != 0) selfTable(out, components, count, names, marks);
+void printVarianceTables(Printer& out, const VarianceTables& tables) {
+  const VarianceSummary& summary = tables.summary;
+  absoluteTable(out, summary, tables.count, tables.names);
+  relativeTable(out, summary, tables.count, tables.names, tables.marks, tables.totals);
+  if (tables.groupSize != 0.0f)
+    reliabilityTable(out, summary, tables.count, tables.names, tables.groupSize);
+  reciprocityTable(out, summary, tables.count, tables.names, tables.marks);
+  if (tables.selfCorrelations) selfTable(out, summary, tables.count, tables.names, tables.marks);
 }
 
 }  // namespace kolvan

@@ -3,16 +3,24 @@
 // variance partitioning, reliability of the effect estimates, reciprocity
 // and self correlations.
 #include "layout/Printer.h"
-#include "numeric/Arrays.h"
-#include "report/SignificanceMarks.h"
-#include "report/VarianceSummary.h"
+#include "model/SignificanceMarks.h"
+#include "model/VarianceSummary.h"
+#include "numeric/FixedArrays.h"
 
 namespace kolvan {
 
-// Prints the tables for variables 1..count. groupSize 0 leaves out the
-// reliability table; selfFlag 0 the self correlations. A total of 0 or less
-// is replaced by 100, also in the caller's array.
-void VARCOM(Printer& out, const VarianceSummary& components, int count, const Labels& names,
-            int selfFlag, const SignificanceMarks& marks, float groupSize, Vector20& totals);
+struct VarianceTables {
+  const VarianceSummary& summary;
+  int count = 0;  // variables (or constructs) 1..count
+  const Labels& names;
+  bool selfCorrelations = false;
+  const SignificanceMarks& marks;
+  float groupSize = 0.0f;  // 0 leaves out the reliability table
+  // What each variable's relative shares add up to; a total of 0 or less is
+  // replaced by 100, also here.
+  VariableVector& totals;
+};
+
+void printVarianceTables(Printer& out, const VarianceTables& tables);
 
 }  // namespace kolvan

@@ -14,17 +14,19 @@ using testing::selfOptions;
 // Four persons, two personality variables: P1 = 1 2 3 6 (mean 3),
 // P2 = 2 2 4 4 (mean 3). Actor effects 1 -1 0 0, partner effects 2 0 -1 -1.
 struct PersonalityGroup {
-  RunOptions options = selfOptions(4, 1, 4, 1);
+  ProblemOptions options = selfOptions(4, 1, 4, 1);
   SetupTables tables;
   RoundRobinData data;
   GroupEffects effects;
   GroupPersonalityData personality;
-  PooledAccumulators pooled;
+  PooledSums pooled;
   KeptLines out;
 
   PersonalityGroup() {
     options.personalityCount = 2;
-    options.selfMeasures = 0;
+    options.selfMeasures = false;
+    data.persons = 4;
+    data.variables = 1;
     tables.personalityNames = names({"EXTRAVERT", "ANXIETY"});
     const float p1[] = {1, 2, 3, 6}, p2[] = {2, 2, 4, 4};
     const float a[] = {1, -1, 0, 0}, b[] = {2, 0, -1, -1};
@@ -36,8 +38,8 @@ struct PersonalityGroup {
     }
   }
   void run(const GroupSizeFactors& factors, int groupDetail) {
-    groupPersonality(out, options, tables, data, effects, factors, groupDetail, personality,
-                     pooled);
+    const GroupContext group{options, tables, data, factors, effects, 1, groupDetail == 1};
+    personality = groupPersonality(out, group, pooled);
   }
 };
 

@@ -14,12 +14,12 @@ using testing::selfOptions;
 // below is half (or minus half) of the geometric mean of its variances, so
 // each t is r sqrt(9 / (1 - r^2)) = +-0.5 sqrt(12) = +-sqrt(3).
 struct PooledRecord {
-  RunOptions options = selfOptions(6, 2, 12, 2);
-  PooledAccumulators pooled;
+  ProblemOptions options = selfOptions(6, 2, 12, 2);
+  PooledSums pooled;
 
   PooledRecord() {
     options.personalityCount = 2;
-    options.personalitySignal = 1;
+    options.personalityPlace = PersonalityPlace::BeforeDyadic;
     pooled.actorEffectSquares(1) = 40.0f;    // variance 4
     pooled.partnerEffectSquares(1) = 90.0f;  // variance 9
     pooled.actorEffectSquares(2) = 40.0f;
@@ -43,8 +43,9 @@ const double kT = std::sqrt(3.0);
 
 TEST(PooledCorrelations, TMatricesOfEveryKind) {
   PooledRecord record;
-  const PooledCorrelationTests tests = testPooledCorrelations(record.options, record.pooled);
-  const PooledAccumulators& pooled = record.pooled;
+  const PooledCorrelationTests tests =
+      testPooledCorrelations(record.options, record.options.selfMeasures, record.pooled);
+  const PooledSums& pooled = record.pooled;
   EXPECT_EQ(tests.df, 9);
   EXPECT_EQ(pooled.actorEffectSquares(1), 4.0f);
   EXPECT_EQ(pooled.partnerEffectSquares(2), 9.0f);
@@ -75,8 +76,9 @@ TEST(PooledCorrelations, OnlyWhatIsSwitchedOn) {
   // Self measures without the personality signal: kinds 6 to 8 stay 0, the
   // personality matrix is not completed, kind 12 is still tested.
   PooledRecord selfOnly;
-  selfOnly.options.personalitySignal = 0;
-  const PooledCorrelationTests self = testPooledCorrelations(selfOnly.options, selfOnly.pooled);
+  selfOnly.options.personalityPlace = PersonalityPlace::None;
+  const PooledCorrelationTests self =
+      testPooledCorrelations(selfOnly.options, true, selfOnly.pooled);
   EXPECT_EQ(self.of(6)(2, 1), 0.0f);
   EXPECT_EQ(self.of(7)(1, 1), 0.0f);
   EXPECT_EQ(self.personalityVariance(1), 0.0f);
@@ -85,33 +87,35 @@ TEST(PooledCorrelations, OnlyWhatIsSwitchedOn) {
 
   // Personality signal without self measures: no self t values.
   PooledRecord personalityOnly;
-  personalityOnly.options.selfMeasures = 0;
+  personalityOnly.options.selfMeasures = false;
   const PooledCorrelationTests personality =
-      testPooledCorrelations(personalityOnly.options, personalityOnly.pooled);
+      testPooledCorrelations(personalityOnly.options, false, personalityOnly.pooled);
   EXPECT_NEAR(personality.of(7)(1, 1), kT, 1e-5);
   EXPECT_EQ(personality.of(10)(1, 1), 0.0f);
   EXPECT_EQ(personality.of(12)(1, 1), 0.0f);
 
   // Neither: the sums are not divided and the degrees of freedom stay 0.
   PooledRecord neither;
-  neither.options.selfMeasures = 0;
-  neither.options.personalitySignal = 0;
-  const PooledCorrelationTests none = testPooledCorrelations(neither.options, neither.pooled);
+  neither.options.selfMeasures = false;
+  neither.options.personalityPlace = PersonalityPlace::None;
+  const PooledCorrelationTests none =
+      testPooledCorrelations(neither.options, false, neither.pooled);
   EXPECT_EQ(none.df, 0);
   EXPECT_EQ(neither.pooled.actorEffectSquares(1), 40.0f);
 }
 
 TEST(PooledCorrelations, SelfTablesCompletedBeforePrinting) {
   PooledRecord record;
-  PooledCorrelationTests tests = testPooledCorrelations(record.options, record.pooled);
-  completePooledSelfTables(record.options, tests, record.pooled);
+  PooledCorrelationTests tests =
+      testPooledCorrelations(record.options, record.options.selfMeasures, record.pooled);
+  completePooledSelfTables(record.options.dyadicCount, tests, record.pooled);
   EXPECT_EQ(tests.of(9)(1, 2), tests.of(9)(2, 1));
   EXPECT_EQ(record.pooled.selfCov(1, 2), 1.0f);
 }
 
 TEST(PooledCorrelations, SelfCorrelationMarks) {
   // df 9: two-tailed 2.262
-  RunOptions options = selfOptions(6, 3, 12, 2);
+  const ProblemOptions options = selfOptions(6, 3, 12, 2);
   PooledCorrelationTests tests;
   tests.df = 9;
   tests.of(10)(1, 1) = 2.262f;  // reaches
@@ -122,7 +126,7 @@ TEST(PooledCorrelations, SelfCorrelationMarks) {
   tests.of(11)(3, 3) = 5.0f;
   tests.of(10)(2, 1) = 9.0f;  // off the diagonal: not marked
   SignificanceMarks marks;
-  markSelfCorrelations(options, tests, marks);
+  markSelfCorrelations(options.dyadicCount, tests, marks);
   EXPECT_EQ(std::string(marks.actorSide.begin() + 40, marks.actorSide.begin() + 43), "** ");
   EXPECT_EQ(std::string(marks.partnerSide.begin() + 40, marks.partnerSide.begin() + 43), " **");
   EXPECT_EQ(std::string(marks.actorSide.begin(), marks.actorSide.begin() + 40),
@@ -131,16 +135,8 @@ TEST(PooledCorrelations, SelfCorrelationMarks) {
   // No degrees of freedom: nothing reaches 9999999.
   tests.df = 0;
   SignificanceMarks none;
-  markSelfCorrelations(options, tests, none);
+  markSelfCorrelations(options.dyadicCount, tests, none);
   EXPECT_EQ(std::string(none.actorSide.begin() + 40, none.actorSide.end()), std::string(20, ' '));
-
-  // Without self measures the marks are left alone.
-  options.selfMeasures = 0;
-  tests.df = 9;
-  SignificanceMarks untouched;
-  untouched.actor(41) = 'x';
-  markSelfCorrelations(options, tests, untouched);
-  EXPECT_EQ(untouched.actor(41), 'x');
 }
 
 }  // namespace

@@ -17,17 +17,21 @@ using testing::setSelfRatings;
 // Four persons, one group (S = 1, W = 1). Self ratings 1 2 3 6 (mean 3) and
 // 2 2 4 4 (mean 3); the third variable has none.
 struct FourPersonGroup {
-  RunOptions options = selfOptions(4, 3, 4, 1);
+  ProblemOptions options = selfOptions(4, 3, 4, 1);
   SetupTables tables;
   RoundRobinData data;
   GroupSizeFactors factors = poolingFactors(4, 4, 1);
-  IntVector20 hasSelfData;
+  GroupEffects effects;
+  SelfDataState state{true, {}};
+  IntegerVector& hasSelfData = state.hasSelfData;
+  int groupNumber = 1;
   GroupSelfData self;
-  PooledAccumulators pooled;
+  PooledSums pooled;
   KeptLines out;
 
   FourPersonGroup() {
-    tables.groupsProcessed = 1;
+    data.persons = 4;
+    data.variables = 3;
     tables.dyadicNames = names({"LIKING", "TRUST", "FEAR"});
     setSelfRatings(data, 1, {1, 2, 3, 6});
     setSelfRatings(data, 2, {2, 2, 4, 4});
@@ -36,14 +40,16 @@ struct FourPersonGroup {
     data.groupMeans(3) = 1.0f;
   }
   void run(int groupDetail) {
-    groupSelfMeans(out, options, tables, data, factors, groupDetail, hasSelfData, self, pooled);
+    const GroupContext group{options,     tables,          data, factors, effects,
+                             groupNumber, groupDetail == 1};
+    self = groupSelfMeans(out, group, state, pooled);
   }
 };
 
 TEST(GroupSelfMeans, MeansCovariancesAndPooledSums) {
   FourPersonGroup g;
   g.run(1);
-  EXPECT_EQ(g.options.selfMeasures, 1);
+  EXPECT_TRUE(g.state.enabled);
   EXPECT_EQ(g.hasSelfData(1), 1);
   EXPECT_EQ(g.hasSelfData(2), 1);
   EXPECT_EQ(g.hasSelfData(3), 0);
@@ -91,7 +97,7 @@ TEST(GroupSelfMeans, NoSelfDataInTheFirstGroupSwitchesTheSelfProcessingOff) {
   setSelfRatings(g.data, 1, {0, 0, 0, 0});
   setSelfRatings(g.data, 2, {0, 0, 0, 0});
   g.run(1);
-  EXPECT_EQ(g.options.selfMeasures, 0);
+  EXPECT_FALSE(g.state.enabled);
   const std::vector<std::string> expected = {"", "",
                                              "          THERE IS NO SELF DATA IN THE FIRST GROUP",
                                              "          SELF DATA OPTION IS REVERSED"};
@@ -100,7 +106,7 @@ TEST(GroupSelfMeans, NoSelfDataInTheFirstGroupSwitchesTheSelfProcessingOff) {
 
   // Later groups are left alone.
   g.out.lines.clear();
-  g.tables.groupsProcessed = 2;
+  g.groupNumber = 2;
   setSelfRatings(g.data, 1, {1, 2, 3, 6});
   g.run(1);
   EXPECT_TRUE(g.out.lines.empty());
@@ -127,20 +133,20 @@ TEST(GroupSelfMeans, FirstGroupDecision) {
   };
   for (const Case& c : cases) {
     FourPersonGroup g;
-    g.options.reverseOption = c.reverseOption;
+    g.options.reverseCard = c.reverseOption == 1;
     g.tables.reverseLimit = 8.0f;
     g.tables.reverseFlags(3) = c.reverseFlag;
     setSelfRatings(g.data, 3, c.ratings);
     g.run(0);
     EXPECT_EQ(g.hasSelfData(3), c.flagged) << c.what;
     EXPECT_FLOAT_EQ(g.self.selfMean(3), c.selfMean) << c.what;
-    EXPECT_EQ(g.options.selfMeasures, 1) << c.what;
+    EXPECT_TRUE(g.state.enabled) << c.what;
   }
 }
 
 TEST(GroupSelfMeans, FirstGroupDecisionHoldsForLaterGroups) {
   FourPersonGroup g;
-  g.options.reverseOption = 1;
+  g.options.reverseCard = true;
   g.tables.reverseLimit = 8.0f;
   g.tables.reverseFlags(2) = 1;
   setSelfRatings(g.data, 2, {8, 8, 8, 8});  // reversed, no self data
@@ -149,7 +155,7 @@ TEST(GroupSelfMeans, FirstGroupDecisionHoldsForLaterGroups) {
   ASSERT_EQ(g.hasSelfData(3), 0);
 
   // Second group: self ratings on the third variable, reversed zeros on the second.
-  g.tables.groupsProcessed = 2;
+  g.groupNumber = 2;
   setSelfRatings(g.data, 3, {1, 2, 3, 6});
   g.run(0);
   EXPECT_EQ(g.hasSelfData(3), 0);
@@ -162,7 +168,7 @@ TEST(GroupSelfMeans, FirstGroupDecisionHoldsForLaterGroups) {
 
 TEST(GroupSelfMeans, NothingWithoutSelfMeasures) {
   FourPersonGroup g;
-  g.options.selfMeasures = 0;
+  g.state.enabled = false;
   g.run(1);
   EXPECT_TRUE(g.out.lines.empty());
   EXPECT_EQ(g.pooled.selfMeans(1), 0.0f);
@@ -171,10 +177,12 @@ TEST(GroupSelfMeans, NothingWithoutSelfMeasures) {
 
 TEST(GroupSelfEffects, CovariancesWithEffectsAndPersonality) {
   // One group of 4 out of N = 7 in G = 1: W = 2.
-  RunOptions options = selfOptions(4, 2, 7, 1);
+  ProblemOptions options = selfOptions(4, 2, 7, 1);
   options.personalityCount = 1;
   const GroupSizeFactors factors = poolingFactors(4, 7, 1);
   RoundRobinData data;
+  data.persons = 4;
+  data.variables = 2;
   setSelfRatings(data, 1, {1, 2, 3, 6});
   setSelfRatings(data, 2, {5, 1, 1, 1});  // present but not flagged
   const float personality[] = {1, 1, 2, 4};
@@ -188,16 +196,18 @@ TEST(GroupSelfEffects, CovariancesWithEffectsAndPersonality) {
     effects.partnerEffects(i, 1) = partner1[i - 1];
     effects.partnerEffects(i, 2) = partner2[i - 1];
   }
-  IntVector20 hasSelfData;
-  hasSelfData(1) = 1;
+  SelfDataState state{true, {}};
+  state.hasSelfData(1) = 1;
   GroupSelfData self;
   self.selfMean(1) = 3.0f;
   self.selfMean(2) = 2.0f;
   GroupPersonalityData groupPersonality;
   groupPersonality.personalitySelfCovariance(1, 2) = 5.0f;  // cleared
-  PooledAccumulators pooled;
+  PooledSums pooled;
 
-  groupSelfEffects(options, hasSelfData, data, effects, factors, self, groupPersonality, pooled);
+  const SetupTables tables;
+  const GroupContext group{options, tables, data, factors, effects, 1, false};
+  groupSelfEffects(group, state, self, groupPersonality, pooled);
   // sums of X a and X b over n - 1; the self rating keeps its mean
   EXPECT_FLOAT_EQ(self.selfActorCovariance(1, 1), -1.0f / 3.0f);
   EXPECT_FLOAT_EQ(self.selfActorCovariance(1, 2), 1.0f);
@@ -216,37 +226,19 @@ TEST(GroupSelfEffects, CovariancesWithEffectsAndPersonality) {
   EXPECT_EQ(pooled.personalitySelfCov(1, 2), 0.0f);
 }
 
-TEST(SelfSummary, GroupEntriesOnlyForOptionOnePooledForAnyNonzero) {
+TEST(SelfSummary, TheDiagonalsOfTheSelfMatrices) {
   GroupSelfData self;
   self.selfCovariance(2, 2) = 1.5f;
   self.selfActorCovariance(2, 2) = 0.5f;
   self.selfPartnerCovariance(2, 2) = -0.5f;
-  PooledAccumulators pooled;
-  pooled.selfCov(2, 2) = 2.5f;
-  pooled.selfActorCov(2, 2) = 0.25f;
-  pooled.selfPartnerCov(2, 2) = -0.25f;
-  struct Case {
-    int selfMeasures;
-    float group, pooled;
-  };
-  for (const Case c : {Case{0, 0.0f, 0.0f}, Case{1, 1.5f, 2.5f}, Case{2, 0.0f, 2.5f}}) {
-    RunOptions options = selfOptions(4, 2, 4, 1);
-    options.selfMeasures = c.selfMeasures;
-    VarianceSummary group;
-    VarianceSummary pooledSummary;
-    setGroupSelfSummary(options, self, group);
-    setPooledSelfSummary(options, pooled, pooledSummary);
-    EXPECT_EQ(group.selfVariance(2), c.group) << c.selfMeasures;
-    EXPECT_EQ(pooledSummary.selfVariance(2), c.pooled) << c.selfMeasures;
-  }
-  RunOptions options = selfOptions(4, 2, 4, 1);
-  VarianceSummary group;
-  setGroupSelfSummary(options, self, group);
-  EXPECT_EQ(group.selfActorCovariance(2), 0.5f);
-  EXPECT_EQ(group.selfPartnerCovariance(2), -0.5f);
-  setPooledSelfSummary(options, pooled, group);
-  EXPECT_EQ(group.selfActorCovariance(2), 0.25f);
-  EXPECT_EQ(group.selfPartnerCovariance(2), -0.25f);
+  self.selfActorCovariance(2, 1) = 9.0f;
+  VarianceSummary summary;
+  setSelfSummary(self.selfCovariance, self.selfActorCovariance, self.selfPartnerCovariance, 2,
+                 summary);
+  EXPECT_EQ(summary.selfVariance(2), 1.5f);
+  EXPECT_EQ(summary.selfActorCovariance(2), 0.5f);
+  EXPECT_EQ(summary.selfPartnerCovariance(2), -0.5f);
+  EXPECT_EQ(summary.selfActorCovariance(1), 0.0f);
 }
 
 TEST(SelfDyadicTest, TwoGroupsOfFour) {
@@ -254,12 +246,12 @@ TEST(SelfDyadicTest, TwoGroupsOfFour) {
   //   LIKING 1 and 3: d = 2, s2 = (40 / 8 - 4) 2 = 2, t = 2 sqrt(2 / 2) = 2
   //   TRUST 31/16 and 33/16: d = 2, s2 = 1/128, t = 2 sqrt(256) = 32, beyond 12.706
   //   FEAR has no self data; RISK 2 and 2: s2 = 0, t = 0
-  RunOptions options = selfOptions(4, 4, 8, 2);
+  ProblemOptions options = selfOptions(4, 4, 8, 2);
   SetupTables tables;
   tables.dyadicNames = names({"LIKING", "TRUST", "FEAR", "RISK"});
-  IntVector20 hasSelfData;
-  hasSelfData(1) = hasSelfData(2) = hasSelfData(4) = 1;
-  PooledAccumulators pooled;
+  SelfDataState self{true, {}};
+  self.hasSelfData(1) = self.hasSelfData(2) = self.hasSelfData(4) = 1;
+  PooledSums pooled;
   pooled.selfMeans(1) = 5.0f;
   pooled.dyadicMeans(1) = 3.0f;
   pooled.selfDyadicSquares(1) = 40.0f;
@@ -270,7 +262,7 @@ TEST(SelfDyadicTest, TwoGroupsOfFour) {
   pooled.selfMeans(4) = 2.0f;
   pooled.selfDyadicSquares(4) = 32.0f;
   KeptLines out;
-  printSelfDyadicTest(out, options, tables, hasSelfData, pooled);
+  printSelfDyadicTest(out, options, tables, self, pooled);
   const std::vector<std::string> expected = {
       "",
       "",
@@ -289,26 +281,21 @@ TEST(SelfDyadicTest, TwoGroupsOfFour) {
 }
 
 TEST(SelfDyadicTest, OneGroupGivesZeroAndDfZero) {
-  RunOptions options = selfOptions(4, 1, 4, 1);
+  ProblemOptions options = selfOptions(4, 1, 4, 1);
   SetupTables tables;
   tables.dyadicNames = names({"LIKING"});
-  IntVector20 hasSelfData;
-  hasSelfData(1) = 1;
-  PooledAccumulators pooled;
+  SelfDataState self{true, {}};
+  self.hasSelfData(1) = 1;
+  PooledSums pooled;
   pooled.selfMeans(1) = 5.0f;
   pooled.dyadicMeans(1) = 3.0f;
   pooled.selfDyadicSquares(1) = 16.0f;
   KeptLines out;
-  printSelfDyadicTest(out, options, tables, hasSelfData, pooled);
+  printSelfDyadicTest(out, options, tables, self, pooled);
   ASSERT_EQ(out.lines.size(), 6u);
   EXPECT_EQ(out.lines[2].substr(out.lines[2].size() - 8), "DF=    0");
   EXPECT_EQ(out.lines[5], "   LIKING                 5.0000          3.0000      0.000");
   EXPECT_EQ(pooled.selfDyadicSquares(1), 0.0f);
-
-  options.selfMeasures = 0;
-  out.lines.clear();
-  printSelfDyadicTest(out, options, tables, hasSelfData, pooled);
-  EXPECT_TRUE(out.lines.empty());
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "input/GroupSizeFactors.h"
-#include "input/RoundRobinData.h"
 #include "layout/Printer.h"
-#include "setup/RunOptions.h"
+#include "model/GroupSizeFactors.h"
+#include "model/ProblemOptions.h"
+#include "model/RoundRobinData.h"
 
 namespace kolvan::testing {
 
@@ -26,15 +26,15 @@ inline GroupSizeFactors poolingFactors(int n, int N, int G) {
   return f;
 }
 
-inline RunOptions selfOptions(int n, int variables, int N, int G) {
-  RunOptions options;
-  options.groupSize = n;
+inline ProblemOptions selfOptions(int n, int variables, int N, int G) {
+  ProblemOptions options;
+  options.commonGroupSize = n;
   options.dyadicCount = variables;
   options.groupCount = G;
   options.groupCountReal = float(G);
   options.subjectTotal = N;
   options.subjectTotalReal = float(N);
-  options.selfMeasures = 1;
+  options.selfMeasures = true;
   return options;
 }
 

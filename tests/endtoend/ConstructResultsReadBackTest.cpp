@@ -84,9 +84,9 @@ std::vector<std::string> printedConstructValues(const std::vector<std::string>& 
 }
 
 TEST(ConstructResults, RecordsRebuildThePrintedTables) {
-  const RunResult printed = runKolvan(setup(3), data());
+  const RunResult printed = runProblem(setup(3), data());
   ASSERT_EQ(printed.status, 0) << printed.errors;
-  const RunResult filed = runKolvan(setup(4), data(), {"constructs.txt"});
+  const RunResult filed = runProblem(setup(4), data(), {"constructs.txt"});
   ASSERT_EQ(filed.status, 0) << filed.errors;
   const std::vector<Record> records = readRecords(filed.constructResults);
   // kinds 1 to 5, each stable then unstable, one record of four values each

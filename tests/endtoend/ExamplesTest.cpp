@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "../RunHarness.h"
-#include "setup/RunDriver.h"
 
 namespace kolvan::testing {
 namespace {
@@ -21,20 +20,6 @@ namespace fs = std::filesystem;
 struct ExampleCase {
   const char* name;
   std::vector<std::string> outputs;  // files the run writes, the listing first
-};
-
-// Sets the current directory for the lifetime of the object.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() { fs::current_path(previous_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path previous_;
 };
 
 class ExamplesTest : public ::testing::TestWithParam<ExampleCase> {};
@@ -48,17 +33,10 @@ TEST_P(ExamplesTest, ListingAndResultFilesAsExpected) {
   for (const char* input : {"io.txt", "setup.txt", "data.txt"})
     fs::copy_file(source / input, folder / input);
 
-  std::istringstream console("io.txt\n");
-  std::ostringstream consoleOut;
-  std::ostringstream errors;
-  int status = -1;
-  {
-    InFolder inFolder(folder);
-    status = MAIN(console, consoleOut, errors);
-  }
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(errors.str(), "");
-  EXPECT_NE(consoleOut.str().find("OUTPUT FILE: listing.txt"), std::string::npos);
+  const ConsoleRun run = runFromConsole("io.txt\n", folder);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_NE(run.console.find("OUTPUT FILE: listing.txt"), std::string::npos);
   for (const auto& output : example.outputs) {
     SCOPED_TRACE(output);
     ASSERT_TRUE(fs::exists(folder / output));

@@ -12,12 +12,12 @@ using testing::kFourPersons;
 using testing::setVariable;
 
 TEST(Components, FourPersonMoments) {
-  const RunOptions options = groupOptions(4, 1, 0, 0);
+  const ProblemOptions options = groupOptions(4, 1, 0, 0);
   RoundRobinData data;
   setVariable(data, 1, kFourPersons);
-  const PairEstimates pair = estimatePair(data, options, groupFactors(options), 1, 1);
+  const PairEstimates pair = estimatePair(data, groupFactors(options), options.noReciprocity, 1, 1);
   const double S[] = {19.0 / 108, 11.0 / 108, 11.0 / 108, 107.0 / 108, 299.0 / 132, 191.0 / 132};
-  for (int m = 1; m <= 6; ++m) EXPECT_NEAR(pair.S(m), S[m - 1], 1e-6) << "S" << m;
+  for (int m = 1; m <= 6; ++m) EXPECT_NEAR(pair.moments(m), S[m - 1], 1e-6) << "S" << m;
 }
 
 TEST(Components, FourPersonEstimates) {
@@ -30,19 +30,18 @@ TEST(Components, FourPersonEstimates) {
       {1, -29.0 / 60, 13.0 / 40, 13.0 / 30, 149.0 / 60, 0.0},
   };
   for (const Case& c : cases) {
-    const RunOptions options = groupOptions(4, 1, c.noReciprocity, 0);
+    const ProblemOptions options = groupOptions(4, 1, c.noReciprocity, 0);
     RoundRobinData data;
     setVariable(data, 1, kFourPersons);
-    GroupComponents components;
-    PooledAccumulators pooled;
-    estimateComponents(data, options, groupFactors(options), components, pooled);
+    const GroupComponents components =
+        estimateComponents(data, groupFactors(options), options.noReciprocity);
     EXPECT_NEAR(components.actorActor(1, 1), c.actor, 1e-5);
     EXPECT_NEAR(components.actorPartner(1, 1), c.actorPartner, 1e-5);
     EXPECT_NEAR(components.partnerPartner(1, 1), c.partner, 1e-5);
-    EXPECT_NEAR(components.relIntra(1, 1), c.relationship, 1e-5);
-    EXPECT_NEAR(components.relInter(1, 1), c.reciprocity, 1e-5);
+    EXPECT_NEAR(components.relationship(1, 1), c.relationship, 1e-5);
+    EXPECT_NEAR(components.dyadicReciprocity(1, 1), c.reciprocity, 1e-5);
     if (c.noReciprocity == 1) {
-      EXPECT_EQ(components.relInter(1, 1), 0.0f);
+      EXPECT_EQ(components.dyadicReciprocity(1, 1), 0.0f);
     }
   }
 }
@@ -53,52 +52,38 @@ TEST(Components, ActorVarianceIsTheFirstRowOfTheInverse) {
   const double actor =
       9.0 / 4 * S[0] + 9.0 / 8 * (S[1] + S[2] + S[3]) - 11.0 / 12 * S[4] - 11.0 / 24 * S[5];
   EXPECT_NEAR(actor, -1.0, 1e-12);
-  const RunOptions options = groupOptions(4, 1, 0, 0);
+  const ProblemOptions options = groupOptions(4, 1, 0, 0);
   RoundRobinData data;
   setVariable(data, 1, kFourPersons);
-  EXPECT_NEAR(estimatePair(data, options, groupFactors(options), 1, 1).T(1), actor, 1e-5);
+  EXPECT_NEAR(estimatePair(data, groupFactors(options), options.noReciprocity, 1, 1).estimates(1),
+              actor, 1e-5);
 }
 
 TEST(Components, PairsOfVariablesFillLowerTriangleAndFullActorPartner) {
   // Variable 2 repeats variable 1, variable 3 is constant.
-  const RunOptions options = groupOptions(4, 3, 0, 0);
+  const ProblemOptions options = groupOptions(4, 3, 0, 0);
   RoundRobinData data;
   setVariable(data, 1, kFourPersons);
   setVariable(data, 2, kFourPersons);
   setVariable(data, 3, testing::ScoreTable(4, std::vector<double>(4, 6.0)));
-  GroupComponents components;
-  PooledAccumulators pooled;
   const GroupSizeFactors factors = groupFactors(options);
-  estimateComponents(data, options, factors, components, pooled);
+  const GroupComponents components = estimateComponents(data, factors, options.noReciprocity);
 
-  const PairEstimates crossed = estimatePair(data, options, factors, 2, 1);
-  EXPECT_EQ(components.actorPartner(2, 1), crossed.T(2));
-  EXPECT_EQ(components.actorPartner(1, 2), crossed.T(3));
+  const PairEstimates crossed = estimatePair(data, factors, options.noReciprocity, 2, 1);
+  EXPECT_EQ(components.actorPartner(2, 1), crossed.estimates(2));
+  EXPECT_EQ(components.actorPartner(1, 2), crossed.estimates(3));
   EXPECT_NEAR(components.actorActor(2, 1), -1.0, 1e-5);
-  EXPECT_NEAR(components.relInter(2, 1), 31.0 / 12, 1e-5);
+  EXPECT_NEAR(components.dyadicReciprocity(2, 1), 31.0 / 12, 1e-5);
   EXPECT_NEAR(components.actorPartner(2, 1), -17.0 / 24, 1e-5);
   EXPECT_EQ(components.actorActor(1, 2), 0.0f);  // upper triangle left to the caller
+  EXPECT_EQ(components.diagonalActorPartner(1),
+            estimatePair(data, factors, false, 1, 1).estimates(2));
   for (int w = 1; w <= 3; ++w) {
     EXPECT_EQ(components.actorActor(3, w), 0.0f) << w;
-    EXPECT_EQ(components.relIntra(3, w), 0.0f) << w;
+    EXPECT_EQ(components.relationship(3, w), 0.0f) << w;
     EXPECT_EQ(components.actorPartner(3, w), 0.0f) << w;
     EXPECT_EQ(components.actorPartner(w, 3), 0.0f) << w;
   }
-}
-
-TEST(Components, SingleGroupPoolsWithUnitWeight) {
-  // One group: D = n - 1, so W = 1 and the pooled means are the estimates.
-  const RunOptions options = groupOptions(4, 1, 0, 0);
-  RoundRobinData data;
-  setVariable(data, 1, kFourPersons);
-  GroupComponents components;
-  PooledAccumulators pooled;
-  const GroupSizeFactors factors = groupFactors(options);
-  estimateComponents(data, options, factors, components, pooled);
-  const PairEstimates pair = estimatePair(data, options, factors, 1, 1);
-  EXPECT_EQ(pooled.componentMeans[kActor](1, 1), components.actorActor(1, 1));
-  EXPECT_EQ(pooled.componentMeans[kActorPartner](1, 1), pair.T(3));
-  EXPECT_NEAR(pooled.componentSquares[kRelIntra](1, 1), 3.0 * 3.0 * 3.0, 1e-4);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The fast moments, components and jackknife against the straightforward
-// single-pair loops kept in reference/: every stored float must be the same,
-// bit for bit, on random groups of every size and every number of variables.
+// single-pair loops of reference/, written on their own from the description:
+// every stored float must be the same, bit for bit, on random groups of every
+// size and every number of variables.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,10 +42,12 @@ float drawScore(std::mt19937& random, int style) {
 }
 
 // A random group with its means formed the way the data reader forms them.
-RoundRobinData randomGroup(std::mt19937& random, const RunOptions& options,
+RoundRobinData randomGroup(std::mt19937& random, const ProblemOptions& options,
                            const GroupSizeFactors& factors) {
   RoundRobinData data;
-  const int n = options.groupSize;
+  const int n = options.commonGroupSize;
+  data.persons = n;
+  data.variables = options.dyadicCount;
   for (int v = 1; v <= options.dyadicCount; ++v) {
     const int style = std::uniform_int_distribution<int>(0, 3)(random);
     for (int a = 1; a <= n; ++a)
@@ -61,36 +64,24 @@ RoundRobinData randomGroup(std::mt19937& random, const RunOptions& options,
   return data;
 }
 
-// Pooled sums as they stand after some earlier groups.
-PooledAccumulators earlierGroups(std::mt19937& random) {
-  PooledAccumulators pooled;
-  std::uniform_real_distribution<double> draw(-3.0, 3.0);
-  for (int kind = 0; kind < kComponentKinds; ++kind) {
-    for (float& x : pooled.componentMeans[kind].a) x = float(draw(random));
-    for (float& x : pooled.componentSquares[kind].a) x = float(std::abs(draw(random)));
-  }
-  return pooled;
-}
-
 struct Outcome {
   RoundRobinData data;
   GroupComponents components;
-  PooledAccumulators pooled;
+  JackknifeSums sums{};
 };
 
 void expectSame(const Outcome& fast, const Outcome& reference, const std::string& where) {
-  const char* names[] = {"actor", "partner", "actorPartner", "relIntra", "relInter"};
+  const char* names[] = {"actor", "partner", "actorPartner", "relationship", "dyadicReciprocity"};
   for (int kind = 0; kind < kComponentKinds; ++kind) {
-    auto& f = const_cast<GroupComponents&>(fast.components);
-    auto& r = const_cast<GroupComponents&>(reference.components);
+    const GroupComponents& f = fast.components;
+    const GroupComponents& r = reference.components;
     EXPECT_TRUE(sameBits(f.component(kind), r.component(kind))) << where << " " << names[kind];
     EXPECT_TRUE(sameBits(f.jackknifeT[kind], r.jackknifeT[kind])) << where << " t " << names[kind];
-    EXPECT_TRUE(sameBits(fast.pooled.componentMeans[kind], reference.pooled.componentMeans[kind]))
-        << where << " pooled mean " << names[kind];
-    EXPECT_TRUE(
-        sameBits(fast.pooled.componentSquares[kind], reference.pooled.componentSquares[kind]))
-        << where << " pooled squares " << names[kind];
+    EXPECT_TRUE(sameBits(fast.sums[kind], reference.sums[kind])) << where << " J " << names[kind];
   }
+  EXPECT_TRUE(
+      sameBits(fast.components.diagonalActorPartner, reference.components.diagonalActorPartner))
+      << where << " diagonal actor-partner";
   EXPECT_TRUE(sameBits(fast.data, reference.data)) << where << " restored means";
 }
 
@@ -100,17 +91,17 @@ void compareGroup(int n, int V, int noReciprocity, int jackknife) {
                             " noReciprocity=" + std::to_string(noReciprocity) +
                             " jackknife=" + std::to_string(jackknife);
   std::mt19937 random(unsigned(n * 1000 + V * 10 + noReciprocity * 2 + jackknife));
-  RunOptions options = groupOptions(n, V, noReciprocity, jackknife);
+  const ProblemOptions options = groupOptions(n, V, noReciprocity, jackknife);
   const GroupSizeFactors factors = groupFactors(options);
-  Outcome fast{randomGroup(random, options, factors), {}, earlierGroups(random)};
+  Outcome fast{randomGroup(random, options, factors), {}};
   Outcome reference = fast;
 
-  estimateComponents(fast.data, options, factors, fast.components, fast.pooled);
-  reference::estimateComponents(reference.data, options, factors, reference.components,
-                                reference.pooled);
+  fast.components = estimateComponents(fast.data, factors, options.noReciprocity);
+  reference.components = reference::components(reference.data, factors, options.noReciprocity);
   if (jackknife == 1) {
-    JJ(fast.data, options, factors, fast.components, fast.pooled);
-    reference::JJ(reference.data, options, factors, reference.components, reference.pooled);
+    fast.sums = jackknifeTests(fast.data, factors, options.noReciprocity, fast.components);
+    reference.sums =
+        reference::jackknife(reference.data, factors, options.noReciprocity, reference.components);
   }
   expectSame(fast, reference, where);
 }

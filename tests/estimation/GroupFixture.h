@@ -4,22 +4,23 @@
 #include <initializer_list>
 #include <vector>
 
-#include "input/GroupSizeFactors.h"
-#include "input/RoundRobinData.h"
+#include "model/GroupSizeFactors.h"
+#include "model/ProblemOptions.h"
+#include "model/RoundRobinData.h"
 #include "numeric/MatrixInversion.h"
-#include "setup/RunOptions.h"
 
 namespace kolvan::testing {
 
 // Scores of one variable, actor by row and partner by column; diagonal ignored.
 using ScoreTable = std::vector<std::vector<double>>;
 
-inline RunOptions groupOptions(int n, int variables, int noReciprocity, int jackknife) {
-  RunOptions options;
-  options.groupSize = n;
+// The options of one group of n persons.
+inline ProblemOptions groupOptions(int n, int variables, int noReciprocity, int jackknife) {
+  ProblemOptions options;
+  options.commonGroupSize = n;
   options.dyadicCount = variables;
-  options.noReciprocity = noReciprocity;
-  options.jackknife = jackknife;
+  options.noReciprocity = noReciprocity == 1;
+  options.jackknife = jackknife == 1;
   options.groupCount = 1;
   options.groupCountReal = 1.0f;
   options.subjectTotal = n;
@@ -27,21 +28,21 @@ inline RunOptions groupOptions(int n, int variables, int noReciprocity, int jack
   return options;
 }
 
-inline GroupSizeFactors groupFactors(const RunOptions& options) {
+inline GroupSizeFactors groupFactors(const ProblemOptions& options) {
   GroupSizeFactors f;
-  const int n = options.groupSize;
+  const int n = options.commonGroupSize;
   f.size = float(n);
   f.sizeLess1 = float(n - 1);
   f.orderedPairs = float((n - 1) * n);
   f.orderedPairsLess1 = float(n * (n - 1) - 1);
   f.sizeLess2 = float(n - 2);
   f.sizeLess1TimesLess2 = float((n - 1) * (n - 2));
-  CPMA(f.size, f.componentInverse, options.noReciprocity);
+  f.componentInverse = invertExpectationMatrix(f.size, options.noReciprocity).value();
   f.dfWeight = float((double(options.subjectTotalReal) - options.groupCountReal) / f.sizeLess1);
   f.sizeWeight = float(double(options.subjectTotalReal) / f.size);
-  if (options.jackknife > 0) {
+  if (options.jackknife) {
     f.jackknifeDf = n - 1;
-    CPMA(f.sizeLess1, f.jackknifeInverse, options.noReciprocity);
+    f.jackknifeInverse = invertExpectationMatrix(f.sizeLess1, options.noReciprocity).value();
   }
   return f;
 }
@@ -49,6 +50,8 @@ inline GroupSizeFactors groupFactors(const RunOptions& options) {
 // Fills scores and means of variable v; self cells get `self`.
 inline void setVariable(RoundRobinData& data, int v, const ScoreTable& table, double self = 0.0) {
   const int n = static_cast<int>(table.size());
+  data.persons = n;
+  if (data.variables < v) data.variables = v;
   double total = 0.0;
   for (int i = 1; i <= n; ++i) {
     double row = 0.0;

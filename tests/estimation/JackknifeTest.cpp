@@ -21,9 +21,11 @@ struct Expected {
 
 // The five-person example with reciprocity: estimates, jackknife sums and t values.
 const Expected kFive[] = {
-    {kActor, -1.0 / 3, 31.0 / 8, -0.189},      {kActorPartner, 1.0 / 30, 8207.0 / 1440, 0.016},
-    {kPartner, -4.0 / 15, 343.0 / 90, -0.153}, {kRelIntra, 83.0 / 30, 1117.0 / 360, 1.756},
-    {kRelInter, 9.0 / 10, 513.0 / 40, 0.281},
+    {kActor, -1.0 / 3, 31.0 / 8, -0.189},
+    {kActorPartner, 1.0 / 30, 8207.0 / 1440, 0.016},
+    {kPartner, -4.0 / 15, 343.0 / 90, -0.153},
+    {kRelationship, 83.0 / 30, 1117.0 / 360, 1.756},
+    {kDyadicReciprocity, 9.0 / 10, 513.0 / 40, 0.281},
 };
 
 class FivePersons : public ::testing::Test {
@@ -33,24 +35,22 @@ class FivePersons : public ::testing::Test {
     factors = groupFactors(options);
     for (int v = 1; v <= variables; ++v) setVariable(data, v, kFivePersons);
     before = data;
-    estimateComponents(data, options, factors, components, pooled);
-    for (auto& squares : pooled.componentSquares) squares.fill(0.0f);
-    JJ(data, options, factors, components, pooled);
+    components = estimateComponents(data, factors, options.noReciprocity);
+    sums = jackknifeTests(data, factors, options.noReciprocity, components);
   }
-  RunOptions options;
+  ProblemOptions options;
   GroupSizeFactors factors;
   RoundRobinData data;
   RoundRobinData before;
   GroupComponents components;
-  PooledAccumulators pooled;
+  JackknifeSums sums{};
 };
 
 TEST_F(FivePersons, JackknifeSumsAndTValues) {
   run(1);
   for (const Expected& e : kFive) {
     EXPECT_NEAR(components.component(e.kind)(1, 1), e.estimate, 1e-5) << e.kind;
-    // Q = (n - 1)^2 = 16 times J goes to the pooled squares
-    EXPECT_NEAR(pooled.componentSquares[e.kind](1, 1), 16.0 * e.J, 16.0 * 1e-5 * e.J) << e.kind;
+    EXPECT_NEAR(sums[e.kind](1, 1), e.J, 1e-5 * e.J) << e.kind;
     EXPECT_NEAR(components.jackknifeT[e.kind](1, 1), e.t, 0.0005) << e.kind;
   }
 }
@@ -68,46 +68,42 @@ TEST_F(FivePersons, PairsOfVariablesGiveSymmetricTMatrices) {
   // Variable 2 repeats variable 1: every pair has the single-variable values.
   run(2);
   for (const Expected& e : kFive) {
-    const Matrix20& t = components.jackknifeT[e.kind];
+    const VariableMatrix& t = components.jackknifeT[e.kind];
     EXPECT_NEAR(t(2, 1), e.t, 0.0005) << e.kind;
     EXPECT_NEAR(t(2, 2), e.t, 0.0005) << e.kind;
-    EXPECT_NEAR(pooled.componentSquares[e.kind](2, 1), 16.0 * e.J, 16.0 * 1e-5 * e.J) << e.kind;
+    EXPECT_NEAR(sums[e.kind](2, 1), e.J, 1e-5 * e.J) << e.kind;
     if (e.kind != kActorPartner) {
       EXPECT_EQ(t(1, 2), t(2, 1)) << e.kind;
     }
   }
   // partner-actor covariance of the pair, tested on its own
   EXPECT_NEAR(components.jackknifeT[kActorPartner](1, 2), 0.016, 0.0005);
-  EXPECT_NEAR(pooled.componentSquares[kActorPartner](1, 2), 16.0 * 8207.0 / 1440, 2e-3);
+  EXPECT_NEAR(sums[kActorPartner](1, 2), 8207.0 / 1440, 2e-3 / 16);
 }
 
 TEST(Jackknife, ConstantVariableGivesZeroT) {
-  RunOptions options = groupOptions(5, 1, 1, 1);
+  const ProblemOptions options = groupOptions(5, 1, 1, 1);
   const GroupSizeFactors factors = groupFactors(options);
   RoundRobinData data;
   setVariable(data, 1, testing::ScoreTable(5, std::vector<double>(5, 4.0)));
-  GroupComponents components;
-  PooledAccumulators pooled;
-  estimateComponents(data, options, factors, components, pooled);
-  JJ(data, options, factors, components, pooled);
+  GroupComponents components = estimateComponents(data, factors, options.noReciprocity);
+  const JackknifeSums sums = jackknifeTests(data, factors, options.noReciprocity, components);
   for (int kind = 0; kind < kComponentKinds; ++kind) {
     EXPECT_EQ(components.jackknifeT[kind](1, 1), 0.0f) << kind;
-    EXPECT_LT(pooled.componentSquares[kind](1, 1), 16.0f * 1.0e-7f) << kind;
+    EXPECT_LT(sums[kind](1, 1), 1.0e-7f) << kind;
   }
 }
 
 TEST(Jackknife, WithoutReciprocityTheRelationshipCovarianceHasNoT) {
-  RunOptions options = groupOptions(5, 1, 1, 1);
+  const ProblemOptions options = groupOptions(5, 1, 1, 1);
   const GroupSizeFactors factors = groupFactors(options);
   RoundRobinData data;
   setVariable(data, 1, kFivePersons);
-  GroupComponents components;
-  PooledAccumulators pooled;
-  estimateComponents(data, options, factors, components, pooled);
-  JJ(data, options, factors, components, pooled);
-  EXPECT_EQ(components.relInter(1, 1), 0.0f);
-  EXPECT_EQ(components.jackknifeT[kRelInter](1, 1), 0.0f);
-  EXPECT_NE(components.jackknifeT[kRelIntra](1, 1), 0.0f);
+  GroupComponents components = estimateComponents(data, factors, options.noReciprocity);
+  jackknifeTests(data, factors, options.noReciprocity, components);
+  EXPECT_EQ(components.dyadicReciprocity(1, 1), 0.0f);
+  EXPECT_EQ(components.jackknifeT[kDyadicReciprocity](1, 1), 0.0f);
+  EXPECT_NE(components.jackknifeT[kRelationship](1, 1), 0.0f);
 }
 
 }  // namespace

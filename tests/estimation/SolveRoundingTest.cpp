@@ -13,7 +13,7 @@ namespace kolvan {
 namespace {
 
 // T(k) added up one term at a time through memory, beyond any vectoriser.
-float stepwise(const Matrix6& W, const Vector6& S, int k) {
+float stepwise(const CoefficientMatrix& W, const MomentVector& S, int k) {
   volatile float sum = 0.0f;
   for (int m = 1; m <= 6; ++m) {
     volatile double term = double(W(k, m)) * double(S(m));
@@ -26,11 +26,11 @@ TEST(SolveComponents, RoundsEverySumAfterEachAddition) {
   std::mt19937 random(3);
   std::uniform_real_distribution<float> draw(-30.0f, 30.0f);
   for (int trial = 0; trial < 2000; ++trial) {
-    Matrix6 W;
-    Vector6 S;
-    for (float& x : W.a) x = draw(random);
-    for (float& x : S.a) x = draw(random) * 1.0e-3f;
-    const Vector6 T = solveComponents(W, S, 0);
+    CoefficientMatrix W;
+    MomentVector S;
+    for (float& x : W.values) x = draw(random);
+    for (float& x : S.values) x = draw(random) * 1.0e-3f;
+    const MomentVector T = solveComponents(W, S, 0);
     for (int k = 1; k <= 6; ++k) {
       const float expected = stepwise(W, S, k);
       ASSERT_EQ(std::memcmp(&T(k), &expected, sizeof(float)), 0) << "trial " << trial << " k " << k;

@@ -50,7 +50,7 @@ const Lines kRawHeading = {"",
 
 TEST(GroupInput, DyadPatternWithSelfRatingsOnTheDiagonal) {
   // interaction option 1: raw data; self measures on
-  const auto result = testing::runKolvan(
+  const auto result = testing::runProblem(
       "T\n" + Card{.groupSize = 4, .selfMeasures = 1, .interactionOption = 1}.card() +
           "  LIKING\n(F2.0)\n",
       dyadRecords(true));
@@ -64,7 +64,7 @@ TEST(GroupInput, DyadPatternWithSelfRatingsOnTheDiagonal) {
 
 TEST(GroupInput, MarginalMeansAsRunningSums) {
   // actor-partner option 1 prints the marginal means
-  const auto result = testing::runKolvan(
+  const auto result = testing::runProblem(
       "T\n" + Card{.groupSize = 4, .actorPartnerOption = 1}.card() + "  LIKING\n(F2.0)\n",
       dyadRecords(false));
   ASSERT_EQ(result.status, 0) << result.errors;
@@ -77,7 +77,7 @@ TEST(GroupInput, MarginalMeansAsRunningSums) {
 
 TEST(GroupInput, DroppedPersonIsReadAndDiscarded) {
   // drop option 1, one subject dropped: person 2; the 12 records are still read
-  const auto result = testing::runKolvan(
+  const auto result = testing::runProblem(
       "T\n" +
           Card{.groupSize = 4, .interactionOption = 1, .dropOption = 1, .droppedTotal = 1}.card() +
           "  LIKING\n(F2.0)\n1011\n",
@@ -89,15 +89,15 @@ TEST(GroupInput, DroppedPersonIsReadAndDiscarded) {
   EXPECT_TRUE(contains(part, "      IF GROUP SIZE THREE, THERE MUST BE NO RECIPROCITY"));
 
   // without reciprocity the group of three is read from persons 1, 3 and 4
-  const auto kept = testing::runKolvan("T\n" +
-                                           Card{.groupSize = 4,
-                                                .interactionOption = 1,
-                                                .noReciprocity = 1,
-                                                .dropOption = 1,
-                                                .droppedTotal = 1}
-                                               .card() +
-                                           "  LIKING\n(F2.0)\n1011\n",
-                                       dyadRecords(false) + " 7\n");
+  const auto kept = testing::runProblem("T\n" +
+                                            Card{.groupSize = 4,
+                                                 .interactionOption = 1,
+                                                 .noReciprocity = 1,
+                                                 .dropOption = 1,
+                                                 .droppedTotal = 1}
+                                                .card() +
+                                            "  LIKING\n(F2.0)\n1011\n",
+                                        dyadRecords(false) + " 7\n");
   ASSERT_EQ(kept.status, 0) << kept.errors << kept.listing;
   const Lines rows = groupPart(kept);
   EXPECT_TRUE(contains(rows, "    1  1   0.000   5.000   4.000"));
@@ -119,26 +119,26 @@ TEST(GroupInput, PatternsOneAndTwoOrderTheValuesDifferently) {
     pattern2 += " 1\n";
   }
   const std::string names = "  LIKING    RESPECT\nEXTRAVERT\n(17F2.0)\n";
-  const auto one = testing::runKolvan("T\n" +
-                                          Card{.groupSize = 4,
-                                               .dyadicCount = 2,
-                                               .inputPattern = 1,
-                                               .personalitySignal = 2,
-                                               .personalityCount = 1,
-                                               .interactionOption = 1}
-                                              .card() +
-                                          names,
-                                      pattern1);
-  const auto two = testing::runKolvan("T\n" +
-                                          Card{.groupSize = 4,
-                                               .dyadicCount = 2,
-                                               .inputPattern = 2,
-                                               .personalitySignal = 2,
-                                               .personalityCount = 1,
-                                               .interactionOption = 1}
-                                              .card() +
-                                          names,
-                                      pattern2);
+  const auto one = testing::runProblem("T\n" +
+                                           Card{.groupSize = 4,
+                                                .dyadicCount = 2,
+                                                .inputPattern = 1,
+                                                .personalitySignal = 2,
+                                                .personalityCount = 1,
+                                                .interactionOption = 1}
+                                               .card() +
+                                           names,
+                                       pattern1);
+  const auto two = testing::runProblem("T\n" +
+                                           Card{.groupSize = 4,
+                                                .dyadicCount = 2,
+                                                .inputPattern = 2,
+                                                .personalitySignal = 2,
+                                                .personalityCount = 1,
+                                                .interactionOption = 1}
+                                               .card() +
+                                           names,
+                                       pattern2);
   ASSERT_EQ(one.status, 0) << one.errors << one.listing;
   ASSERT_EQ(two.status, 0) << two.errors << two.listing;
   EXPECT_EQ(groupPart(one), groupPart(two));
@@ -147,7 +147,7 @@ TEST(GroupInput, PatternsOneAndTwoOrderTheValuesDifferently) {
 }
 
 TEST(GroupInput, ReversedVariableIsStoredReversed) {
-  const auto result = testing::runKolvan(
+  const auto result = testing::runProblem(
       "T\n" + Card{.groupSize = 4, .interactionOption = 1, .reverseOption = 1}.card() +
           "  LIKING\n    81\n(F2.0)\n",
       dyadRecords(false));
@@ -156,7 +156,7 @@ TEST(GroupInput, ReversedVariableIsStoredReversed) {
 }
 
 TEST(GroupInput, PrematureEndOfDataNamesTheGroup) {
-  const auto result = testing::runKolvan(
+  const auto result = testing::runProblem(
       "T\n" + Card{.groupSize = 4, .groupCount = 3}.card() + "  LIKING\n(F2.0)\n",
       dyadRecords(false) + dyadRecords(false) + " 1\n");
   EXPECT_EQ(result.status, 1);
@@ -188,7 +188,7 @@ TEST(GroupInput, OneDropCardForAllGroupsAndANewFormatEveryGroup) {
                                 .card() +
                             "  LIKING\n(10F2.0)\n1110111111\n(10F2.0)\n(10F2.0)\n";
   const auto result =
-      testing::runKolvan(setup, patternTwoGroup(10) + patternTwoGroup(10) + patternTwoGroup(10));
+      testing::runProblem(setup, patternTwoGroup(10) + patternTwoGroup(10) + patternTwoGroup(10));
   ASSERT_EQ(result.status, 0) << result.errors << result.listing;
   const Lines part = groupPart(result);
   EXPECT_EQ(std::count(part.begin(), part.end(), "                    (10F2.0)"), 3);
@@ -202,7 +202,7 @@ TEST(GroupInput, DroppedTotalDifferentFromTheCardStopsTheRun) {
       Card{.groupSize = 10, .groupCount = 2, .inputPattern = 2, .dropOption = 2, .droppedTotal = 5}
           .card() +
       "  LIKING\n(10F2.0)\n1110111111\n";
-  const auto result = testing::runKolvan(setup, patternTwoGroup(10) + patternTwoGroup(10));
+  const auto result = testing::runProblem(setup, patternTwoGroup(10) + patternTwoGroup(10));
   EXPECT_EQ(result.status, 1);
   const Lines tail(result.listingLines.end() - 5, result.listingLines.end());
   EXPECT_EQ(tail, (Lines{"        TOTAL NUMBER OF DELETED SUBJECTS (  2)",
@@ -219,7 +219,7 @@ TEST(GroupInput, UnequalSizesWithDrops) {
           .card() +
       " 6  5\n  LIKING\n(10F2.0)\n110111\n11110\n";
   const auto result =
-      testing::runKolvan(setup, patternTwoGroup(6) + patternTwoGroup(5), {"constructs.txt"});
+      testing::runProblem(setup, patternTwoGroup(6) + patternTwoGroup(5), {"constructs.txt"});
   ASSERT_EQ(result.status, 0) << result.errors << result.listing;
   const Lines part = groupPart(result);
   EXPECT_FALSE(contains(part, "            FOLLOWING SUBJECTS DROPPED FROM ANALYSIS"));
@@ -250,7 +250,7 @@ TEST(GroupInput, LargestProblemIsRead) {
   std::string names;
   for (int v = 1; v <= 20; ++v)
     names += "VAR" + std::to_string(100 + v) + "    " + (v % 8 == 0 ? "\n" : "");
-  const auto result = testing::runKolvan(
+  const auto result = testing::runProblem(
       "LARGEST\n" +
           testing::ProblemCardFields{
               .groupSize = 45, .dyadicCount = 20, .groupCount = 200, .inputPattern = 2}

@@ -19,8 +19,8 @@ const Labels kTwenty =
                 "VARIABLE11", "VARIABLE12", "VARIABLE13", "VARIABLE14", "VARIABLE15",
                 "VARIABLE16", "VARIABLE17", "VARIABLE18", "VARIABLE19", "VARIABLE20"});
 
-Vector20 oneToTwenty() {
-  Vector20 v;
+VariableVector oneToTwenty() {
+  VariableVector v;
   for (int k = 1; k <= 20; ++k) v(k) = static_cast<float>(k);
   return v;
 }
@@ -32,9 +32,9 @@ std::string labelLine(int indent, int first, int last) {
   return line;
 }
 
-TEST(TED2, TenValuesMakeOneBand) {
+TEST(PrintLabelledVector, TenValuesMakeOneBand) {
   CollectingPrinter out;
-  TED2(out, oneToTwenty(), kTwenty, 10);
+  printLabelledVector(out, oneToTwenty(), kTwenty, 10);
   const std::vector<std::string> expected = {
       "",
       labelLine(3, 1, 10),
@@ -44,18 +44,18 @@ TEST(TED2, TenValuesMakeOneBand) {
   EXPECT_EQ(out.lines, expected);
 }
 
-TEST(TED2, ElevenValuesOpenASecondBandOfOne) {
+TEST(PrintLabelledVector, ElevenValuesOpenASecondBandOfOne) {
   CollectingPrinter out;
-  TED2(out, oneToTwenty(), kTwenty, 11);
+  printLabelledVector(out, oneToTwenty(), kTwenty, 11);
   ASSERT_EQ(out.lines.size(), 6u);
   EXPECT_EQ(out.lines[3], "");
   EXPECT_EQ(out.lines[4], "     VARIABLE11");
   EXPECT_EQ(out.lines[5], "        11.0000");
 }
 
-TEST(TED2, TwentyValuesMakeTwoFullBands) {
+TEST(PrintLabelledVector, TwentyValuesMakeTwoFullBands) {
   CollectingPrinter out;
-  TED2(out, oneToTwenty(), kTwenty, 20);
+  printLabelledVector(out, oneToTwenty(), kTwenty, 20);
   ASSERT_EQ(out.lines.size(), 6u);
   EXPECT_EQ(out.lines[4], labelLine(3, 11, 20));
   EXPECT_EQ(
@@ -64,21 +64,22 @@ TEST(TED2, TwentyValuesMakeTwoFullBands) {
       "     18.0000     19.0000     20.0000");
 }
 
-TEST(TEDIO, SingleValueHasNoColumnHeading) {
+TEST(PrintLabelledMatrix, SingleValueHasNoColumnHeading) {
   CollectingPrinter out;
-  Matrix20 m;
+  VariableMatrix m;
   m(1, 1) = -0.5f;
-  TEDIO(out, m, makeLabels({"PARTNER"}), makeLabels({"ACTOR"}), 1, 1);
+  printLabelledMatrix(out, m, {makeLabels({"PARTNER"}), makeLabels({"ACTOR"}), 1, 1});
   EXPECT_EQ(out.lines, std::vector<std::string>{"   ACTOR" + blanks(10) + "-0.5000"});
 }
 
-TEST(TEDIO, OneRowOfThreeColumnsHasAHeading) {
+TEST(PrintLabelledMatrix, OneRowOfThreeColumnsHasAHeading) {
   CollectingPrinter out;
-  Matrix20 m;
+  VariableMatrix m;
   m(1, 1) = 0.25f;
   m(1, 2) = 1.0f;
   m(1, 3) = -12.125f;
-  TEDIO(out, m, makeLabels({"COLUMN1", "COLUMN2", "COLUMN3"}), makeLabels({"ROW1"}), 3, 1);
+  printLabelledMatrix(out, m,
+                      {makeLabels({"COLUMN1", "COLUMN2", "COLUMN3"}), makeLabels({"ROW1"}), 3, 1});
   const std::vector<std::string> expected = {
       "",
       blanks(13) + "  COLUMN1     COLUMN2     COLUMN3",
@@ -87,14 +88,14 @@ TEST(TEDIO, OneRowOfThreeColumnsHasAHeading) {
   EXPECT_EQ(out.lines, expected);
 }
 
-TEST(TEDIO, TwelveColumnsBandTheRowsTwice) {
+TEST(PrintLabelledMatrix, TwelveColumnsBandTheRowsTwice) {
   CollectingPrinter out;
-  Matrix20 m;
+  VariableMatrix m;
   for (int i = 1; i <= 5; ++i) {
     for (int j = 1; j <= 12; ++j) m(i, j) = static_cast<float>(i) + 0.01f * static_cast<float>(j);
   }
   const Labels rows = makeLabels({"ROW1", "ROW2", "ROW3", "ROW4", "ROW5"});
-  TEDIO(out, m, kTwenty, rows, 12, 5);
+  printLabelledMatrix(out, m, {kTwenty, rows, 12, 5});
   ASSERT_EQ(out.lines.size(), 14u);
   EXPECT_EQ(out.lines[0], "");
   EXPECT_EQ(out.lines[1], labelLine(13, 1, 10));
@@ -107,13 +108,13 @@ TEST(TEDIO, TwelveColumnsBandTheRowsTwice) {
   EXPECT_EQ(out.lines[13], "   ROW5            5.1100      5.1200");
 }
 
-TEST(TEDIO, ValuesTooWideFillTheirFieldWithAsterisks) {
+TEST(PrintLabelledMatrix, ValuesTooWideFillTheirFieldWithAsterisks) {
   CollectingPrinter out;
-  Matrix20 m;
+  VariableMatrix m;
   m(1, 1) = 100000.0f;
   m(1, 2) = -10000.0f;
   m(1, 3) = 12345.5f;
-  TEDIO(out, m, makeLabels({"A", "B", "C"}), makeLabels({"ROW"}), 3, 1);
+  printLabelledMatrix(out, m, {makeLabels({"A", "B", "C"}), makeLabels({"ROW"}), 3, 1});
   ASSERT_EQ(out.lines.size(), 3u);
   EXPECT_EQ(out.lines[2], "   ROW         **********  **********  12345.5000");
 }

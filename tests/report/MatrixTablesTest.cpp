@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ReportTestSupport.h"
-#include "report/ConstructComponents.h"
+#include "model/ConstructComponents.h"
 #include "report/MatrixTables.h"
 
 namespace kolvan {
@@ -28,8 +28,8 @@ bool hasTestTable(const std::vector<std::string>& lines) {
   return false;
 }
 
-Matrix20 symmetric(std::initializer_list<std::initializer_list<float>> rows) {
-  Matrix20 m;
+VariableMatrix symmetric(std::initializer_list<std::initializer_list<float>> rows) {
+  VariableMatrix m;
   int i = 0;
   for (const auto& row : rows) {
     ++i;
@@ -39,8 +39,8 @@ Matrix20 symmetric(std::initializer_list<std::initializer_list<float>> rows) {
   return m;
 }
 
-Vector20 vectorOf(std::initializer_list<float> values) {
-  Vector20 v;
+VariableVector vectorOf(std::initializer_list<float> values) {
+  VariableVector v;
   int k = 0;
   for (float value : values) v(++k) = value;
   return v;
@@ -48,7 +48,7 @@ Vector20 vectorOf(std::initializer_list<float> values) {
 
 const Labels kVariables = makeLabels({"VARIABLE01", "VARIABLE02", "VARIABLE03", "VARIABLE04"});
 
-TEST(PROCO, TablesByKindSizeAndOptions) {
+TEST(ShowMatrix, TablesByKindSizeAndOptions) {
   struct Case {
     int kind, columns, rows, technical, df;
     bool covariance, correlation, test;
@@ -63,28 +63,28 @@ TEST(PROCO, TablesByKindSizeAndOptions) {
       {9, 1, 1, 1, 5, true, false, false}, {2, 2, 2, 0, 0, false, true, false},
       {9, 2, 2, 8, 7, false, true, true},
   };
-  const Matrix20 m = symmetric({{1.0f, 0.5f}, {0.5f, 1.0f}});
-  const Vector20 v = vectorOf({1.0f, 1.0f});
+  const VariableMatrix m = symmetric({{1.0f, 0.5f}, {0.5f, 1.0f}});
+  const VariableVector v = vectorOf({1.0f, 1.0f});
   for (const Case& c : cases) {
     ReportFixture f;
-    f.options.technical = c.technical;
+    f.setTechnical(c.technical);
     const MatrixTable table{m, v, v, m, kVariables, kVariables, c.columns, c.rows, c.df, c.kind};
-    PROCO(f.context(), f.state.correlation, table, 0);
+    showMatrix(f.context(), table, 0);
     EXPECT_EQ(hasLine(f.listing.lines, kCovariance), c.covariance) << "kind " << c.kind;
     EXPECT_EQ(hasLine(f.listing.lines, kCorrelation), c.correlation) << "kind " << c.kind;
     EXPECT_EQ(hasTestTable(f.listing.lines), c.test) << "kind " << c.kind;
   }
 }
 
-TEST(PROCO, SingleActorPartnerValueInFull) {
+TEST(ShowMatrix, SingleActorPartnerValueInFull) {
   ReportFixture f;
-  f.options.technical = 1;
-  const Matrix20 m = symmetric({{0.15f}});
-  const Matrix20 t = symmetric({{2.5f}});
-  const Vector20 partner = vectorOf({0.25f});
-  const Vector20 actor = vectorOf({0.36f});
+  f.setTechnical(1);
+  const VariableMatrix m = symmetric({{0.15f}});
+  const VariableMatrix t = symmetric({{2.5f}});
+  const VariableVector partner = vectorOf({0.25f});
+  const VariableVector actor = vectorOf({0.36f});
   const Labels names = makeLabels({"ACTOR"});
-  PROCO(f.context(), f.state.correlation, {m, partner, actor, t, names, names, 1, 1, 5, 3}, 0);
+  showMatrix(f.context(), {m, partner, actor, t, names, names, 1, 1, 5, 3}, 0);
   const std::vector<std::string> expected = {
       "",
       kCovariance,
@@ -100,24 +100,23 @@ TEST(PROCO, SingleActorPartnerValueInFull) {
   EXPECT_EQ(f.listing.lines, expected);
 }
 
-TEST(PROCO, CorrelationsUseRowVariancesDownAndColumnVariancesAcross) {
+TEST(ShowMatrix, CorrelationsUseRowVariancesDownAndColumnVariancesAcross) {
   ReportFixture f;
-  const Matrix20 m = symmetric({{1.0f, 0.5f}});
-  const Vector20 columns = vectorOf({1.0f, 16.0f});
-  const Vector20 rows = vectorOf({4.0f});
-  PROCO(f.context(), f.state.correlation, {m, columns, rows, m, kVariables, kVariables, 2, 1, 0, 3},
-        0);
+  const VariableMatrix m = symmetric({{1.0f, 0.5f}});
+  const VariableVector columns = vectorOf({1.0f, 16.0f});
+  const VariableVector rows = vectorOf({4.0f});
+  showMatrix(f.context(), {m, columns, rows, m, kVariables, kVariables, 2, 1, 0, 3}, 0);
   // 1 / sqrt(4 * 1) and 0.5 / sqrt(4 * 16).
   EXPECT_EQ(f.listing.lines.back(), "   VARIABLE01      0.5000      0.0625");
 }
 
-TEST(PROCO, FileModeWritesRecordsAndPrintsNothing) {
+TEST(ShowMatrix, FileModeWritesRecordsAndPrintsNothing) {
   ReportFixture f;
-  f.options.outputOption = 4;
-  f.options.technical = 1;
-  const Matrix20 m = symmetric({{1.0f, 2.0f}, {3.0f, 4.0f}});
-  const Vector20 v = vectorOf({1.0f, 1.0f});
-  PROCO(f.context(), f.state.correlation, {m, v, v, m, kVariables, kVariables, 2, 2, 9, 2}, 1);
+  f.writeConstructFile();
+  f.setTechnical(1);
+  const VariableMatrix m = symmetric({{1.0f, 2.0f}, {3.0f, 4.0f}});
+  const VariableVector v = vectorOf({1.0f, 1.0f});
+  showMatrix(f.context(), {m, v, v, m, kVariables, kVariables, 2, 2, 9, 2}, 1);
   EXPECT_TRUE(f.listing.lines.empty());
   EXPECT_EQ(f.constructResults.lines,
             std::vector<std::string>{"  0  1PP1     1.0000    2.0000    3.0000    4.0000"});
@@ -128,18 +127,19 @@ TEST(PROCO, FileModeWritesRecordsAndPrintsNothing) {
 // row of the matrix is the row construct.
 struct TwoConstructs : ::testing::Test {
   ReportFixture f;
-  const Matrix20 m = symmetric({{4.0f, 1.0f, 0.5f, 0.2f},
-                                {1.0f, 6.0f, 0.3f, 0.7f},
-                                {0.9f, 0.3f, 2.0f, 0.8f},
-                                {0.2f, 0.7f, 0.8f, 3.0f}});
-  const Vector20 variances = vectorOf({4.0f, 6.0f, 2.0f, 3.0f});
+  const VariableMatrix m = symmetric({{4.0f, 1.0f, 0.5f, 0.2f},
+                                      {1.0f, 6.0f, 0.3f, 0.7f},
+                                      {0.9f, 0.3f, 2.0f, 0.8f},
+                                      {0.2f, 0.7f, 0.8f, 3.0f}});
+  const VariableVector variances = vectorOf({4.0f, 6.0f, 2.0f, 3.0f});
   void SetUp() override { f.defineConstructs({1, 1, 2, 2}, {1, 2, 1, 2}, {"FIRST", "SECOND"}); }
 };
 
-TEST_F(TwoConstructs, REPELAveragesStableAndCorrelatedErrorPairs) {
-  Matrix20 S;
-  Matrix20 U;
-  REPEL(f.tables, 2, m, S, U, 4, 4, TableKind::ActorActor);
+TEST_F(TwoConstructs, AggregationAveragesStableAndCorrelatedErrorPairs) {
+  const ConstructMatrices aggregated = aggregateToConstructs(
+      f.tables, 2, {m, {}, {}, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
+  const VariableMatrix& S = aggregated.stable;
+  const VariableMatrix& U = aggregated.unstable;
   // Stable: the off-diagonal pairs within a construct, the pairs of different
   // indicator numbers across. Unstable: the mean over the error-sharing pairs
   // (each indicator with itself within) less the stable value.
@@ -153,10 +153,11 @@ TEST_F(TwoConstructs, REPELAveragesStableAndCorrelatedErrorPairs) {
   EXPECT_FLOAT_EQ(U(2, 1), 0.55f);  // (0.9 + 0.7) / 2 - 0.25
 }
 
-TEST_F(TwoConstructs, DROCOPrintsStableAndUnstableTablesAndKeepsTheDiagonals) {
-  f.options.technical = 1;
-  DROCO(f.context(), f.state,
-        {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
+TEST_F(TwoConstructs, PrintsStableAndUnstableTablesAndKeepsTheDiagonals) {
+  f.setTechnical(1);
+  printMatrixTable(
+      f.context(), f.constructs,
+      {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
   const std::vector<std::string>& lines = f.listing.lines;
   // Variable level: covariance and correlation tables of 8 lines each.
   ASSERT_GE(lines.size(), 16u);
@@ -196,30 +197,32 @@ TEST_F(TwoConstructs, DROCOPrintsStableAndUnstableTablesAndKeepsTheDiagonals) {
       "   SECOND          0.2109      1.0000",  // 0.55 / sqrt(1.7 * 4)
   };
   EXPECT_EQ(constructLevel, expected);
-  EXPECT_FLOAT_EQ(f.state.constructs.stable.actorVariance(1), 1.0f);
-  EXPECT_FLOAT_EQ(f.state.constructs.stable.actorVariance(2), 0.8f);
-  EXPECT_FLOAT_EQ(f.state.constructs.unstable.actorVariance(1), 4.0f);
-  EXPECT_FLOAT_EQ(f.state.constructs.unstable.actorVariance(2), 1.7f);
+  EXPECT_FLOAT_EQ(f.constructs.stable.actorVariance(1), 1.0f);
+  EXPECT_FLOAT_EQ(f.constructs.stable.actorVariance(2), 0.8f);
+  EXPECT_FLOAT_EQ(f.constructs.unstable.actorVariance(1), 4.0f);
+  EXPECT_FLOAT_EQ(f.constructs.unstable.actorVariance(2), 1.7f);
   EXPECT_TRUE(f.constructResults.lines.empty());
 }
 
 TEST_F(TwoConstructs, ActorPartnerTableTakesTheStoredStableVariances) {
-  f.state.constructs.stable.actorVariance = vectorOf({4.0f, 1.0f});
-  f.state.constructs.stable.partnerVariance = vectorOf({1.0f, 9.0f});
-  DROCO(f.context(), f.state,
-        {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorPartner});
+  f.constructs.stable.actorVariance = vectorOf({4.0f, 1.0f});
+  f.constructs.stable.partnerVariance = vectorOf({1.0f, 9.0f});
+  printMatrixTable(
+      f.context(), f.constructs,
+      {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorPartner});
   // Rows are actor constructs, columns partner constructs: S(1,2) = 0.25 over
   // sqrt(4 * 9), S(2,1) = 0.25 over sqrt(1 * 1).
   EXPECT_TRUE(hasLine(f.listing.lines, "   FIRST           0.5000      0.0417"));
   EXPECT_TRUE(hasLine(f.listing.lines, "   SECOND          0.2500      0.2667"));
-  EXPECT_FLOAT_EQ(f.state.constructs.stable.actorPartnerCovariance(2), 0.8f);
+  EXPECT_FLOAT_EQ(f.constructs.stable.actorPartnerCovariance(2), 0.8f);
 }
 
 TEST_F(TwoConstructs, FileModeWritesOnlyTheConstructMatrices) {
-  f.options.outputOption = 4;
-  f.options.technical = 1;
-  DROCO(f.context(), f.state,
-        {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
+  f.writeConstructFile();
+  f.setTechnical(1);
+  printMatrixTable(
+      f.context(), f.constructs,
+      {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
   EXPECT_TRUE(f.listing.lines.empty());
   const std::vector<std::string> expected = {
       "  1  1AA      1.0000    0.2500    0.2500    0.8000",
@@ -229,59 +232,64 @@ TEST_F(TwoConstructs, FileModeWritesOnlyTheConstructMatrices) {
 }
 
 TEST_F(TwoConstructs, WithoutCorrelatedErrorsNoUnstableSection) {
-  f.options.technical = 1;
+  f.setTechnical(1);
   f.tables.hasCorrelatedErrors = 0.0f;
-  DROCO(f.context(), f.state,
-        {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
+  printMatrixTable(
+      f.context(), f.constructs,
+      {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
   EXPECT_TRUE(hasLine(f.listing.lines, kStable));
   EXPECT_FALSE(hasLine(f.listing.lines, kUnstable));
-  EXPECT_FLOAT_EQ(f.state.constructs.unstable.actorVariance(1), 4.0f);
+  EXPECT_FLOAT_EQ(f.constructs.unstable.actorVariance(1), 4.0f);
 }
 
 TEST_F(TwoConstructs, NotMultivariateKeepsDiagonalsButPrintsOnlyPersonalityTables) {
-  f.options.technical = 8;
-  DROCO(f.context(), f.state,
-        {m, variances, variances, m, kVariables, kVariables, 4, 4, 5, TableKind::ActorActor});
+  f.setTechnical(8);
+  printMatrixTable(
+      f.context(), f.constructs,
+      {m, variances, variances, m, kVariables, kVariables, 4, 4, 5, TableKind::ActorActor});
   EXPECT_TRUE(f.listing.lines.empty());
-  EXPECT_FLOAT_EQ(f.state.constructs.stable.actorVariance(2), 0.8f);
+  EXPECT_FLOAT_EQ(f.constructs.stable.actorVariance(2), 0.8f);
 
   // Personality (rows) by actor: variable level, then the construct level
   // under the stable heading; no covariance tables with technical 8.
-  f.state.constructs.personalityVariance = vectorOf({1.0f});
-  const Matrix20 p = symmetric({{0.2f, 0.4f, 0.1f, 0.3f}});
+  f.constructs.personalityVariance = vectorOf({1.0f});
+  const VariableMatrix p = symmetric({{0.2f, 0.4f, 0.1f, 0.3f}});
   const Labels person = makeLabels({"PERSON1"});
-  DROCO(f.context(), f.state,
-        {p, variances, f.state.constructs.personalityVariance, p, kVariables, person, 4, 1, 0,
-         TableKind::PersonalityActor});
+  printMatrixTable(f.context(), f.constructs,
+                   {p, variances, f.constructs.personalityVariance, p, kVariables, person, 4, 1, 0,
+                    TableKind::PersonalityActor});
   EXPECT_TRUE(hasLine(f.listing.lines, kStable));
   EXPECT_FALSE(hasLine(f.listing.lines, kCovariance));
   // Mean covariances 0.3 and 0.2 over sqrt(1 * 1) and sqrt(1 * 0.8).
   EXPECT_EQ(f.listing.lines.back(), "   PERSON1         0.3000      0.2236");
 }
 
-TEST(DROCO, NoConstructsPrintsTheVariableLevelTableOnly) {
+TEST(PrintMatrixTable, NoConstructsPrintsTheVariableLevelTableOnly) {
   ReportFixture f;
-  f.options.technical = 1;
-  const Matrix20 m = symmetric({{4.0f, 1.0f}, {1.0f, 6.0f}});
-  const Vector20 v = vectorOf({4.0f, 6.0f});
-  DROCO(f.context(), f.state, {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::SelfSelf});
+  f.setTechnical(1);
+  const VariableMatrix m = symmetric({{4.0f, 1.0f}, {1.0f, 6.0f}});
+  const VariableVector v = vectorOf({4.0f, 6.0f});
+  printMatrixTable(f.context(), f.constructs,
+                   {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::SelfSelf});
   // Two tables of empty line, heading, empty line, labels and 2 rows.
   EXPECT_EQ(f.listing.lines.size(), 12u);
   EXPECT_FALSE(hasLine(f.listing.lines, kPooled));
 
-  f.options.outputOption = 4;
-  DROCO(f.context(), f.state, {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::ActorActor});
+  f.writeConstructFile();
+  printMatrixTable(f.context(), f.constructs,
+                   {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::ActorActor});
   EXPECT_TRUE(f.constructResults.lines.empty());
 }
 
-TEST(DROCO, SingleConstructVarianceHasNoHeadingAndNoUnstableTable) {
+TEST(PrintMatrixTable, SingleConstructVarianceHasNoHeadingAndNoUnstableTable) {
   ReportFixture f;
-  f.options.technical = 1;
+  f.setTechnical(1);
   f.defineConstructs({1, 1}, {1, 2}, {"CONSTRUCT1"});
   f.tables.hasCorrelatedErrors = 1.0f;  // would allow unstable tables of other kinds
-  const Matrix20 m = symmetric({{4.0f, 1.0f}, {1.0f, 6.0f}});
-  const Vector20 v = vectorOf({4.0f, 6.0f});
-  DROCO(f.context(), f.state, {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::ActorActor});
+  const VariableMatrix m = symmetric({{4.0f, 1.0f}, {1.0f, 6.0f}});
+  const VariableVector v = vectorOf({4.0f, 6.0f});
+  printMatrixTable(f.context(), f.constructs,
+                   {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::ActorActor});
   const std::vector<std::string> expected = {
       "",
       kCovariance,
@@ -300,16 +308,17 @@ TEST(DROCO, SingleConstructVarianceHasNoHeadingAndNoUnstableTable) {
       "   CONSTRUCT1      1.0000",
   };
   EXPECT_EQ(f.listing.lines, expected);
-  EXPECT_FLOAT_EQ(f.state.constructs.unstable.actorVariance(1), 4.0f);
+  EXPECT_FLOAT_EQ(f.constructs.unstable.actorVariance(1), 4.0f);
 }
 
-TEST(DROCO, OneIndicatorConstructIsStableThroughout) {
+TEST(PrintMatrixTable, OneIndicatorConstructIsStableThroughout) {
   ReportFixture f;
   f.defineConstructs({1, 1, 2}, {1, 2, 1}, {"PAIR", "SINGLE"});
-  const Matrix20 m = symmetric({{4.0f, 1.0f, 0.6f}, {1.0f, 6.0f, 0.2f}, {0.6f, 0.2f, 9.0f}});
-  Matrix20 S;
-  Matrix20 U;
-  REPEL(f.tables, 2, m, S, U, 3, 3, TableKind::PartnerPartner);
+  const VariableMatrix m = symmetric({{4.0f, 1.0f, 0.6f}, {1.0f, 6.0f, 0.2f}, {0.6f, 0.2f, 9.0f}});
+  const ConstructMatrices aggregated = aggregateToConstructs(
+      f.tables, 2, {m, {}, {}, m, kVariables, kVariables, 3, 3, 0, TableKind::PartnerPartner});
+  const VariableMatrix& S = aggregated.stable;
+  const VariableMatrix& U = aggregated.unstable;
   EXPECT_FLOAT_EQ(S(2, 2), 9.0f);  // the indicator's own variance
   EXPECT_EQ(U(2, 2), 0.0f);
   EXPECT_FLOAT_EQ(S(1, 2), 0.4f);  // (0.6 + 0.2) / 2, although indicator numbers match
@@ -317,26 +326,28 @@ TEST(DROCO, OneIndicatorConstructIsStableThroughout) {
   EXPECT_FLOAT_EQ(U(1, 1), 4.0f);
 }
 
-TEST(DROCO, PersonalityVariancesAndTheVariableLevelFileRecord) {
+TEST(PrintMatrixTable, PersonalityVariancesAndTheVariableLevelFileRecord) {
   ReportFixture f;
   f.defineConstructs({1, 1}, {1, 2}, {"CONSTRUCT1"});
-  f.options.outputOption = 4;
-  const Matrix20 m = symmetric({{2.0f, 0.5f}, {0.5f, 3.0f}});
-  const Vector20 v = vectorOf({2.0f, 3.0f});
-  DROCO(f.context(), f.state,
-        {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::PersonalityPersonality});
-  EXPECT_EQ(f.state.constructs.personalityVariance(2), 3.0f);
+  f.writeConstructFile();
+  const VariableMatrix m = symmetric({{2.0f, 0.5f}, {0.5f, 3.0f}});
+  const VariableVector v = vectorOf({2.0f, 3.0f});
+  printMatrixTable(
+      f.context(), f.constructs,
+      {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::PersonalityPersonality});
+  EXPECT_EQ(f.constructs.personalityVariance(2), 3.0f);
   EXPECT_EQ(f.constructResults.lines,
             std::vector<std::string>{"  0  1II      2.0000    0.5000    0.5000    3.0000"});
 }
 
-TEST(REPEL, PersonalityRowsAverageOverTheIndicatorsOfEachConstruct) {
+TEST(AggregateToConstructs, PersonalityRowsAverageOverTheIndicatorsOfEachConstruct) {
   ReportFixture f;
   f.defineConstructs({1, 1, 2}, {1, 2, 1}, {"PAIR", "SINGLE"});
-  const Matrix20 m = symmetric({{0.2f, 0.4f, 0.9f}, {-0.1f, 0.3f, 0.5f}});
-  Matrix20 S;
-  Matrix20 U;
-  REPEL(f.tables, 2, m, S, U, 3, 2, TableKind::PersonalitySelf);
+  const VariableMatrix m = symmetric({{0.2f, 0.4f, 0.9f}, {-0.1f, 0.3f, 0.5f}});
+  const ConstructMatrices aggregated = aggregateToConstructs(
+      f.tables, 2, {m, {}, {}, m, kVariables, kVariables, 3, 2, 0, TableKind::PersonalitySelf});
+  const VariableMatrix& S = aggregated.stable;
+  const VariableMatrix& U = aggregated.unstable;
   EXPECT_FLOAT_EQ(S(1, 1), 0.3f);
   EXPECT_FLOAT_EQ(S(1, 2), 0.9f);
   EXPECT_FLOAT_EQ(S(2, 1), 0.1f);

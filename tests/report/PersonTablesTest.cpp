@@ -31,10 +31,10 @@ struct PersonValues {
   }
 };
 
-TEST(OUTS, SixVariablesMakeASecondCardOfOneVariable) {
+TEST(PrintPersonPairs, SixVariablesMakeASecondCardOfOneVariable) {
   CollectingPrinter out;
   const PersonValues values;
-  OUTS(out, 6, 2, 3, values.actor, values.partner, kNames);
+  printPersonPairs(out, {3, 2, 6, values.actor, values.partner}, kNames);
   const std::vector<std::string> expected = {
       " GROUP" + blanks(20) + "ACTOR FOLLOWED BY PARTNER",
       "    PERSON",
@@ -52,7 +52,7 @@ TEST(OUTS, SixVariablesMakeASecondCardOfOneVariable) {
   EXPECT_EQ(out.lines, expected);
 }
 
-TEST(OUTS, BandsByVariableCount) {
+TEST(PrintPersonPairs, BandsByVariableCount) {
   struct Case {
     int variables;
     int cards;
@@ -60,36 +60,39 @@ TEST(OUTS, BandsByVariableCount) {
   for (const Case c : {Case{5, 1}, Case{6, 2}, Case{20, 4}}) {
     CollectingPrinter out;
     const PersonValues values;
-    OUTS(out, c.variables, 3, 1, values.actor, values.partner, kNames);
+    printPersonPairs(out, {1, 3, c.variables, values.actor, values.partner}, kNames);
     // Title, then per card two heading lines and one line per person.
     ASSERT_EQ(out.lines.size(), static_cast<std::size_t>(1 + c.cards * (2 + 3))) << c.variables;
     EXPECT_EQ(out.lines.back().substr(0, 10), "   1  3  " + std::to_string(c.cards));
   }
 }
 
-TEST(OUTS, LargeValueFitsItsElevenColumns) {
+TEST(PrintPersonPairs, LargeValueFitsItsElevenColumns) {
   CollectingPrinter out;
   PersonMatrix actor;
   PersonMatrix partner;
   actor(1, 1) = 10000.0f;
   partner(1, 1) = -1000.0f;
-  OUTS(out, 1, 1, 1, actor, partner, kNames);
+  printPersonPairs(out, {1, 1, 1, actor, partner}, kNames);
   EXPECT_EQ(out.lines.back(), "   1  1  1 10000.0000 -1000.0000");
 }
 
-ScoreCube dyads(int n) {
-  ScoreCube cube;
+// One variable; cell (i, j) holds i + j / 1000.
+RoundRobinData dyads(int n) {
+  RoundRobinData data;
+  data.persons = n;
+  data.variables = 1;
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
-      cube(i, j, 1) = static_cast<float>(i) + 0.001f * static_cast<float>(j);
+      data.scores(i, j, 1) = static_cast<float>(i) + 0.001f * static_cast<float>(j);
     }
   }
-  return cube;
+  return data;
 }
 
-TEST(OUTER, FourPersons) {
+TEST(PrintDyadSquares, FourPersons) {
   CollectingPrinter out;
-  OUTER(out, 1, 4, 7, dyads(4), kNames);
+  printDyadSquares(out, 7, dyads(4), kNames);
   const std::vector<std::string> expected = {
       "",
       blanks(19) + "V01",
@@ -103,9 +106,9 @@ TEST(OUTER, FourPersons) {
   EXPECT_EQ(out.lines, expected);
 }
 
-TEST(OUTER, ThirteenPersonsFillTheLineAndLeaveABlankOne) {
+TEST(PrintDyadSquares, ThirteenPersonsFillTheLineAndLeaveABlankOne) {
   CollectingPrinter out;
-  OUTER(out, 1, 13, 1, dyads(13), kNames);
+  printDyadSquares(out, 1, dyads(13), kNames);
   // Name (2 lines), heading (2 lines + 1 blank), 13 actors of 2 lines each.
   ASSERT_EQ(out.lines.size(), 2u + 3u + 26u);
   EXPECT_EQ(out.lines[3],
@@ -119,11 +122,11 @@ TEST(OUTER, ThirteenPersonsFillTheLineAndLeaveABlankOne) {
   EXPECT_EQ(out.lines[30], "");
 }
 
-TEST(OUTER, FourteenPersonsContinueUnderTheSamePartners) {
+TEST(PrintDyadSquares, FourteenPersonsContinueUnderTheSamePartners) {
   CollectingPrinter out;
-  ScoreCube cube = dyads(14);
-  cube(2, 14, 1) = 10000.0f;  // too wide for F8.3
-  OUTER(out, 1, 14, 1, cube, kNames);
+  RoundRobinData cube = dyads(14);
+  cube.scores(2, 14, 1) = 10000.0f;  // too wide for F8.3
+  printDyadSquares(out, 1, cube, kNames);
   EXPECT_EQ(out.lines[4], blanks(13) + "14");
   EXPECT_EQ(out.lines[6], blanks(8) + "   1.014");
   EXPECT_EQ(out.lines[8], blanks(8) + "********");

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "layout/Printer.h"
-#include "numeric/Arrays.h"
+#include "model/ConstructComponents.h"
+#include "model/ProblemOptions.h"
+#include "model/SetupTables.h"
+#include "numeric/FixedArrays.h"
 #include "report/ReportState.h"
-#include "setup/Run.h"
-#include "setup/RunOptions.h"
 
 namespace kolvan::testing {
 
@@ -37,14 +38,31 @@ inline std::string blanks(int count) { return std::string(static_cast<std::size_
 
 // Options, setup tables and the two outputs of a report, owned together.
 struct ReportFixture {
-  RunOptions options;
+  ProblemOptions options;
   SetupTables tables;
   CollectingPrinter listing;
   CollectingPrinter constructResults;
-  ConstructFileState constructFile;
-  ReportState state;
+  ConstructFileNumbering constructNumbering;
+  ConstructComponents constructs;
 
-  ReportContext context() { return {listing, constructResults, constructFile, options, tables}; }
+  ReportFixture() { options.report = ReportChoice::MultivariateSummary; }
+
+  ReportContext context() {
+    return {listing, constructResults, constructNumbering, options, tables};
+  }
+
+  // The technical digit of the problem card: 0 to 7 multivariate output (with
+  // technical output unless 0), 8 and more the same without multivariate output.
+  void setTechnical(int digit) {
+    options.technical = digit % 8 != 0;
+    if (digit >= 8)
+      options.report = ReportChoice::Summary;
+    else if (options.report == ReportChoice::Summary)
+      options.report = ReportChoice::MultivariateSummary;
+  }
+
+  // The matrices go to the construct results file instead of the listing.
+  void writeConstructFile() { options.report = ReportChoice::ConstructResultsFile; }
 
   // Constructs from the construct number and indicator number of each
   // variable, with the pair counts the construct cards give.

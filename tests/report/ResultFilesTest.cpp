@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ReportTestSupport.h"
-#include "report/ConstructComponents.h"
+#include "model/ConstructComponents.h"
 #include "report/ResultFiles.h"
 
 namespace kolvan {
@@ -15,6 +15,7 @@ using testing::CollectingPrinter;
 TEST(IndividualDifferences, EightVariablesThreePersonalityWithSelfMakeSevenCards) {
   GroupEffects effects;
   RoundRobinData data;
+  data.variables = 8;
   const int person = 3;
   for (int v = 1; v <= 8; ++v) {
     effects.actorEffects(person, v) = 0.1f * static_cast<float>(v);
@@ -23,7 +24,7 @@ TEST(IndividualDifferences, EightVariablesThreePersonalityWithSelfMakeSevenCards
   }
   for (int q = 1; q <= 3; ++q) data.personality(person, q) = 10.0f * static_cast<float>(q);
   CollectingPrinter file;
-  writePersonRecords(file, 2, person, effects, data, 8, 1, 3);
+  writePersonRecords(file, {2, person, 1}, effects, data, {true, 3});
   const std::vector<std::string> expected = {
       "   2  3  1 A     0.1000     0.2000     0.3000     0.4000     0.5000     0.6000",
       "   2  3  2 A     0.7000     0.8000",
@@ -39,10 +40,12 @@ TEST(IndividualDifferences, EightVariablesThreePersonalityWithSelfMakeSevenCards
 TEST(IndividualDifferences, WithoutSelfDataPersonalityFollowsPartnerCards) {
   GroupEffects effects;
   RoundRobinData data;
+  data.persons = 1;
+  data.variables = 6;
   data.personality(1, 1) = 1.0f;
   data.personality(1, 2) = 100000.0f;  // too wide for F10.4
   CollectingPrinter file;
-  writePersonRecords(file, 12, 1, effects, data, 6, 0, 2);
+  writeIndividualDifferences(file, 12, effects, data, {false, 2});
   ASSERT_EQ(file.lines.size(), 3u);
   EXPECT_EQ(file.lines[0].substr(0, 12), "  12  1  1 A");
   EXPECT_EQ(file.lines[1].substr(0, 12), "  12  1  2 P");
@@ -50,8 +53,8 @@ TEST(IndividualDifferences, WithoutSelfDataPersonalityFollowsPartnerCards) {
 }
 
 // Element (r, c) = 10 r + c, so the record order shows the row-by-row layout.
-Matrix20 numbered() {
-  Matrix20 m;
+VariableMatrix numbered() {
+  VariableMatrix m;
   for (int r = 1; r <= 20; ++r) {
     for (int c = 1; c <= 20; ++c) m(r, c) = static_cast<float>(10 * r + c);
   }
@@ -60,11 +63,11 @@ Matrix20 numbered() {
 
 TEST(ConstructResults, RecordsOfSevenValuesNumberedThroughTheGroup) {
   CollectingPrinter file;
-  ConstructFileState numbering;
-  const Matrix20 m = numbered();
-  writeConstructMatrix(file, numbering, m, 3, 3, TableKind::ActorActor, 0);
-  writeConstructMatrix(file, numbering, m, 2, 4, TableKind::PersonalityActor, 0);
-  writeConstructMatrix(file, numbering, m, 1, 1, TableKind::RelationshipInter, 1);
+  ConstructFileNumbering numbering;
+  const VariableMatrix m = numbered();
+  writeConstructMatrix(file, numbering, {m, 3, 3, TableKind::ActorActor, 0});
+  writeConstructMatrix(file, numbering, {m, 2, 4, TableKind::PersonalityActor, 0});
+  writeConstructMatrix(file, numbering, {m, 1, 1, TableKind::DyadicReciprocity, 1});
   const std::vector<std::string> expected = {
       "  1  1AA     11.0000   12.0000   13.0000   21.0000   22.0000   23.0000   31.0000",
       "  1  2AA     32.0000   33.0000",
@@ -77,13 +80,13 @@ TEST(ConstructResults, RecordsOfSevenValuesNumberedThroughTheGroup) {
 
 TEST(ConstructResults, StableActorMatrixOpensTheNextGroupAcrossProblems) {
   CollectingPrinter file;
-  ConstructFileState numbering;  // kept for the whole run
-  const Matrix20 m = numbered();
-  writeConstructMatrix(file, numbering, m, 2, 2, TableKind::ActorActor, 0);
-  writeConstructMatrix(file, numbering, m, 2, 2, TableKind::ActorActor, 1);
+  ConstructFileNumbering numbering;  // kept for the whole run
+  const VariableMatrix m = numbered();
+  writeConstructMatrix(file, numbering, {m, 2, 2, TableKind::ActorActor, 0});
+  writeConstructMatrix(file, numbering, {m, 2, 2, TableKind::ActorActor, 1});
   // A second problem: the group number goes on, the record number restarts.
-  writeConstructMatrix(file, numbering, m, 1, 1, TableKind::ActorActor, 0);
-  writeConstructMatrix(file, numbering, m, 1, 1, TableKind::SelfSelfNetOfEffects, 0);
+  writeConstructMatrix(file, numbering, {m, 1, 1, TableKind::ActorActor, 0});
+  writeConstructMatrix(file, numbering, {m, 1, 1, TableKind::SelfSelfNetOfEffects, 0});
   const std::vector<std::string> expected = {
       "  1  1AA     11.0000   12.0000   21.0000   22.0000",
       "  1  2AA1    11.0000   12.0000   21.0000   22.0000",

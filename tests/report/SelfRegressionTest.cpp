@@ -30,9 +30,9 @@ const std::string kResidualTitle = "            SELF MEASURES BY SELF MEASURES C
 // 4 without self data.
 struct FourVariables : ::testing::Test {
   ReportFixture f;
-  Matrix20 selfActor, selfPartner, selfSelf, actorActor, partnerPartner, actorPartner;
-  Vector20 actorVariance, partnerVariance, actorPartnerCovariance;
-  IntVector20 hasSelfData;
+  VariableMatrix selfActor, selfPartner, selfSelf, actorActor, partnerPartner, actorPartner;
+  VariableVector actorVariance, partnerVariance, actorPartnerCovariance;
+  IntegerVector hasSelfData;
   const Labels names = makeLabels({"VARIABLE01", "VARIABLE02", "VARIABLE03", "VARIABLE04"});
 
   void SetUp() override {
@@ -60,16 +60,17 @@ struct FourVariables : ::testing::Test {
     selfSelf(1, 4) = selfSelf(4, 1) = 0.7f;
   }
 
-  void run() {
-    SELFY(f.context(), f.state,
-          {selfActor, selfPartner, selfSelf, 4, names, actorVariance, partnerVariance,
-           actorPartnerCovariance, actorActor, partnerPartner, actorPartner},
-          hasSelfData);
+  SelfRegressionInput input() const {
+    return {selfActor,  selfPartner,    selfSelf,        4,
+            names,      actorVariance,  partnerVariance, actorPartnerCovariance,
+            actorActor, partnerPartner, actorPartner,    hasSelfData};
   }
+  void run() { printSelfRegression(f.context(), f.constructs, input()); }
 };
 
 TEST_F(FourVariables, WeightsAndResiduals) {
-  f.options.technical = 1;
+  f.options.technical = true;
+  f.options.report = ReportChoice::MultivariateSummary;
   run();
   std::vector<std::string> expected = kWeightsHeading;
   expected.insert(expected.end(),
@@ -84,7 +85,8 @@ TEST_F(FourVariables, WeightsAndResiduals) {
             expected);
   EXPECT_TRUE(hasLine(f.listing.lines, kResidualTitle));
 
-  const Matrix20& W = f.state.residual;
+  const SelfRegression regression = regressSelfMeasures(input());
+  const VariableMatrix& W = regression.residual;
   EXPECT_NEAR(W(1, 1), 0.88f, 1e-6);  // 1 - 0.5*0.16 - 0.25*0.16
   // 0.3 - 0.1*0.4*0.5 - 0.2*0.4*(-0.5) - 0.05*0.4*(-0.5) - 0.02*0.5*0.4
   EXPECT_NEAR(W(1, 3), 0.326f, 1e-6);
@@ -92,13 +94,13 @@ TEST_F(FourVariables, WeightsAndResiduals) {
   EXPECT_EQ(W(1, 4), 0.0f);
   EXPECT_EQ(W(4, 1), 0.0f);
   EXPECT_EQ(W(4, 4), 0.0f);
-  EXPECT_NEAR(f.state.partnerWeight(2), 0.4f, 1e-6);
-  EXPECT_NEAR(f.state.actorWeight(2), 2.6e-10f, 1e-12);
+  EXPECT_NEAR(regression.partnerWeight(2), 0.4f, 1e-6);
+  EXPECT_NEAR(regression.actorWeight(2), 2.6e-10f, 1e-12);
 }
 
 TEST_F(FourVariables, FileModePrintsNothingAndWritesTheResidualMatrix) {
-  f.options.technical = 1;
-  f.options.outputOption = 4;
+  f.options.technical = true;
+  f.options.report = ReportChoice::ConstructResultsFile;
   f.defineConstructs({1, 1, 2, 2}, {1, 2, 1, 2}, {"FIRST", "SECOND"});
   run();
   EXPECT_TRUE(f.listing.lines.empty());
@@ -108,7 +110,8 @@ TEST_F(FourVariables, FileModePrintsNothingAndWritesTheResidualMatrix) {
 }
 
 TEST_F(FourVariables, NotMultivariatePrintsOnlyTheWeights) {
-  f.options.technical = 9;
+  f.options.technical = true;
+  f.options.report = ReportChoice::Summary;
   run();
   EXPECT_EQ(f.listing.lines.size(), kWeightsHeading.size() + 3);
 }

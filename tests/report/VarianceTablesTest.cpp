@@ -36,8 +36,8 @@ VarianceSummary summaryOf(std::initializer_list<Components> rows) {
   return s;
 }
 
-Vector20 ones() {
-  Vector20 v;
+VariableVector ones() {
+  VariableVector v;
   v.fill(1.0f);
   return v;
 }
@@ -45,7 +45,7 @@ Vector20 ones() {
 // Variable 1 ordinary, variable 2 all negative and without self data,
 // variable 3 with covariances beyond the variances and doubtful marks.
 // Every value below is worked out by hand from the components.
-TEST(VARCOM, AllFiveTables) {
+TEST(VarianceTables, AllFiveTables) {
   const VarianceSummary s = summaryOf({
       {0.6f, 0.3f, 1.2f, 0.2f, 0.4f, 0.8f, 0.3f, -0.1f},
       {-0.2f, -0.1f, -0.3f, 0.05f, 0.1f, 0.0f, 0.0f, 0.0f},
@@ -57,9 +57,9 @@ TEST(VARCOM, AllFiveTables) {
   marks.partner(23) = '*';
   marks.actor(43) = '*';    // self-actor marked, actor variance not: "?"
   marks.partner(43) = '*';  // partner variance marked: no "?"
-  Vector20 totals = ones();
+  VariableVector totals = ones();
   CollectingPrinter out;
-  VARCOM(out, s, 3, kNames, 1, marks, 10.0f, totals);
+  printVarianceTables(out, {s, 3, kNames, 1 != 0, marks, 10.0f, totals});
   const std::vector<std::string> expected = {
       "",
       "            ABSOLUTE VARIANCE PARTITIONING",
@@ -103,7 +103,7 @@ TEST(VARCOM, AllFiveTables) {
   EXPECT_EQ(totals(1), 1.0f);
 }
 
-TEST(VARCOM, RelativeSharesAddUpToEachTotal) {
+TEST(VarianceTables, RelativeSharesAddUpToEachTotal) {
   struct Case {
     float total;
     float components[3];
@@ -121,49 +121,49 @@ TEST(VARCOM, RelativeSharesAddUpToEachTotal) {
   for (const Case& c : cases) {
     const VarianceSummary s =
         summaryOf({{c.components[0], c.components[1], c.components[2], 0, 0, 0, 0, 0}});
-    Vector20 totals;
+    VariableVector totals;
     totals(1) = c.total;
     CollectingPrinter out;
-    VARCOM(out, s, 1, kNames, 0, SignificanceMarks(), 0.0f, totals);
+    printVarianceTables(out, {s, 1, kNames, 0 != 0, SignificanceMarks(), 0.0f, totals});
     ASSERT_GE(out.lines.size(), 10u);
     EXPECT_EQ(out.lines[9], c.row) << c.total;
     EXPECT_EQ(totals(1), c.totalAfter);
   }
 }
 
-TEST(VARCOM, GroupSizeZeroLeavesOutTheReliabilityTable) {
+TEST(VarianceTables, GroupSizeZeroLeavesOutTheReliabilityTable) {
   const VarianceSummary s = summaryOf({{0.6f, 0.3f, 1.2f, 0.2f, 0.4f, 0, 0, 0}});
-  Vector20 totals = ones();
+  VariableVector totals = ones();
   CollectingPrinter out;
-  VARCOM(out, s, 1, kNames, 0, SignificanceMarks(), 0.0f, totals);
+  printVarianceTables(out, {s, 1, kNames, 0 != 0, SignificanceMarks(), 0.0f, totals});
   ASSERT_EQ(out.lines.size(), 15u);  // absolute 5, relative 5, reciprocity 5
   EXPECT_EQ(out.lines[10], "");
   EXPECT_EQ(out.lines[11], "            RECIPROCITY CORRELATIONS");
 }
 
-TEST(VARCOM, VarianceAtTheFloorCountsOnlyInTheSelfTable) {
+TEST(VarianceTables, VarianceAtTheFloorCountsOnlyInTheSelfTable) {
   // Actor variance exactly 1.0e-5: no reliability, no actor-partner
   // correlation, but a self-actor correlation 0.0005 / sqrt(0.1 * 1e-5) = 0.5.
   const VarianceSummary s = summaryOf({{1.0e-5f, 0.04f, 0.5f, 0.0001f, 0.0f, 0.1f, 0.0005f, 0.0f}});
-  Vector20 totals = ones();
+  VariableVector totals = ones();
   CollectingPrinter out;
-  VARCOM(out, s, 1, kNames, 1, SignificanceMarks(), 10.0f, totals);
+  printVarianceTables(out, {s, 1, kNames, 1 != 0, SignificanceMarks(), 10.0f, totals});
   // Partner: 0.04 / (0.04 + 0.1125 * 0.5).
   EXPECT_TRUE(hasLine(out.lines, "    VARIABLE01    0.000        0.416"));
   EXPECT_TRUE(hasLine(out.lines, "   VARIABLE01     0.000        0.000"));
   EXPECT_TRUE(hasLine(out.lines, "   VARIABLE01     0.500     0.000"));
 }
 
-TEST(VARCOM, ReliabilityWithAZeroDenominatorIsZero) {
+TEST(VarianceTables, ReliabilityWithAZeroDenominatorIsZero) {
   // n = 10: E = 0.0125 * (-40) = -0.5 exactly cancels both variances.
   const VarianceSummary s = summaryOf({{0.5f, 0.5f, 0.0f, 0.0f, -40.0f, 0, 0, 0}});
-  Vector20 totals = ones();
+  VariableVector totals = ones();
   CollectingPrinter out;
-  VARCOM(out, s, 1, kNames, 0, SignificanceMarks(), 10.0f, totals);
+  printVarianceTables(out, {s, 1, kNames, 0 != 0, SignificanceMarks(), 10.0f, totals});
   EXPECT_TRUE(hasLine(out.lines, "    VARIABLE01    0.000        0.000"));
 }
 
-TEST(VARCOM, SelfTableNeedsTheFlagAndASelfVarianceAboveTheFloor) {
+TEST(VarianceTables, SelfTableNeedsTheFlagAndASelfVarianceAboveTheFloor) {
   struct Case {
     int selfFlag;
     float selfVariance;
@@ -171,9 +171,9 @@ TEST(VARCOM, SelfTableNeedsTheFlagAndASelfVarianceAboveTheFloor) {
   };
   for (const Case c : {Case{1, 1.0e-5f, false}, Case{0, 0.5f, false}, Case{1, 0.5f, true}}) {
     const VarianceSummary s = summaryOf({{0.6f, 0.3f, 1.2f, 0, 0, c.selfVariance, 0.1f, 0.1f}});
-    Vector20 totals = ones();
+    VariableVector totals = ones();
     CollectingPrinter out;
-    VARCOM(out, s, 1, kNames, c.selfFlag, SignificanceMarks(), 0.0f, totals);
+    printVarianceTables(out, {s, 1, kNames, c.selfFlag != 0, SignificanceMarks(), 0.0f, totals});
     EXPECT_EQ(hasLine(out.lines, "               SELF CORRELATIONS"), c.printed)
         << c.selfFlag << " " << c.selfVariance;
   }

@@ -29,10 +29,8 @@ Outcome runIn(const fs::path& dir, const std::vector<std::string>& names) {
   std::string io;
   for (const auto& name : names) io += name + "\n";
   writeWholeFile(dir / "io.txt", io);
-  std::istringstream console((dir / "io.txt").string() + "\n");
-  std::ostringstream out, errors;
-  const int status = MAIN(console, out, errors);
-  return {status, errors.str()};
+  const testing::ConsoleRun run = testing::runFromConsole((dir / "io.txt").string() + "\n");
+  return {run.status, run.errors};
 }
 
 struct RunKind {
@@ -46,7 +44,7 @@ class InputsUnchanged : public ::testing::TestWithParam<RunKind> {};
 
 TEST_P(InputsUnchanged, AfterTheRun) {
   const RunKind& c = GetParam();
-  const auto result = testing::runKolvan(c.setup, c.data);
+  const auto result = testing::runProblem(c.setup, c.data);
   EXPECT_EQ(result.status, c.status) << result.errors;
   const auto& dir = result.folder;
   EXPECT_EQ(readWholeFile(dir / "setup.txt"), c.setup);
@@ -132,9 +130,9 @@ TEST(MissingInputFile, IsNotCreated) {
                                       (dir / "listing.txt").string()};
     if (missing != 1) writeWholeFile(dir / "setup.txt", kProblem);
     if (missing != 2) writeWholeFile(dir / "data.txt", kData);
-    std::istringstream console(missing == 0 ? (dir / "absent.txt").string() + "\n" : "");
-    std::ostringstream out, errors;
-    const int status = missing == 0 ? MAIN(console, out, errors) : runIn(dir, names).status;
+    const int status = missing == 0
+                           ? testing::runFromConsole((dir / "absent.txt").string() + "\n").status
+                           : runIn(dir, names).status;
     EXPECT_EQ(status, 2) << missing;
     EXPECT_FALSE(fs::exists(dir / (missing == 0   ? "absent.txt"
                                    : missing == 1 ? "setup.txt"

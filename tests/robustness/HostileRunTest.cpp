@@ -32,7 +32,7 @@ class HostileRuns : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(HostileRuns, EndWithTheirMessage) {
   const Hostile& c = GetParam();
-  const auto result = testing::runKolvan(c.setup, c.data);
+  const auto result = testing::runProblem(c.setup, c.data);
   EXPECT_EQ(result.status, c.status) << result.errors << result.listing.substr(0, 4000);
   const auto& lines = result.listingLines;
   EXPECT_NE(std::find(lines.begin(), lines.end(), c.listingLine), lines.end()) << c.listingLine;

@@ -1,0 +1,15 @@
+#pragma once
+// The analysis of one problem: every group in the order of the data file, the
+// pooling across groups, and the pooled report.
+#include "analysis/ProblemState.h"
+#include "model/ProblemOptions.h"
+#include "model/SetupTables.h"
+
+namespace kolvan {
+
+// Returns the number of groups processed. A fault that stops the run throws
+// FatalError (or a reading error); what was printed before it stays printed.
+int analyseProblem(const ProblemStreams& streams, const ProblemOptions& options,
+                   const SetupTables& tables);
+
+}  // namespace kolvan

@@ -1,0 +1,14 @@
+#pragma once
+// The checks of the problem card, its defaults, and the options it means.
+#include "layout/Printer.h"
+#include "model/ProblemOptions.h"
+
+namespace kolvan {
+
+// Checks the card in a fixed order, each failure with its message; the first
+// fatal one stops the run (FatalError). Two faults only take a default and go
+// on, with their message in the listing. Returns the options the checked card
+// means, with the subject totals of equal-sized groups.
+ProblemOptions checkProblemCard(Printer& listing, const ProblemCard& card);
+
+}  // namespace kolvan

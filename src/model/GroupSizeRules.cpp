@@ -1,0 +1,25 @@
+#include "model/GroupSizeRules.h"
+
+#include "model/FatalError.h"
+#include "numeric/FixedArrays.h"
+
+namespace kolvan {
+
+namespace {
+const Layout kTooLarge("(/,6X,'GROUP SIZE CANNOT EXCEED 45')");
+// A group of three is allowed without reciprocity; the message names the usual minimum.
+const Layout kTooSmall("(/,6X,'GROUP SIZE MUST BE AT LEAST FOUR')");
+const Layout kThreeNeedsNoReciprocity("(/,6X,'IF GROUP SIZE THREE, THERE MUST BE NO RECIPROCITY')");
+const Layout kTooSmallToJackknife(
+    "(/,6X,'MUST BE AT LEAST 5 PERSONS TO JACKKNIFE',/,6X,"
+    "'OR AT LEAST 4 IF NO RECIPROCITY IS ASSUMED')");
+}  // namespace
+
+void checkGroupSize(int n, int noReciprocity, int jackknife) {
+  if (n > kMaxPersons) throw FatalError(kTooLarge);
+  if (n < 3) throw FatalError(kTooSmall);
+  if (n == 3 && noReciprocity < 1) throw FatalError(kThreeNeedsNoReciprocity);
+  if (jackknife != 0 && n + noReciprocity == 4) throw FatalError(kTooSmallToJackknife);
+}
+
+}  // namespace kolvan

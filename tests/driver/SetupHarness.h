@@ -1,0 +1,125 @@
+#pragma once
+// Runs the setup cards of one problem on their own, without the analysis, and
+// returns what they wrote, what they set and which setup lines were left unread.
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../RunHarness.h"
+#include "driver/ProblemSetup.h"
+#include "model/FatalError.h"
+
+namespace kolvan::testing {
+
+using Lines = std::vector<std::string>;
+
+struct SetupOutcome {
+  bool stopped = false;               // a fatal error stopped the run
+  bool instructionsTooShort = false;  // a file name was wanted and none was left
+  Lines lines;                        // listing lines after the title
+  Lines titleLines;                   // the title's lines
+  std::string console;
+  ProblemOptions options;
+  SetupTables tables;
+  Lines unread;  // setup lines left for the cards of the groups
+  std::filesystem::path folder;
+};
+
+// A run whose setup file holds the given text, whose I/O instructions file
+// holds only the extra names (files in a fresh folder), and whose listing is
+// written to the folder.
+struct SetupRun {
+  std::ostringstream consoleText;
+  std::ostringstream errorText;
+  StreamPrinter consolePrinter{consoleText};
+  RunFiles run{consolePrinter, errorText};
+  std::filesystem::path folder = freshFolder();
+
+  explicit SetupRun(const std::string& setupText, const Lines& extraNames = {}) {
+    writeWholeFile(folder / "setup.txt", setupText);
+    std::string io;
+    for (const auto& name : extraNames) io += (folder / name).string() + "\n";
+    writeWholeFile(folder / "io.txt", io);
+    run.setup.open((folder / "setup.txt").string());
+    run.setup.setRole("SETUP FILE");
+    run.instructions.open((folder / "io.txt").string());
+    run.listing.open((folder / "listing.txt").string());
+  }
+  Lines listingLines() {
+    run.listing.close();
+    return splitLines(readWholeFile(folder / "listing.txt"));
+  }
+};
+
+inline SetupOutcome runSetup(const std::string& setupText, const Lines& extraNames = {}) {
+  SetupRun setup(setupText, extraNames);
+  SetupOutcome outcome;
+  ProblemSetup problem;
+  try {
+    readProblemSetupInto(setup.run, "TEST" + std::string(76, ' '), problem);
+  } catch (const FatalError& error) {
+    printFatalError(error, setup.run.listing);
+    outcome.stopped = true;
+  } catch (const InstructionsTooShort&) {
+    outcome.instructionsTooShort = true;
+  }
+  outcome.options = problem.options;
+  outcome.tables = problem.tables;
+  std::string line;
+  while (setup.run.setup.nextLine(line)) outcome.unread.push_back(line);
+  const Lines all = setup.listingLines();
+  const std::size_t titleEnd = std::min<std::size_t>(3, all.size());
+  outcome.titleLines.assign(all.begin(), all.begin() + static_cast<long>(titleEnd));
+  outcome.lines.assign(all.begin() + static_cast<long>(titleEnd), all.end());
+  outcome.console = setup.consoleText.str();
+  outcome.folder = setup.folder;
+  return outcome;
+}
+
+// n blanks: expected lines are written as sp(12) + "GROUP SIZE:   5" so the
+// leading blanks of each layout can be counted.
+inline std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// The nineteen fields of a problem card, right-justified in their columns.
+struct Card {
+  int groupSize = 0, dyadicCount = 0, groupCount = 0, jackknife = 0, inputPattern = 0,
+      outputOption = 0, personalitySignal = 0, personalityCount = 0, selfMeasures = 0,
+      technical = 0, formatMode = 0, extraFormatCards = 0, constructCount = 0,
+      actorPartnerOption = 0, interactionOption = 0, noReciprocity = 0, reverseOption = 0,
+      dropOption = 0, droppedTotal = 0;
+
+  std::string text() const {
+    const int values[] = {groupSize,      dyadicCount,        groupCount,        jackknife,
+                          inputPattern,   outputOption,       personalitySignal, personalityCount,
+                          selfMeasures,   technical,          formatMode,        extraFormatCards,
+                          constructCount, actorPartnerOption, interactionOption, noReciprocity,
+                          reverseOption,  dropOption,         droppedTotal};
+    const int widths[] = {2, 2, 3, 1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 3};
+    std::string card;
+    for (int i = 0; i < 19; ++i) {
+      char field[8];
+      std::snprintf(field, sizeof field, "%*d", widths[i], values[i]);
+      card += field;
+    }
+    return card + "\n";
+  }
+};
+
+// A names card line: the labels in 10-column fields.
+inline std::string namesLine(const Lines& names) {
+  std::string line;
+  for (const auto& name : names) line += name + sp(10 - static_cast<int>(name.size()));
+  return std::string(withoutTrailingBlanks(line)) + "\n";
+}
+
+inline const Lines kFatalLines{"", sp(6) + "FATAL ERROR ENCOUNTERED",
+                               sp(6) + "PROCESSING DISCONTINUED"};
+
+inline Lines joined(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace kolvan::testing
