@@ -30,7 +30,10 @@ cmake --build "$dir" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target "$tar
 corpus="$BUILD/fuzz-corpus/$target"
 artifacts="$BUILD/fuzz-artifacts"
 mkdir -p "$corpus" "$artifacts"
-cp -n fuzz/seeds/"$target"/* "$corpus"/
+# Seeds the corpus does not hold yet; an input the corpus already has is kept.
+for seed in fuzz/seeds/"$target"/*; do
+  [ -e "$corpus/$(basename "$seed")" ] || cp "$seed" "$corpus"/
+done
 separator=$'\n%%DATA%%\n'
 for example in examples/*/; do
   name=$(basename "$example")

@@ -13,22 +13,29 @@
 
 namespace kolvan::testing {
 
-// A problem card built from its fields, written in their fixed columns.
-struct ProblemCardFields {
+// A problem card built from its nineteen fields, each right-justified in its
+// fixed columns.
+struct Card {
   int groupSize = 0, dyadicCount = 1, groupCount = 1, jackknife = 0, inputPattern = 0,
       outputOption = 0, personalitySignal = 0, personalityCount = 0, selfMeasures = 0,
       technical = 0, formatMode = 0, extraFormatCards = 0, constructCount = 0,
       actorPartnerOption = 0, interactionOption = 0, noReciprocity = 0, reverseOption = 0,
       dropOption = 0, droppedTotal = 0;
 
-  std::string card() const {
-    char text[40];
-    std::snprintf(text, sizeof text, "%2d%2d%3d%1d%1d%1d%1d%2d%1d%1d%1d%1d%2d%1d%1d%1d%1d%1d%3d\n",
-                  groupSize, dyadicCount, groupCount, jackknife, inputPattern, outputOption,
-                  personalitySignal, personalityCount, selfMeasures, technical, formatMode,
-                  extraFormatCards, constructCount, actorPartnerOption, interactionOption,
-                  noReciprocity, reverseOption, dropOption, droppedTotal);
-    return text;
+  std::string text() const {
+    const int values[] = {groupSize,      dyadicCount,        groupCount,        jackknife,
+                          inputPattern,   outputOption,       personalitySignal, personalityCount,
+                          selfMeasures,   technical,          formatMode,        extraFormatCards,
+                          constructCount, actorPartnerOption, interactionOption, noReciprocity,
+                          reverseOption,  dropOption,         droppedTotal};
+    const int widths[] = {2, 2, 3, 1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 3};
+    std::string card;
+    for (int i = 0; i < 19; ++i) {
+      char field[8];
+      std::snprintf(field, sizeof field, "%*d", widths[i], values[i]);
+      card += field;
+    }
+    return card + "\n";
   }
 };
 

@@ -145,16 +145,9 @@ int testPooledComponents(const ProblemOptions& options, PooledSums& pooled) {
 }
 
 void completeSymmetric(int count, PooledSums& pooled) {
-  static constexpr int kSymmetric[] = {kActor, kPartner, kRelationship, kDyadicReciprocity};
-  for (int j = 2; j <= count; ++j) {
-    for (int k = 1; k <= j - 1; ++k) {
-      for (const int kind : kSymmetric) {
-        pooled.componentSquares[kind](k, j) = pooled.componentSquares[kind](j, k);
-      }
-      for (const int kind : kSymmetric) {
-        pooled.componentMeans[kind](k, j) = pooled.componentMeans[kind](j, k);
-      }
-    }
+  for (const int kind : {kActor, kPartner, kRelationship, kDyadicReciprocity}) {
+    mirrorLowerTriangle(pooled.componentSquares[kind], count);
+    mirrorLowerTriangle(pooled.componentMeans[kind], count);
   }
 }
 

@@ -58,9 +58,9 @@ class ProblemAnalysis {
   // listings of means, marginal means and raw data the options ask for.
   void readGroup() {
     Printer& listing = streams_.listing;
-    const int g = ++state_.groupsProcessed;
     const GroupHeader header =
-        readGroupHeader(streams_.setup, listing, options_, tables_, g, state_.header);
+        readGroupHeader(streams_.setup, listing, options_, tables_, state_.header);
+    const int g = state_.groupsProcessed = header.number;
     if (header.sizeChanged) state_.factors = groupSizeFactors(header.size, options_);
     if (options_.printsGroupReports()) listing.print(kSubjects, {header.size});
     state_.pooled.droppedCount += header.dropped;

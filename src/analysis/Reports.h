@@ -5,7 +5,7 @@
 #include "analysis/ProblemState.h"
 #include "model/ProblemOptions.h"
 #include "model/SetupTables.h"
-#include "report/ReportState.h"
+#include "report/ReportContext.h"
 
 namespace kolvan {
 

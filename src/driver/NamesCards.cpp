@@ -18,8 +18,16 @@ const Layout kDyadicEcho("(/,6X,'DYADIC VARIABLE NAMES:',5(2X,A10),3(/,28X,5(2X,
 const Layout kPersonalityEcho("(/,6X,'PERSONALITY VARIABLE NAMES:',5(2X,A10),3(/,33X,5(2X,A10)))");
 
 // Reads count labels into names (at most its 20 slots) and echoes them.
-void readAndEcho(TextInput& setup, Printer& listing, int count, Labels& names,
-                 const Layout& premature, const Layout& echo) {
+// A names card: its premature-end message and its echo.
+struct NamesCard {
+  const Layout& premature;
+  const Layout& echo;
+};
+
+void readAndEcho(TextInput& setup, Printer& listing, const NamesCard& card, int count,
+                 Labels& names) {
+  const Layout& premature = card.premature;
+  const Layout& echo = card.echo;
   const std::vector<std::string> labels = readLabelCard(setup, count, premature);
   const int kept = std::min(static_cast<int>(labels.size()), kMaxVariables);
   std::vector<Value> values;
@@ -33,10 +41,10 @@ void readAndEcho(TextInput& setup, Printer& listing, int count, Labels& names,
 
 void readNamesCards(TextInput& setup, Printer& listing, const ProblemOptions& o,
                     SetupTables& tables) {
-  readAndEcho(setup, listing, o.dyadicCount, tables.dyadicNames, kPrematureDyadic, kDyadicEcho);
+  readAndEcho(setup, listing, {kPrematureDyadic, kDyadicEcho}, o.dyadicCount, tables.dyadicNames);
   if (o.hasPersonality())
-    readAndEcho(setup, listing, o.personalityCount, tables.personalityNames, kPrematurePersonality,
-                kPersonalityEcho);
+    readAndEcho(setup, listing, {kPrematurePersonality, kPersonalityEcho}, o.personalityCount,
+                tables.personalityNames);
 }
 
 }  // namespace kolvan

@@ -56,12 +56,29 @@ struct GroupCells {
 // Eight doubles, a block of the layout (the stride is a multiple of eight).
 using Eight = double __attribute__((vector_size(MomentLayout::kLanes * sizeof(double))));
 
+// The means of the group without person k: the group mean MJ and the actor
+// and partner means RJ, CJ of the persons c != k.
+struct ReducedMeans {
+  VariableVector MJ{};
+  PersonMatrix RJ{};
+  PersonMatrix CJ{};
+};
+
+// A copy for wide vectors where the processor has them, chosen at run time on x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KOLVAN_WIDE_CLONES __attribute__((target_clones("avx512f", "default")))
+#else
+#define KOLVAN_WIDE_CLONES
+#endif
+
 // The deviations of the group without person k from its reduced means: the
 // persons c != k, and for each c its cells (c0, c) over the actors c0 != k, c.
 // The padding columns stay 0 - 0. Built for wide vectors where there are any.
-__attribute__((target_clones("avx512f", "default"))) void layReducedGroup(
-    const GroupCells& cells, int k, const VariableVector& MJ, const PersonMatrix& RJ,
-    const PersonMatrix& CJ, MomentLayout& layout) {
+KOLVAN_WIDE_CLONES void layReducedGroup(const GroupCells& cells, int k, const ReducedMeans& reduced,
+                                        MomentLayout& layout) {
+  const VariableVector& MJ = reduced.MJ;
+  const PersonMatrix& RJ = reduced.RJ;
+  const PersonMatrix& CJ = reduced.CJ;
   const int n = cells.persons;
   const std::size_t stride = cells.stride;
   std::vector<double> mj(stride, 0.0);
@@ -115,9 +132,10 @@ JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& facto
   const auto& X = data.scores;
 
   scaleMeans(data, factors, true);
-  VariableVector MJ{};
-  PersonMatrix RJ{};
-  PersonMatrix CJ{};
+  ReducedMeans reduced;
+  VariableVector& MJ = reduced.MJ;
+  PersonMatrix& RJ = reduced.RJ;
+  PersonMatrix& CJ = reduced.CJ;
   MomentLayout layout(n - 1, V);
   const GroupCells cells(data, n, V, layout.stride);
   MomentMatrices moments;
@@ -132,7 +150,7 @@ JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& facto
         CJ(c, v) = float((double(data.partnerMeans(c, v)) - X(k, c, v)) / n2);
       }
     }
-    layReducedGroup(cells, k, MJ, RJ, CJ, layout);
+    layReducedGroup(cells, k, reduced, layout);
     momentSums(layout, n2, reducedPairs, moments);
     for (int v = 1; v <= V; ++v) {
       for (int w = 1; w <= v; ++w) {

@@ -46,8 +46,16 @@ Floats2 add2(Floats2 sum, Doubles2 term) {
   return __builtin_convertvector(__builtin_convertvector(sum, Doubles2) + term, Floats2);
 }
 
-void portableBlock(const MomentLayout& layout, int v, int w0, double d1, double d2,
+// The pairs (v, w0) and (v, w0 + 1), the two lanes of one vector.
+struct PairBlock {
+  int v;
+  int w0;
+};
+
+void portableBlock(const MomentLayout& layout, PairBlock block, double d1, double d2,
                    MomentMatrices& moments) {
+  const int v = block.v;
+  const int w0 = block.w0;
   const int m = layout.persons;
   const std::size_t stride = std::size_t(layout.stride);
   Floats2 s[6] = {};
@@ -293,7 +301,7 @@ void momentSumsPortable(const MomentLayout& layout, double personDivisor, double
                         MomentMatrices& moments) {
   for (int v = 0; v < layout.variables; ++v)
     for (int w0 = 0; w0 <= v; w0 += 2)
-      portableBlock(layout, v, w0, personDivisor, cellDivisor, moments);
+      portableBlock(layout, {v, w0}, personDivisor, cellDivisor, moments);
 }
 
 void momentSums(const MomentLayout& layout, double personDivisor, double cellDivisor,

@@ -35,10 +35,18 @@ void readFormats(TextInput& setup, Printer& listing, const ProblemOptions& optio
   }
 }
 
+// The persons of a group's records, dropped ones included.
+struct GroupRecordsPlace {
+  int groupNumber;
+  int rawSize;
+};
+
 // Reads the drop card when it is due, lists the dropped persons among the
 // first rawSize and returns how many there are.
-int readDrops(TextInput& setup, Printer& listing, const ProblemOptions& options, int groupNumber,
-              int rawSize, KeepFlags& keepFlags) {
+int readDrops(TextInput& setup, Printer& listing, const ProblemOptions& options,
+              GroupRecordsPlace place, KeepFlags& keepFlags) {
+  const int groupNumber = place.groupNumber;
+  const int rawSize = place.rawSize;
   if (!(options.drops == DropPattern::SameForAll && groupNumber > 1))
     readDropCard(setup, keepFlags);
   if (options.listsTables()) listing.print(kDroppedHeading);
@@ -56,12 +64,14 @@ int readDrops(TextInput& setup, Printer& listing, const ProblemOptions& options,
 }  // namespace
 
 GroupHeader readGroupHeader(TextInput& setup, Printer& listing, const ProblemOptions& options,
-                            const SetupTables& tables, int groupNumber, GroupHeaderState& state) {
+                            const SetupTables& tables, GroupHeaderState& state) {
+  const int groupNumber = ++state.groupsRead;
   listing.print(kGroupLine, {groupNumber});
   if (options.printsGroupReports()) listing.print(kTitle, {tables.title});
   readFormats(setup, listing, options, groupNumber, state);
 
   GroupHeader header;
+  header.number = groupNumber;
   const int previous = groupNumber == 1 ? options.commonGroupSize : state.retainedSize;
   if (!options.dropsPersons()) {
     // Without drops the size is the card's, or the group size card's entry.
@@ -72,7 +82,7 @@ GroupHeader readGroupHeader(TextInput& setup, Printer& listing, const ProblemOpt
     // the first group's size before its drops.
     const int rawSize = options.equalSizes() ? (groupNumber > 1 ? state.rawSize : previous)
                                              : tables.groupSizes(groupNumber);
-    header.dropped = readDrops(setup, listing, options, groupNumber, rawSize, state.keepFlags);
+    header.dropped = readDrops(setup, listing, options, {groupNumber, rawSize}, state.keepFlags);
     header.size = rawSize - header.dropped;
     checkGroupSize(header.size, options.noReciprocity, options.jackknife);
     header.sizeChanged = true;

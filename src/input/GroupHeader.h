@@ -14,6 +14,7 @@ using KeepFlags = FixedVector<int, kMaxPersons>;
 
 // What the group header keeps from one group to the next.
 struct GroupHeaderState {
+  int groupsRead = 0;  // the groups whose header has been read
   DataFormat dataFormat;
   DataFormat personalityFormat;  // the separate personality format
   int rawSize = 0;               // persons in the group's records, dropped ones included
@@ -28,17 +29,18 @@ struct GroupHeaderState {
 };
 
 struct GroupHeader {
+  int number = 0;            // the group's number, from 1
   int size = 0;              // persons analysed, after drops
   int dropped = 0;           // persons dropped from the group's records
   bool sizeChanged = false;  // the size-derived factors must be computed anew
 };
 
-// Lists the group's number (and the title with group reports), reads and
-// echoes its format cards when they are due, reads its drop subjects card and
-// lists the dropped persons, checks the retained size against the group-size
-// rules and works out whether the group's size differs from the last one.
-// Updates the state for the next group.
+// Numbers the next group and lists its number (and the title with group
+// reports), reads and echoes its format cards when they are due, reads its
+// drop subjects card and lists the dropped persons, checks the retained size
+// against the group-size rules and works out whether the group's size
+// differs from the last one. Updates the state for the next group.
 GroupHeader readGroupHeader(TextInput& setup, Printer& listing, const ProblemOptions& options,
-                            const SetupTables& tables, int groupNumber, GroupHeaderState& state);
+                            const SetupTables& tables, GroupHeaderState& state);
 
 }  // namespace kolvan

@@ -19,12 +19,20 @@ std::vector<Value> labelRange(const Labels& labels, int first, int last) {
   return items;
 }
 
-// One band of columns first..last of a matrix: heading (unless suppressed) and rows.
-void matrixBand(Printer& out, const VariableMatrix& matrix, const Labels& columnLabels,
-                const Labels& rowLabels, int first, int last, int rows, bool heading) {
-  if (heading) out.print(kColumnHeading, labelRange(columnLabels, first, last));
-  for (int i = 1; i <= rows; ++i) {
-    std::vector<Value> items{Value(rowLabels(i))};
+// Columns first..last of a matrix.
+struct Band {
+  int first;
+  int last;
+};
+
+// One band of columns of a matrix: heading (unless suppressed) and rows.
+void matrixBand(Printer& out, const VariableMatrix& matrix, const MatrixLabels& labels, Band band,
+                bool heading) {
+  const int first = band.first;
+  const int last = band.last;
+  if (heading) out.print(kColumnHeading, labelRange(labels.columns, first, last));
+  for (int i = 1; i <= labels.rowCount; ++i) {
+    std::vector<Value> items{Value(labels.rows(i))};
     for (int j = first; j <= last; ++j) items.emplace_back(matrix(i, j));
     out.print(kMatrixRow, items);
   }
@@ -48,14 +56,12 @@ void printLabelledVector(Printer& out, const VariableVector& values, const Label
 }
 
 void printLabelledMatrix(Printer& out, const VariableMatrix& matrix, const MatrixLabels& labels) {
-  const Labels& columnLabels = labels.columns;
-  const Labels& rowLabels = labels.rows;
   const int columns = labels.columnCount;
   const int rows = labels.rowCount;
   const int bandEnd = std::min(columns, kBand);
-  matrixBand(out, matrix, columnLabels, rowLabels, 1, bandEnd, rows, columns * rows != 1);
+  matrixBand(out, matrix, labels, {1, bandEnd}, columns * rows != 1);
   if (columns > kBand) {
-    matrixBand(out, matrix, columnLabels, rowLabels, kBand + 1, columns, rows, true);
+    matrixBand(out, matrix, labels, {kBand + 1, columns}, true);
   }
 }
 

@@ -4,7 +4,7 @@
 // from indicators to constructs.
 #include "model/ConstructComponents.h"
 #include "numeric/FixedArrays.h"
-#include "report/ReportState.h"
+#include "report/ReportContext.h"
 
 namespace kolvan {
 

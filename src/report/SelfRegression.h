@@ -3,7 +3,7 @@
 // effects, and the covariances of the self measures net of those effects.
 #include "model/ConstructComponents.h"
 #include "numeric/FixedArrays.h"
-#include "report/ReportState.h"
+#include "report/ReportContext.h"
 
 namespace kolvan {
 

@@ -60,8 +60,12 @@ void absoluteTable(Printer& out, const VarianceSummary& c, int count, const Labe
   }
 }
 
-void relativeTable(Printer& out, const VarianceSummary& c, int count, const Labels& names,
-                   const SignificanceMarks& marks, VariableVector& totals) {
+void relativeTable(Printer& out, const VarianceTables& tables) {
+  const VarianceSummary& c = tables.summary;
+  const int count = tables.count;
+  const Labels& names = tables.names;
+  const SignificanceMarks& marks = tables.marks;
+  VariableVector& totals = tables.totals;
   out.print(kRelativeHeading);
   for (int i = 1; i <= count; ++i) {
     const float a = c.actorVariance(i) < 0.0f ? 0.0f : c.actorVariance(i);
@@ -152,7 +156,7 @@ void selfTable(Printer& out, const VarianceSummary& c, int count, const Labels& 
 void printVarianceTables(Printer& out, const VarianceTables& tables) {
   const VarianceSummary& summary = tables.summary;
   absoluteTable(out, summary, tables.count, tables.names);
-  relativeTable(out, summary, tables.count, tables.names, tables.marks, tables.totals);
+  relativeTable(out, tables);
   if (tables.groupSize != 0.0f)
     reliabilityTable(out, summary, tables.count, tables.names, tables.groupSize);
   reciprocityTable(out, summary, tables.count, tables.names, tables.marks);

@@ -82,31 +82,6 @@ inline SetupOutcome runSetup(const std::string& setupText, const Lines& extraNam
 // leading blanks of each layout can be counted.
 inline std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-// The nineteen fields of a problem card, right-justified in their columns.
-struct Card {
-  int groupSize = 0, dyadicCount = 0, groupCount = 0, jackknife = 0, inputPattern = 0,
-      outputOption = 0, personalitySignal = 0, personalityCount = 0, selfMeasures = 0,
-      technical = 0, formatMode = 0, extraFormatCards = 0, constructCount = 0,
-      actorPartnerOption = 0, interactionOption = 0, noReciprocity = 0, reverseOption = 0,
-      dropOption = 0, droppedTotal = 0;
-
-  std::string text() const {
-    const int values[] = {groupSize,      dyadicCount,        groupCount,        jackknife,
-                          inputPattern,   outputOption,       personalitySignal, personalityCount,
-                          selfMeasures,   technical,          formatMode,        extraFormatCards,
-                          constructCount, actorPartnerOption, interactionOption, noReciprocity,
-                          reverseOption,  dropOption,         droppedTotal};
-    const int widths[] = {2, 2, 3, 1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 3};
-    std::string card;
-    for (int i = 0; i < 19; ++i) {
-      char field[8];
-      std::snprintf(field, sizeof field, "%*d", widths[i], values[i]);
-      card += field;
-    }
-    return card + "\n";
-  }
-};
-
 // A names card line: the labels in 10-column fields.
 inline std::string namesLine(const Lines& names) {
   std::string line;

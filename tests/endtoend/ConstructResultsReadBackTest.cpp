@@ -14,14 +14,14 @@ namespace {
 // Four variables, two constructs whose indicators 1 and 2 share errors; three groups of six.
 std::string setup(int outputOption) {
   return "READ BACK\n" +
-         ProblemCardFields{.groupSize = 6,
-                           .dyadicCount = 4,
-                           .groupCount = 3,
-                           .inputPattern = 2,
-                           .outputOption = outputOption,
-                           .technical = 1,
-                           .constructCount = 2}
-             .card() +
+         Card{.groupSize = 6,
+              .dyadicCount = 4,
+              .groupCount = 3,
+              .inputPattern = 2,
+              .outputOption = outputOption,
+              .technical = 1,
+              .constructCount = 2}
+             .text() +
          "  LIKING    RESPECT   FUN       TRUST\n 1 1 2 2\n 1 2 1 2\nATTRACTIONREGARD\n(24F2.0)\n";
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using Card = testing::ProblemCardFields;
+using Card = testing::Card;
 
 // The listing lines from the first group line to END OF INPUT SETUP.
 Lines groupPart(const testing::RunResult& result) {
@@ -51,7 +51,7 @@ const Lines kRawHeading = {"",
 TEST(GroupInput, DyadPatternWithSelfRatingsOnTheDiagonal) {
   // interaction option 1: raw data; self measures on
   const auto result = testing::runProblem(
-      "T\n" + Card{.groupSize = 4, .selfMeasures = 1, .interactionOption = 1}.card() +
+      "T\n" + Card{.groupSize = 4, .selfMeasures = 1, .interactionOption = 1}.text() +
           "  LIKING\n(F2.0)\n",
       dyadRecords(true));
   ASSERT_EQ(result.status, 0) << result.errors << result.listing;
@@ -65,7 +65,7 @@ TEST(GroupInput, DyadPatternWithSelfRatingsOnTheDiagonal) {
 TEST(GroupInput, MarginalMeansAsRunningSums) {
   // actor-partner option 1 prints the marginal means
   const auto result = testing::runProblem(
-      "T\n" + Card{.groupSize = 4, .actorPartnerOption = 1}.card() + "  LIKING\n(F2.0)\n",
+      "T\n" + Card{.groupSize = 4, .actorPartnerOption = 1}.text() + "  LIKING\n(F2.0)\n",
       dyadRecords(false));
   ASSERT_EQ(result.status, 0) << result.errors;
   const Lines part = groupPart(result);
@@ -79,7 +79,7 @@ TEST(GroupInput, DroppedPersonIsReadAndDiscarded) {
   // drop option 1, one subject dropped: person 2; the 12 records are still read
   const auto result = testing::runProblem(
       "T\n" +
-          Card{.groupSize = 4, .interactionOption = 1, .dropOption = 1, .droppedTotal = 1}.card() +
+          Card{.groupSize = 4, .interactionOption = 1, .dropOption = 1, .droppedTotal = 1}.text() +
           "  LIKING\n(F2.0)\n1011\n",
       dyadRecords(false) + " 7\n");
   ASSERT_EQ(result.status, 1);  // three persons with reciprocity break the group-size rules
@@ -95,7 +95,7 @@ TEST(GroupInput, DroppedPersonIsReadAndDiscarded) {
                                                  .noReciprocity = 1,
                                                  .dropOption = 1,
                                                  .droppedTotal = 1}
-                                                .card() +
+                                                .text() +
                                             "  LIKING\n(F2.0)\n1011\n",
                                         dyadRecords(false) + " 7\n");
   ASSERT_EQ(kept.status, 0) << kept.errors << kept.listing;
@@ -126,7 +126,7 @@ TEST(GroupInput, PatternsOneAndTwoOrderTheValuesDifferently) {
                                                 .personalitySignal = 2,
                                                 .personalityCount = 1,
                                                 .interactionOption = 1}
-                                               .card() +
+                                               .text() +
                                            names,
                                        pattern1);
   const auto two = testing::runProblem("T\n" +
@@ -136,7 +136,7 @@ TEST(GroupInput, PatternsOneAndTwoOrderTheValuesDifferently) {
                                                 .personalitySignal = 2,
                                                 .personalityCount = 1,
                                                 .interactionOption = 1}
-                                               .card() +
+                                               .text() +
                                            names,
                                        pattern2);
   ASSERT_EQ(one.status, 0) << one.errors << one.listing;
@@ -148,7 +148,7 @@ TEST(GroupInput, PatternsOneAndTwoOrderTheValuesDifferently) {
 
 TEST(GroupInput, ReversedVariableIsStoredReversed) {
   const auto result = testing::runProblem(
-      "T\n" + Card{.groupSize = 4, .interactionOption = 1, .reverseOption = 1}.card() +
+      "T\n" + Card{.groupSize = 4, .interactionOption = 1, .reverseOption = 1}.text() +
           "  LIKING\n    81\n(F2.0)\n",
       dyadRecords(false));
   ASSERT_EQ(result.status, 0) << result.errors;
@@ -157,7 +157,7 @@ TEST(GroupInput, ReversedVariableIsStoredReversed) {
 
 TEST(GroupInput, PrematureEndOfDataNamesTheGroup) {
   const auto result = testing::runProblem(
-      "T\n" + Card{.groupSize = 4, .groupCount = 3}.card() + "  LIKING\n(F2.0)\n",
+      "T\n" + Card{.groupSize = 4, .groupCount = 3}.text() + "  LIKING\n(F2.0)\n",
       dyadRecords(false) + dyadRecords(false) + " 1\n");
   EXPECT_EQ(result.status, 1);
   const Lines tail(result.listingLines.end() - 6, result.listingLines.end());
@@ -185,7 +185,7 @@ TEST(GroupInput, OneDropCardForAllGroupsAndANewFormatEveryGroup) {
                                  .formatMode = 1,
                                  .dropOption = 2,
                                  .droppedTotal = 3}
-                                .card() +
+                                .text() +
                             "  LIKING\n(10F2.0)\n1110111111\n(10F2.0)\n(10F2.0)\n";
   const auto result =
       testing::runProblem(setup, patternTwoGroup(10) + patternTwoGroup(10) + patternTwoGroup(10));
@@ -200,7 +200,7 @@ TEST(GroupInput, DroppedTotalDifferentFromTheCardStopsTheRun) {
   const std::string setup =
       "T\n" +
       Card{.groupSize = 10, .groupCount = 2, .inputPattern = 2, .dropOption = 2, .droppedTotal = 5}
-          .card() +
+          .text() +
       "  LIKING\n(10F2.0)\n1110111111\n";
   const auto result = testing::runProblem(setup, patternTwoGroup(10) + patternTwoGroup(10));
   EXPECT_EQ(result.status, 1);
@@ -216,7 +216,7 @@ TEST(GroupInput, UnequalSizesWithDrops) {
       "T\n" +
       Card{
           .groupCount = 2, .inputPattern = 2, .outputOption = 4, .dropOption = 1, .droppedTotal = 2}
-          .card() +
+          .text() +
       " 6  5\n  LIKING\n(10F2.0)\n110111\n11110\n";
   const auto result =
       testing::runProblem(setup, patternTwoGroup(6) + patternTwoGroup(5), {"constructs.txt"});
@@ -252,9 +252,8 @@ TEST(GroupInput, LargestProblemIsRead) {
     names += "VAR" + std::to_string(100 + v) + "    " + (v % 8 == 0 ? "\n" : "");
   const auto result = testing::runProblem(
       "LARGEST\n" +
-          testing::ProblemCardFields{
-              .groupSize = 45, .dyadicCount = 20, .groupCount = 200, .inputPattern = 2}
-              .card() +
+          testing::Card{.groupSize = 45, .dyadicCount = 20, .groupCount = 200, .inputPattern = 2}
+              .text() +
           names + "\n(900F3.0)\n",
       data);
   EXPECT_EQ(result.status, 0) << result.errors;

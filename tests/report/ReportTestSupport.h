@@ -11,7 +11,7 @@
 #include "model/ProblemOptions.h"
 #include "model/SetupTables.h"
 #include "numeric/FixedArrays.h"
-#include "report/ReportState.h"
+#include "report/ReportContext.h"
 
 namespace kolvan::testing {
 

@@ -103,12 +103,11 @@ TEST_P(OutputNamingAnInput, IsRefusedBeforeAnythingIsTruncated) {
 
 // outputOption 4 names a construct results file; actor-partner option 5 an individual differences
 // file.
-const std::string kResults = "TITLE\n" +
-                             testing::ProblemCardFields{.groupSize = 4, .outputOption = 4}.card() +
-                             "  LIKING\n(F2.0)\n";
-const std::string kDifferences =
-    "TITLE\n" + testing::ProblemCardFields{.groupSize = 4, .actorPartnerOption = 5}.card() +
-    "  LIKING\n(F2.0)\n";
+const std::string kResults =
+    "TITLE\n" + testing::Card{.groupSize = 4, .outputOption = 4}.text() + "  LIKING\n(F2.0)\n";
+const std::string kDifferences = "TITLE\n" +
+                                 testing::Card{.groupSize = 4, .actorPartnerOption = 5}.text() +
+                                 "  LIKING\n(F2.0)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Robustness, OutputNamingAnInput,

@@ -9,7 +9,7 @@
 namespace kolvan {
 namespace {
 
-using Card = testing::ProblemCardFields;
+using Card = testing::Card;
 
 const std::string kNames = "  LIKING\n";
 const std::string kFormat = "(F2.0)\n";
@@ -17,7 +17,7 @@ const std::string kFormat = "(F2.0)\n";
 const std::string kData = " 3\n 5\n 4\n 2\n 6\n 1\n 4\n 4\n 2\n 5\n 2\n 3\n";
 
 std::string problem(const Card& card, const std::string& rest = kNames + kFormat) {
-  return "TITLE\n" + card.card() + rest;
+  return "TITLE\n" + card.text() + rest;
 }
 
 struct Hostile {
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"hugeSkipOfAGroup", problem(kFour, kNames + "(99999(9(1X)),F4.0)\n"), kData, 0,
                 kEnd},
         Hostile{"longTitleLine",
-                "TITLE" + std::string(3 << 20, 'x') + "\n" + kFour.card() + kNames + kFormat, kData,
+                "TITLE" + std::string(3 << 20, 'x') + "\n" + kFour.text() + kNames + kFormat, kData,
                 0, kEnd},
         Hostile{"longDataLine", problem(kFour),
                 " 3" + std::string(3 << 20, ' ') + "9\n" + kData.substr(3), 0, kEnd}),
