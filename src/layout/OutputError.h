@@ -24,6 +24,7 @@ class OutputError : public std::runtime_error {
         reason_(std::move(reason)) {}
 
   OutputFailure failure() const { return failure_; }
+  // Nothing was written: the output was refused or could not be opened.
   bool isOpenFailure() const { return failure_ != OutputFailure::Write; }
   const std::string& role() const { return role_; }
   const std::string& name() const { return name_; }

@@ -41,6 +41,19 @@
 //
 // One object belongs to one thread at a time; distinct objects may be used by
 // distinct threads at once.
+//
+// In the run driver:
+// - main calls installInterruptCleanup() before anything is opened;
+// - each output name: fileNameOfLine() (warn when it cut), OutputClaims::claim(),
+//   then OutputFile(name, role); a printer writes its finished lines (trailing
+//   blanks already dropped) with writeLine();
+// - a result file named anew for a later problem is committed before the new one
+//   is assigned over it;
+// - at the end of the run, normal or a fatal stop, the result files are committed
+//   first and the listing last, so that the listing can still report a result file
+//   that failed; every OutputError ends the run with exit status 2. Only an
+//   output that is not committed (an exception nobody handled, an interrupt) is
+//   lost, and then the earlier file stays.
 #include <string>
 #include <string_view>
 
