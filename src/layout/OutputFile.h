@@ -1,0 +1,115 @@
+#pragma once
+// An output file of a run (the listing, a result file, a JSON or CSV file),
+// written so that it is either whole or not there:
+//
+//   OutputFile listing(name, "output file");  // throws OutputError (OutputFailure::Create)
+//   listing.writeLine(text);                  // buffered; a failure is remembered
+//   listing.commit();                         // throws OutputError (OutputFailure::Write)
+//
+// A regular file (or a new one) is written to a temporary file beside its target,
+// ".<target>.<hex digits>.tmp", and commit() renames it over the target once the
+// buffer is flushed, every write and the close have succeeded and the file is
+// synced; the folder is synced after the rename. Until then an earlier file of
+// that name is untouched: abandon(), the destructor of an output not committed
+// (an exception unwinding past it), and SIGINT, SIGTERM or SIGHUP once
+// installInterruptCleanup() has run, all remove the temporary file and leave the
+// earlier file as it was. Two runs writing one target each leave a whole file;
+// the last to commit wins. A run that stops with a fatal error still commits its
+// listing: the listing documents the error.
+//
+// As a shell redirection does:
+// - an existing target keeps its permission bits (and its owner and group where
+//   the system allows setting them); a new file gets 0666 less the umask; a target
+//   the user may not write is refused (Permission denied);
+// - a symbolic link is followed to its target, also a dangling one (which creates
+//   the target); the temporary file goes beside the target, the link stays a link;
+// - a target that is not a regular file (a character device such as /dev/null or
+//   /dev/full, a FIFO) or that names an open file through /proc (/dev/stdout) is
+//   opened and written in place, never renamed over; every write and the close
+//   are still checked, so /dev/full fails with "No space left on device".
+// The one difference: replacing a regular file makes a new file, so another hard
+// link to the earlier file keeps the earlier contents.
+//
+// Opening fails (OutputError, OutputFailure::Create) for a blank name, a
+// directory, a folder that does not exist, a target or folder the user may not
+// write. Writes never throw: the first failure (its errno) is kept, later writes
+// are dropped, and commit() reports it with the system's reason; failed() lets a
+// caller stop early. Every OutputError names the role, the name as given and the
+// reason (strerror text). After commit() or abandon() the object is closed; a
+// closed output may be reopened by assigning a new one to it (an assignment over
+// an open output abandons it).
+//
+// One object belongs to one thread at a time; distinct objects may be used by
+// distinct threads at once.
+//
+// In the run driver:
+// - main calls installInterruptCleanup() before anything is opened;
+// - each output name: fileNameOfLine() (warn when it cut), OutputClaims::claim(),
+//   then OutputFile(name, role); a printer writes its finished lines (trailing
+//   blanks already dropped) with writeLine();
+// - a result file named anew for a later problem is committed before the new one
+//   is assigned over it;
+// - at the end of the run, normal or a fatal stop, the result files are committed
+//   first and the listing last, so that the listing can still report a result file
+//   that failed; every OutputError ends the run with exit status 2. Only an
+//   output that is not committed (an exception nobody handled, an interrupt) is
+//   lost, and then the earlier file stays.
+#include <string>
+#include <string_view>
+
+#include "layout/InterruptCleanup.h"
+
+namespace kolvan {
+
+struct OutputTarget;
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  // Opens the output `name`; `role` names it in errors ("output file",
+  // "construct results file", ...).
+  OutputFile(std::string name, std::string role);
+  ~OutputFile() { abandon(); }
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Appends bytes; throws std::logic_error when the output is not open.
+  void write(std::string_view text);
+  // Appends the text and a line end.
+  void writeLine(std::string_view text);
+
+  // Puts the output in place (see above) and closes it. On failure the temporary
+  // file is removed, the earlier target is left as it was, the output is closed
+  // and OutputError is thrown.
+  void commit();
+  // Closes the output and removes its temporary file; buffered bytes are dropped.
+  void abandon() noexcept;
+
+  bool isOpen() const { return file_ >= 0; }
+  bool isWrittenInPlace() const { return isOpen() && folder_ < 0; }
+  bool failed() const { return writeError_ != 0; }
+  const std::string& name() const { return name_; }
+  const std::string& role() const { return role_; }
+
+ private:
+  void openInPlace(const std::string& path);
+  void createTemporaryBeside(const OutputTarget& target);
+  void flushBuffer();
+  void writeThrough(const char* bytes, std::size_t size);
+  void removeTemporaryFile() noexcept;
+  [[noreturn]] void failCommit(int error, const char* during);
+
+  std::string name_;
+  std::string role_;
+  std::string buffer_;
+  int file_ = -1;
+  int folder_ = -1;            // the open folder of the temporary file; -1 when written in place
+  std::string temporaryName_;  // inside folder_
+  std::string targetName_;     // inside folder_
+  TemporaryFileRegistration registration_;
+  int writeError_ = 0;
+};
+
+}  // namespace kolvan
