@@ -18,6 +18,9 @@
 // removedForOtherVariable in the others). So every row and column of every
 // variable holds at least minimumRatings >= 1 observed ratings among the kept
 // persons, and every mean the imputation takes has a value.
+// Removing persons only lowers the counts of the others, so the kept set is the
+// largest set of persons in which every row and column of every variable holds
+// the minimum, whatever the order of removal; the rounds only decide the labels.
 // A group left with 3 or fewer persons is excluded and not estimated.
 //
 // Components, for variables u and v (u = v for one variable), n kept persons,
