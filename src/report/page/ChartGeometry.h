@@ -8,6 +8,7 @@
 
 #include "report/page/ChartAxis.h"
 #include "report/page/HtmlText.h"
+#include "report/page/SvgMarkup.h"
 
 namespace kolvan::page::chart_geometry {
 
@@ -18,12 +19,38 @@ inline constexpr double kBaselineShift = 4.0;  // from a row's centre to a text 
 inline constexpr double kRightMargin = 12.0;
 inline constexpr double kAxisHeight = 44.0;  // tick labels and axis label under a plot
 
+// The estimated width of a row label (bold, so wider than plain text).
+inline double rowLabelWidth(std::string_view label) {
+  return 1.15 * estimatedTextWidth(label, kFont);
+}
+
+inline constexpr double kLargestRowLabelColumn = 220.0;
+
 // Wide enough for the longest row label, within bounds.
 template <typename Row, typename LabelOf>
 double rowLabelColumnWidth(const std::vector<Row>& rows, LabelOf labelOf) {
   double widest = 0.0;
-  for (const Row& row : rows) widest = std::max(widest, estimatedTextWidth(labelOf(row), kFont));
-  return std::clamp(widest + 16.0, 56.0, 220.0);
+  for (const Row& row : rows) widest = std::max(widest, rowLabelWidth(labelOf(row)));
+  return std::clamp(widest + 16.0, 56.0, kLargestRowLabelColumn);
+}
+
+// `element` closed around `text`, cut short with an ellipsis when its estimated width
+// (`widthOf`) exceeds `room`; a cut text carries the whole as its <title>.
+template <typename WidthOf>
+std::string closeWithFittedText(const SvgElement& element, std::string_view text, double room,
+                                WidthOf widthOf) {
+  if (widthOf(text) <= room) return element.closeWithText(text);
+  std::string kept;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    std::size_t next = position + 1;
+    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+    const std::string longer = kept + std::string(text.substr(position, next - position));
+    if (widthOf(longer + "\xE2\x80\xA6") > room) break;
+    kept = longer;
+    position = next;
+  }
+  return element.closeAround(escapeHtml(kept + "\xE2\x80\xA6"), text);
 }
 
 enum class LegendSymbol { square, circle, diamond, intervalLine, dashedLine };

@@ -167,7 +167,7 @@ std::string drawGroupEstimateChart(const ComponentChart& chart, int largestGroup
 
   std::string body;
   const std::vector<LegendEntry> legend{
-      {LegendSymbol::circle, std::string(colour), "group estimate (area \xE2\x88\x9D group size)"},
+      {LegendSymbol::circle, std::string(colour), "group estimate (area \xE2\x88\x9D size)"},
       {LegendSymbol::diamond, std::string(palette::kBlack), "pooled estimate"},
       {LegendSymbol::intervalLine, std::string(palette::kBlack), "95 % interval"},
       {LegendSymbol::dashedLine, std::string(palette::kAxisLine), "zero"},
@@ -210,12 +210,12 @@ std::string drawGroupEstimateChart(const ComponentChart& chart, int largestGroup
   for (std::size_t index = 0; index < chart.variables.size(); ++index) {
     const ComponentEstimates& row = chart.variables[index];
     const double rowTop = plotTop + kRowHeight * static_cast<double>(index);
-    body += SvgElement("text")
-                .set("class", "row-label")
-                .set("x", plotLeft - 8.0)
-                .set("y", rowTop + kRowHeight / 2.0 + kBaselineShift)
-                .set("text-anchor", "end")
-                .closeWithText(row.variable);
+    body += closeWithFittedText(SvgElement("text")
+                                    .set("class", "row-label")
+                                    .set("x", plotLeft - 8.0)
+                                    .set("y", rowTop + kRowHeight / 2.0 + kBaselineShift)
+                                    .set("text-anchor", "end"),
+                                row.variable, plotLeft - 12.0, rowLabelWidth);
     body += drawPoints(row, scale, rowTop + kPointLine, colour, largestGroupSize);
     body += drawPooled(row, scale, rowTop + kPooledLine);
     body += SvgElement("text")

@@ -37,7 +37,7 @@ tbody tr { border-bottom: 1px solid #E2E2E2; }
 tfoot th { text-align: left; }
 tfoot tr { border-top: 1px solid #1A1A1A; }
 td.number { text-align: right; white-space: nowrap; }
-.mark { display: inline-block; width: .75em; text-align: left; font-weight: 700; }
+.mark { display: inline-block; min-width: .75em; text-align: left; font-weight: 700; }
 .figure.unmarked { padding-right: .75em; }
 .test { display: block; font-size: .76rem; color: #555555; }
 sup.footnote-mark { font-size: .72em; line-height: 0; }

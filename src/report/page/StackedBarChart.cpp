@@ -117,18 +117,20 @@ std::string drawStackedBarChart(const StackedBarChart& chart) {
       left += width;
     }
     body += SvgElement("g").set("class", "bar").closeAround(bar, barTitle) + "\n";
-    body += SvgElement("text")
-                .set("class", "row-label")
-                .set("x", plotLeft - 8.0)
-                .set("y", centre + kBaselineShift)
-                .set("text-anchor", "end")
-                .closeWithText(row.label);
+    body += closeWithFittedText(SvgElement("text")
+                                    .set("class", "row-label")
+                                    .set("x", plotLeft - 8.0)
+                                    .set("y", centre + kBaselineShift)
+                                    .set("text-anchor", "end"),
+                                row.label, plotLeft - 12.0, rowLabelWidth);
     if (!annotations[rowIndex].empty()) {
-      body += SvgElement("text")
-                  .set("class", "annotation")
-                  .set("x", plotLeft + plotWidth + 8.0)
-                  .set("y", centre + kBaselineShift)
-                  .closeWithText(annotations[rowIndex]);
+      body += closeWithFittedText(
+          SvgElement("text")
+              .set("class", "annotation")
+              .set("x", plotLeft + plotWidth + 8.0)
+              .set("y", centre + kBaselineShift),
+          annotations[rowIndex], annotationWidth - 8.0,
+          [](std::string_view text) { return estimatedTextWidth(text, kSmallFont); });
     }
     body += "\n";
   }

@@ -42,7 +42,9 @@ std::string openChart(std::string_view cssClass, double width, double height,
   std::string markup = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"";
   markup += escapeHtml(cssClass);
   markup += "\" viewBox=\"0 0 " + formatCoordinate(width) + " " + formatCoordinate(height);
-  markup += "\" width=\"100%\" role=\"img\" aria-label=\"" + escapeHtml(title) + "\">";
+  // No role="img": that would hide the titles of the bars, points and cells from
+  // screen readers.
+  markup += "\" width=\"100%\" aria-label=\"" + escapeHtml(title) + "\">";
   markup += "<title>" + escapeHtml(title) + "</title>\n";
   return markup;
 }

@@ -87,7 +87,7 @@ TEST_F(ResultsPageOfTwoVariables, HeaderNamesTheRun) {
 
 TEST_F(ResultsPageOfTwoVariables, ChartsScaleWithThePageAndNameEveryElement) {
   EXPECT_EQ(countOf(html, "class=\"chart "), 7u);  // partitioning, five components, constructs
-  EXPECT_EQ(countOf(html, "width=\"100%\" role=\"img\" aria-label="), 7u);
+  EXPECT_EQ(countOf(html, "width=\"100%\" aria-label="), 7u);
   EXPECT_EQ(countOf(html, "viewBox=\"0 0 720 "), 7u);
   // Every bar segment and every point carries its own title for screen readers.
   static const std::regex kUntitled(R"re(<(rect class="segment"|circle class="point")[^>]*/>)re");
@@ -252,8 +252,27 @@ TEST(ResultsPageEscaping, HostileTextsStayText) {
   EXPECT_NE(html.find("<dt>" + kHostileEscaped + "</dt><dd>" + kHostileEscaped + "</dd>"),
             std::string::npos);
   EXPECT_NE(html.find("<caption>" + kHostileEscaped + "</caption>"), std::string::npos);
-  EXPECT_NE(html.find(">" + kHostileEscaped + "</text>"), std::string::npos);
+  // Too long for a chart's row label: cut there, and whole in the label's title.
+  EXPECT_NE(html.find("<title>" + kHostileEscaped + "</title>&lt;script&gt;"), std::string::npos);
   EXPECT_GE(countOf(html, kHostileEscaped), 15u);
+}
+
+TEST(ResultsPageLabels, ALabelTooLongForItsColumnIsCutAndKeptWholeInItsTitle) {
+  ResultsPage page = testing::twoVariablePage();
+  const std::string longName = std::string(40, 'W') + "END";
+  page.problems[0].variables[1].name = longName;
+  page.problems[0].groupEstimates[0].variables[1].variable = longName;
+  const std::string html = writeResultsPage(page);
+  for (const char* chart : {"Relative variance partitioning", "Actor variance"}) {
+    const std::string drawn = chartNamed(html, chart);
+    const std::size_t label = drawn.find("<title>" + longName + "</title>WWW");
+    ASSERT_NE(label, std::string::npos) << chart;
+    const std::size_t end = drawn.find("</text>", label);
+    EXPECT_EQ(drawn.substr(end - 3, 3), "\xE2\x80\xA6") << chart;  // the ellipsis
+    EXPECT_EQ(drawn.find("END</text>"), std::string::npos) << chart;
+  }
+  EXPECT_NE(html.find("<th scope=\"row\">" + longName + "</th>"),
+            std::string::npos);  // tables keep it
 }
 
 TEST(ResultsPageErrors, ContradictoryRecordsAreRefusedWithAMessage) {
