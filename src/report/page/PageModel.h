@@ -1,0 +1,144 @@
+#pragma once
+// The plain record a results page is written from. The caller fills it from the
+// analysis results; the page writer only lays it out. Every number arrives as the
+// listing shows it (value and decimals), so that page and listing agree.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kolvan::page {
+
+// A significance test of one value, as the analysis decided it.
+struct TestOutcome {
+  double tValue = 0.0;
+  int tDecimals = 2;
+  int degreesOfFreedom = 0;
+  double pValue = 1.0;
+  std::string mark;  // "*", "?" or empty, exactly as the listing marks the value
+};
+
+// One number as the listing prints it.
+struct ShownValue {
+  double estimate = 0.0;
+  int decimals = 3;
+  bool undefined = false;  // no value (a variance <= 0 under a correlation): shown as "–"
+  bool clamped = false;    // the raw value lay beyond -1..1; `estimate` is the bound shown
+  std::optional<TestOutcome> test;
+};
+
+// The pooled quantities of one dyadic variable; an empty field is not shown.
+struct VariableQuantities {
+  std::string name;
+  std::optional<ShownValue> actorVariance;
+  std::optional<ShownValue> partnerVariance;
+  std::optional<ShownValue> relationshipVariance;
+  std::optional<ShownValue> actorPartnerCovariance;
+  std::optional<ShownValue> relationshipCovariance;
+  // Relative variance partitioning: each variance over their sum, negatives counted as 0.
+  // The chart draws these shares, flags a negative variance above and shows its mark.
+  std::optional<ShownValue> actorShare;
+  std::optional<ShownValue> partnerShare;
+  std::optional<ShownValue> relationshipShare;
+  std::optional<ShownValue> actorReliability;
+  std::optional<ShownValue> partnerReliability;
+  std::optional<ShownValue> actorPartnerCorrelation;  // generalised reciprocity
+  std::optional<ShownValue> relationshipCorrelation;  // dyadic reciprocity
+  std::optional<ShownValue> selfActorCorrelation;
+  std::optional<ShownValue> selfPartnerCorrelation;
+};
+
+enum class EffectComponent {
+  actorVariance,
+  partnerVariance,
+  relationshipVariance,
+  actorPartnerCovariance,
+  relationshipCovariance,
+};
+
+struct GroupEstimate {
+  int groupNumber = 0;
+  int groupSize = 0;  // the point's area is proportional to it
+  double estimate = 0.0;
+};
+
+struct ConfidenceInterval {
+  double lower = 0.0;
+  double upper = 0.0;
+};
+
+// One variable's row of a group-estimate chart.
+struct ComponentEstimates {
+  std::string variable;
+  std::vector<GroupEstimate> groups;
+  double pooledEstimate = 0.0;
+  std::optional<ConfidenceInterval> interval;  // 95 % interval of the pooled estimate
+  int decimals = 3;                            // for the values named in the chart
+};
+
+// The group estimates of one component, one row per variable.
+struct ComponentChart {
+  EffectComponent component = EffectComponent::actorVariance;
+  std::vector<ComponentEstimates> variables;
+};
+
+// A correlation matrix with its labels; values[row][column].
+struct LabelledMatrix {
+  std::string title;
+  std::vector<std::string> rowLabels;
+  std::vector<std::string> columnLabels;
+  std::vector<std::vector<ShownValue>> values;
+};
+
+struct ConstructShares {
+  std::string construct;
+  ShownValue stable;
+  ShownValue unstable;
+};
+
+enum class RatingCell { observed, imputed, removed, diagonal };
+
+// Which ratings of a group were observed, imputed or removed; cells[rater][target],
+// persons numbered 1..n in data order.
+struct MissingRatingsGrid {
+  int groupNumber = 0;
+  std::vector<std::vector<RatingCell>> cells;
+};
+
+struct MissingRatingsSummary {
+  int imputedCells = 0;
+  int removedPersons = 0;
+};
+
+struct GroupSummary {
+  int number = 0;
+  int size = 0;
+  std::optional<MissingRatingsSummary> missing;
+};
+
+// A setting of the problem said in words ("Significance tests", "jackknife").
+struct OptionInWords {
+  std::string name;
+  std::string value;
+};
+
+struct ProblemPage {
+  std::string title;
+  std::vector<OptionInWords> options;
+  std::vector<GroupSummary> groups;
+  std::vector<VariableQuantities> variables;
+  std::optional<double> reliabilityGroupSize;  // the (mean) group size of the reliabilities
+  std::vector<ComponentChart> groupEstimates;
+  std::vector<LabelledMatrix> correlationMatrices;  // multivariate runs only
+  std::vector<ConstructShares> constructs;
+  std::vector<MissingRatingsGrid> missingRatings;
+};
+
+struct ResultsPage {
+  std::string title;
+  std::string programVersion;
+  std::string runDate;  // shown as given; the writer reads no clock
+  std::vector<std::string> inputFiles;
+  std::vector<ProblemPage> problems;
+};
+
+}  // namespace kolvan::page

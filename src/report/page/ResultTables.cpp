@@ -1,0 +1,265 @@
+#include "report/page/ResultTables.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "report/page/HtmlText.h"
+#include "report/page/SvgMarkup.h"
+#include "report/page/ValueCells.h"
+
+namespace kolvan::page {
+namespace {
+
+using Field = std::optional<ShownValue> VariableQuantities::*;
+
+constexpr std::size_t kColumnsPerBlock = 8;
+
+struct QuantityColumn {
+  std::string_view heading;
+  Field field;
+};
+
+struct ColumnGroup {
+  std::string_view heading;
+  std::vector<QuantityColumn> columns;
+};
+
+struct QuantityTable {
+  std::string_view caption;
+  std::vector<ColumnGroup> groups;
+};
+
+const std::array<QuantityTable, 3>& pooledTableLayouts() {
+  static const std::array<QuantityTable, 3> layouts{{
+      {"Variances and covariances",
+       {{"Variance",
+         {{"Actor", &VariableQuantities::actorVariance},
+          {"Partner", &VariableQuantities::partnerVariance},
+          {"Relationship", &VariableQuantities::relationshipVariance}}},
+        {"Covariance",
+         {{"Actor-partner", &VariableQuantities::actorPartnerCovariance},
+          {"Relationship", &VariableQuantities::relationshipCovariance}}}}},
+      {"Relative variance partitioning and reliabilities",
+       {{"Share of the variance",
+         {{"Actor", &VariableQuantities::actorShare},
+          {"Partner", &VariableQuantities::partnerShare},
+          {"Relationship", &VariableQuantities::relationshipShare}}},
+        {"Reliability of the effect estimates",
+         {{"Actor", &VariableQuantities::actorReliability},
+          {"Partner", &VariableQuantities::partnerReliability}}}}},
+      {"Reciprocity and self correlations",
+       {{"Reciprocity",
+         {{"Actor-partner", &VariableQuantities::actorPartnerCorrelation},
+          {"Relationship", &VariableQuantities::relationshipCorrelation}}},
+        {"Self rating with",
+         {{"Actor effect", &VariableQuantities::selfActorCorrelation},
+          {"Partner effect", &VariableQuantities::selfPartnerCorrelation}}}}},
+  }};
+  return layouts;
+}
+
+// The layout with only the columns some variable fills.
+QuantityTable shownColumns(const QuantityTable& layout,
+                           const std::vector<VariableQuantities>& variables) {
+  QuantityTable shown{layout.caption, {}};
+  for (const ColumnGroup& group : layout.groups) {
+    ColumnGroup kept{group.heading, {}};
+    for (const QuantityColumn& column : group.columns) {
+      const bool filled =
+          std::any_of(variables.begin(), variables.end(),
+                      [&](const VariableQuantities& v) { return (v.*column.field).has_value(); });
+      if (filled) kept.columns.push_back(column);
+    }
+    if (!kept.columns.empty()) shown.groups.push_back(kept);
+  }
+  return shown;
+}
+
+std::string writeQuantityTable(const QuantityTable& table,
+                               const std::vector<VariableQuantities>& variables,
+                               const std::string& afterTable) {
+  std::string html = "<div class=\"table-scroll\"><table class=\"pooled\">\n<caption>";
+  html += escapeHtml(table.caption) +
+          "</caption>\n<thead>\n<tr><th class=\"row-heading\" rowspan=\"2\" "
+          "scope=\"col\">Variable</th>";
+  for (const ColumnGroup& group : table.groups) {
+    html += "<th class=\"group-heading\" colspan=\"" + std::to_string(group.columns.size()) +
+            "\" scope=\"colgroup\">" + escapeHtml(group.heading) + "</th>";
+  }
+  html += "</tr>\n<tr>";
+  for (const ColumnGroup& group : table.groups) {
+    for (const QuantityColumn& column : group.columns) {
+      html += "<th scope=\"col\">" + escapeHtml(column.heading) + "</th>";
+    }
+  }
+  html += "</tr>\n</thead>\n<tbody>\n";
+  FootnoteUse footnotes;
+  for (const VariableQuantities& variable : variables) {
+    html += "<tr><th scope=\"row\">" + escapeHtml(variable.name) + "</th>";
+    for (const ColumnGroup& group : table.groups) {
+      for (const QuantityColumn& column : group.columns) {
+        const std::optional<ShownValue>& value = variable.*column.field;
+        html += "<td class=\"number\">";
+        if (value) html += valueCellContent(*value, true, footnotes);
+        html += "</td>";
+      }
+    }
+    html += "</tr>\n";
+  }
+  html += "</tbody>\n</table></div>\n";
+  html += afterTable;
+  html += footnotesParagraph(footnotes);
+  return html;
+}
+
+struct Colour {
+  double red;
+  double green;
+  double blue;
+};
+
+// White mixed with blue for positive and vermillion for negative values, the more
+// the larger the value; text stays legible on the strongest shade.
+std::string shadeOf(double value) {
+  constexpr Colour kPositive{0.0, 114.0, 178.0};
+  constexpr Colour kNegative{213.0, 94.0, 0.0};
+  const double strength = 0.6 * std::min(std::fabs(value), 1.0);
+  const Colour& base = value >= 0.0 ? kPositive : kNegative;
+  const auto mix = [&](double channel) {
+    return static_cast<int>(std::lround(255.0 * (1.0 - strength) + channel * strength));
+  };
+  std::array<char, 8> hex{};
+  std::snprintf(hex.data(), hex.size(), "#%02X%02X%02X", mix(base.red), mix(base.green),
+                mix(base.blue));
+  return std::string(hex.data());
+}
+
+}  // namespace
+
+std::string writePooledTables(const ProblemPage& problem) {
+  std::string html;
+  for (std::size_t index = 0; index < pooledTableLayouts().size(); ++index) {
+    const QuantityTable table = shownColumns(pooledTableLayouts()[index], problem.variables);
+    if (table.groups.empty()) continue;
+    std::string afterTable;
+    const bool showsReliability =
+        std::any_of(table.groups.begin(), table.groups.end(), [](const ColumnGroup& group) {
+          return group.columns.front().field == &VariableQuantities::actorReliability ||
+                 group.columns.front().field == &VariableQuantities::partnerReliability;
+        });
+    if (showsReliability && problem.reliabilityGroupSize) {
+      afterTable = "<p class=\"note\">Reliabilities for a group size of " +
+                   formatFixed(*problem.reliabilityGroupSize, 2) + ".</p>\n";
+    }
+    html += writeQuantityTable(table, problem.variables, afterTable);
+  }
+  return html;
+}
+
+std::string writeGroupTable(const ProblemPage& problem) {
+  const bool showsMissing =
+      std::any_of(problem.groups.begin(), problem.groups.end(),
+                  [](const GroupSummary& group) { return group.missing.has_value(); });
+  std::string html =
+      "<table class=\"groups\">\n<caption>Groups</caption>\n<thead><tr>"
+      "<th class=\"row-heading\" scope=\"col\">Group</th><th scope=\"col\">Persons</th>";
+  if (showsMissing)
+    html += "<th scope=\"col\">Imputed ratings</th><th scope=\"col\">Removed persons</th>";
+  html += "</tr></thead>\n<tbody>\n";
+  int totalPersons = 0;
+  for (const GroupSummary& group : problem.groups) {
+    totalPersons += std::max(group.size, 0);
+    html += "<tr><th scope=\"row\">" + std::to_string(group.number) + "</th><td class=\"number\">" +
+            std::to_string(group.size) + "</td>";
+    if (showsMissing) {
+      if (group.missing) {
+        html += "<td class=\"number\">" + std::to_string(group.missing->imputedCells) +
+                "</td><td class=\"number\">" + std::to_string(group.missing->removedPersons) +
+                "</td>";
+      } else {
+        html += "<td class=\"number\"></td><td class=\"number\"></td>";
+      }
+    }
+    html += "</tr>\n";
+  }
+  html += "</tbody>\n";
+  if (problem.groups.size() > 1) {
+    html += "<tfoot><tr><th scope=\"row\">All</th><td class=\"number\">" +
+            std::to_string(totalPersons) + "</td>";
+    if (showsMissing) html += "<td></td><td></td>";
+    html += "</tr></tfoot>\n";
+  }
+  html += "</table>\n";
+  return html;
+}
+
+std::string writeCorrelationMatrix(const LabelledMatrix& matrix) {
+  if (matrix.values.size() != matrix.rowLabels.size()) {
+    throw std::invalid_argument("correlation matrix '" + matrix.title + "' has " +
+                                std::to_string(matrix.values.size()) + " rows of values for " +
+                                std::to_string(matrix.rowLabels.size()) + " row labels");
+  }
+  for (const std::vector<ShownValue>& row : matrix.values) {
+    if (row.size() != matrix.columnLabels.size()) {
+      throw std::invalid_argument("correlation matrix '" + matrix.title + "' has a row of " +
+                                  std::to_string(row.size()) + " values for " +
+                                  std::to_string(matrix.columnLabels.size()) + " column labels");
+    }
+  }
+  // Wide matrices are cut into blocks of columns that fit the width of an A4 page.
+  const std::size_t columns = matrix.columnLabels.size();
+  const bool dense = columns > 4;
+  FootnoteUse footnotes;
+  std::string html;
+  std::size_t first = 0;
+  do {
+    const std::size_t last = std::min(columns, first + kColumnsPerBlock);
+    std::string caption = matrix.title;
+    if (columns > kColumnsPerBlock) {
+      caption += " (columns " + std::to_string(first + 1) + "\xE2\x80\x93" + std::to_string(last) +
+                 " of " + std::to_string(columns) + ")";
+    }
+    html += std::string("<div class=\"table-scroll\"><table class=\"matrix") +
+            (dense ? " dense" : "") + "\">\n<caption>" + escapeHtml(caption) +
+            "</caption>\n<thead><tr><td></td>";
+    for (std::size_t column = first; column < last; ++column) {
+      html += "<th scope=\"col\">" + escapeHtml(matrix.columnLabels[column]) + "</th>";
+    }
+    html += "</tr></thead>\n<tbody>\n";
+    for (std::size_t row = 0; row < matrix.values.size(); ++row) {
+      html += "<tr><th scope=\"row\">" + escapeHtml(matrix.rowLabels[row]) + "</th>";
+      for (std::size_t column = first; column < last; ++column) {
+        const ShownValue& value = matrix.values[row][column];
+        html += "<td class=\"number\"";
+        if (!value.undefined && std::isfinite(value.estimate)) {
+          html += " style=\"background-color:" + shadeOf(value.estimate) + "\"";
+        }
+        if (value.test) html += " title=\"" + escapeHtml(testText(*value.test)) + "\"";
+        html += ">" + valueCellContent(value, false, footnotes) + "</td>";
+      }
+      html += "</tr>\n";
+    }
+    html += "</tbody>\n</table></div>\n";
+    first = last;
+  } while (first < columns);
+  html += footnotesParagraph(footnotes);
+  return html;
+}
+
+std::string writeShadingLegend() {
+  std::string html = "<p class=\"swatches\">";
+  for (const double value : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
+    html += "<span>" + colourSwatch(shadeOf(value)) + formatFixed(value, 1) + "</span>";
+  }
+  html +=
+      "<span>(shading grows with the size of the correlation: blue positive, orange-red "
+      "negative)</span></p>\n";
+  return html;
+}
+
+}  // namespace kolvan::page

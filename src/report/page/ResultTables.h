@@ -1,0 +1,21 @@
+#pragma once
+// The tables of a problem: the pooled quantities per variable (variances and
+// covariances; relative shares and reliabilities; reciprocity and self correlations),
+// the groups, and the correlation matrices with their shading.
+#include <string>
+
+#include "report/page/PageModel.h"
+
+namespace kolvan::page {
+
+std::string writePooledTables(const ProblemPage& problem);
+
+std::string writeGroupTable(const ProblemPage& problem);
+
+// Throws std::invalid_argument when the values do not match the labels.
+std::string writeCorrelationMatrix(const LabelledMatrix& matrix);
+
+// The legend of the matrices' shading.
+std::string writeShadingLegend();
+
+}  // namespace kolvan::page

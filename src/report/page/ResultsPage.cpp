@@ -1,0 +1,288 @@
+#include "report/page/ResultsPage.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+#include "report/page/GroupEstimateChart.h"
+#include "report/page/HtmlText.h"
+#include "report/page/MissingRatingsChart.h"
+#include "report/page/PageStyle.h"
+#include "report/page/Palette.h"
+#include "report/page/ResultTables.h"
+#include "report/page/StackedBarChart.h"
+#include "report/page/SvgMarkup.h"
+#include "report/page/ValueCells.h"
+
+namespace kolvan::page {
+namespace {
+
+void checkMissingRatingsGrids(const ProblemPage& problem) {
+  for (const MissingRatingsGrid& grid : problem.missingRatings) {
+    for (const std::vector<RatingCell>& row : grid.cells) {
+      if (row.size() != grid.cells.size()) {
+        throw std::invalid_argument("the ratings grid of group " +
+                                    std::to_string(grid.groupNumber) + " has a row of " +
+                                    std::to_string(row.size()) + " cells for " +
+                                    std::to_string(grid.cells.size()) + " raters");
+      }
+    }
+  }
+}
+
+// A chart under its caption, which names it as a title would.
+std::string figure(std::string_view chart, std::string_view caption) {
+  return "<figure>\n<figcaption>" + escapeHtml(caption) + "</figcaption>\n" + std::string(chart) +
+         "</figure>\n";
+}
+
+std::string writeRunHeader(const ResultsPage& page, const std::string& title) {
+  std::string html = "<header class=\"run\">\n<h1>" + escapeHtml(title) + "</h1>\n";
+  std::string facts = "KOLVAN";
+  if (!page.programVersion.empty()) facts += " " + page.programVersion;
+  if (!page.runDate.empty()) facts += " \xC2\xB7 " + page.runDate;
+  html += "<p class=\"run-facts\">" + escapeHtml(facts) + "</p>\n";
+  if (!page.inputFiles.empty()) {
+    html += "<dl class=\"facts\"><dt>Input files</dt><dd>";
+    for (std::size_t index = 0; index < page.inputFiles.size(); ++index) {
+      if (index > 0) html += ", ";
+      html += "<code>" + escapeHtml(page.inputFiles[index]) + "</code>";
+    }
+    html += "</dd></dl>\n";
+  }
+  html += "</header>\n";
+  return html;
+}
+
+std::string writeSetup(const ProblemPage& problem) {
+  std::string html = "<div class=\"setup\">\n";
+  if (!problem.options.empty()) {
+    html += "<dl class=\"facts\">\n";
+    for (const OptionInWords& option : problem.options) {
+      html += "<dt>" + escapeHtml(option.name) + "</dt><dd>" + escapeHtml(option.value) + "</dd>\n";
+    }
+    html += "</dl>\n";
+  }
+  if (!problem.groups.empty()) html += writeGroupTable(problem);
+  html += "</div>\n";
+  return html;
+}
+
+// The shares of one variance component: its series, the share shown, the variance it
+// is the share of (for the sign and the mark).
+struct ShareOfComponent {
+  std::string_view name;
+  const std::optional<ShownValue>& share;
+  const std::optional<ShownValue>& variance;
+};
+
+std::string markOf(const std::optional<ShownValue>& value) {
+  return value && value->test ? value->test->mark : std::string();
+}
+
+bool isNegative(const std::optional<ShownValue>& value) {
+  return value && !value->undefined && value->estimate < 0.0;
+}
+
+StackedBarChart partitioningChart(const ProblemPage& problem) {
+  StackedBarChart chart;
+  chart.title = "Relative variance partitioning: actor, partner and relationship shares";
+  chart.axisLabel = "Share of the variable's variance";
+  chart.series = {{"actor", palette::kBlue, palette::kWhite},
+                  {"partner", palette::kOrange, palette::kBlack},
+                  {"relationship", palette::kBluishGreen, palette::kBlack}};
+  bool anyMark = false;
+  bool anyNegative = false;
+  for (const VariableQuantities& variable : problem.variables) {
+    const std::array<ShareOfComponent, 3> components{{
+        {"actor", variable.actorShare, variable.actorVariance},
+        {"partner", variable.partnerShare, variable.partnerVariance},
+        {"relationship", variable.relationshipShare, variable.relationshipVariance},
+    }};
+    const bool hasShares =
+        std::any_of(components.begin(), components.end(),
+                    [](const ShareOfComponent& c) { return c.share.has_value(); });
+    if (!hasShares) continue;
+    BarRow row{variable.name, {}, {}};
+    for (const ShareOfComponent& component : components) {
+      BarSegment segment;
+      const std::string mark = markOf(component.variance);
+      const bool negative = isNegative(component.variance) || isNegative(component.share);
+      std::string description = variable.name + ", " + std::string(component.name) + ": ";
+      if (component.share) {
+        segment.share = component.share->undefined ? 0.0 : component.share->estimate;
+        segment.label = shownNumber(*component.share) + mark;
+        description += "share " + shownNumber(*component.share);
+      } else {
+        description += "no share";
+      }
+      if (!mark.empty()) description += ", variance significant (" + mark + ")";
+      if (negative) {
+        description += ", negative variance estimate drawn as 0";
+        row.flags.push_back(std::string(component.name) + " < 0");
+        anyNegative = true;
+      }
+      segment.description = description;
+      segment.labelMustShow = !mark.empty();
+      anyMark = anyMark || !mark.empty();
+      row.segments.push_back(segment);
+    }
+    chart.rows.push_back(row);
+  }
+  if (anyMark) chart.legendNotes.push_back("A mark after a share is the mark of its variance.");
+  if (anyNegative) {
+    chart.legendNotes.push_back(
+        "\xE2\x80\x9C< 0\xE2\x80\x9D: the variance estimate is negative and drawn as 0.");
+  }
+  return chart;
+}
+
+StackedBarChart constructChart(const ProblemPage& problem) {
+  StackedBarChart chart;
+  chart.title = "Stable and unstable shares of each construct's variance";
+  chart.axisLabel = "Share of the construct's variance";
+  chart.series = {{"stable", palette::kSkyBlue, palette::kBlack},
+                  {"unstable", palette::kReddishPurple, palette::kBlack}};
+  bool anyNegative = false;
+  for (const ConstructShares& construct : problem.constructs) {
+    BarRow row{construct.construct, {}, {}};
+    const std::array<std::pair<std::string_view, const ShownValue*>, 2> parts{
+        {{"stable", &construct.stable}, {"unstable", &construct.unstable}}};
+    for (const auto& [name, value] : parts) {
+      BarSegment segment;
+      const std::string mark = value->test ? value->test->mark : std::string();
+      segment.share = value->undefined ? 0.0 : value->estimate;
+      segment.label = shownNumber(*value) + mark;
+      segment.labelMustShow = !mark.empty();
+      segment.description =
+          construct.construct + ", " + std::string(name) + " share " + shownNumber(*value);
+      if (!value->undefined && value->estimate < 0.0) {
+        segment.description += ", negative and drawn as 0";
+        row.flags.push_back(std::string(name) + " < 0");
+        anyNegative = true;
+      }
+      row.segments.push_back(segment);
+    }
+    chart.rows.push_back(row);
+  }
+  if (anyNegative) {
+    chart.legendNotes.push_back(
+        "\xE2\x80\x9C< 0\xE2\x80\x9D: the share is negative and drawn as 0.");
+  }
+  return chart;
+}
+
+int largestGroupSize(const ProblemPage& problem) {
+  int largest = 1;
+  for (const GroupSummary& group : problem.groups) largest = std::max(largest, group.size);
+  for (const ComponentChart& chart : problem.groupEstimates) {
+    for (const ComponentEstimates& row : chart.variables) {
+      for (const GroupEstimate& group : row.groups) largest = std::max(largest, group.groupSize);
+    }
+  }
+  return largest;
+}
+
+std::string writeGroupEstimates(const ProblemPage& problem) {
+  std::string html =
+      "<h3>Estimates of the groups</h3>\n<p class=\"note\">Each circle is one group's estimate, "
+      "its area proportional to the group's size; the diamond under the circles is the pooled "
+      "estimate with its 95 % interval (numbers on the right); the dashed line marks zero.</p>\n";
+  const int largest = largestGroupSize(problem);
+  for (const ComponentChart& chart : problem.groupEstimates) {
+    html += figure(drawGroupEstimateChart(chart, largest), componentName(chart.component));
+  }
+  return html;
+}
+
+std::string writeMissingRatings(const ProblemPage& problem) {
+  std::string html = "<h3>Missing ratings</h3>\n<p class=\"swatches\">";
+  for (const RatingCell cell :
+       {RatingCell::observed, RatingCell::imputed, RatingCell::removed, RatingCell::diagonal}) {
+    html += "<span>" + colourSwatch(ratingCellColour(cell)) + std::string(ratingCellName(cell)) +
+            "</span>";
+  }
+  html += "</p>\n<div class=\"grids\">\n";
+  for (const MissingRatingsGrid& grid : problem.missingRatings) {
+    std::string caption = "Group " + std::to_string(grid.groupNumber);
+    for (const GroupSummary& group : problem.groups) {
+      if (group.number == grid.groupNumber && group.missing) {
+        caption += ": " + std::to_string(group.missing->imputedCells) + " imputed, " +
+                   std::to_string(group.missing->removedPersons) + " removed";
+      }
+    }
+    // The same scale for every group: a cell is as large in a group of 4 as in one of 40.
+    const double width = 1.4 * missingRatingsGridWidth(grid);
+    html += "<figure>\n<figcaption>" + escapeHtml(caption) +
+            "</figcaption>\n<div style=\"width:" + formatCoordinate(width) +
+            "px;max-width:100%\">\n" + drawMissingRatingsGrid(grid) + "</div>\n</figure>\n";
+  }
+  html += "</div>\n";
+  return html;
+}
+
+std::string writeProblem(const ProblemPage& problem, std::size_t number, std::size_t count) {
+  const std::string anchor = "problem-" + std::to_string(number);
+  std::string html = "<section class=\"problem\" aria-labelledby=\"" + anchor + "\">\n";
+  if (count > 1) {
+    html += "<p class=\"problem-number\">Problem " + std::to_string(number) + " of " +
+            std::to_string(count) + "</p>\n";
+  }
+  html += "<h2 id=\"" + anchor + "\">" + escapeHtml(problem.title) + "</h2>\n";
+  html += writeSetup(problem);
+  if (!problem.variables.empty()) {
+    html += "<h3>Pooled results</h3>\n" + writePooledTables(problem);
+    const StackedBarChart chart = partitioningChart(problem);
+    if (!chart.rows.empty()) {
+      html += "<h3>Relative variance partitioning</h3>\n";
+      html += figure(drawStackedBarChart(chart),
+                     "Shares of each variable's variance "
+                     "(negative variance estimates counted as 0).");
+    }
+  }
+  if (!problem.groupEstimates.empty()) html += writeGroupEstimates(problem);
+  if (!problem.correlationMatrices.empty()) {
+    html += "<h3>Correlation matrices</h3>\n" + writeShadingLegend() + "<div class=\"matrices\">\n";
+    for (const LabelledMatrix& matrix : problem.correlationMatrices) {
+      html += "<div class=\"matrix-block\">\n" + writeCorrelationMatrix(matrix) + "</div>\n";
+    }
+    html += "</div>\n";
+  }
+  if (!problem.constructs.empty()) {
+    html += "<h3>Constructs</h3>\n";
+    html += figure(drawStackedBarChart(constructChart(problem)),
+                   "Stable share (common to the construct's indicators) and unstable share "
+                   "(specific to each indicator) of each construct's variance.");
+  }
+  if (!problem.missingRatings.empty()) html += writeMissingRatings(problem);
+  html += "</section>\n";
+  return html;
+}
+
+}  // namespace
+
+std::string writeResultsPage(const ResultsPage& page) {
+  for (const ProblemPage& problem : page.problems) checkMissingRatingsGrids(problem);
+  const std::string title = page.title.empty() ? std::string("KOLVAN results") : page.title;
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  html += "<meta name=\"generator\" content=\"KOLVAN " + escapeHtml(page.programVersion) + "\">\n";
+  html += "<title>" + escapeHtml(title) + "</title>\n<style>" + std::string(pageStyleSheet()) +
+          "</style>\n</head>\n<body>\n";
+  html += writeRunHeader(page, title);
+  html += "<main>\n";
+  if (page.problems.empty()) html += "<p>The run has no results.</p>\n";
+  for (std::size_t index = 0; index < page.problems.size(); ++index) {
+    html += writeProblem(page.problems[index], index + 1, page.problems.size());
+  }
+  html += "</main>\n<footer>Numbers are rounded as in the listing. Written by KOLVAN";
+  if (!page.programVersion.empty()) html += " " + escapeHtml(page.programVersion);
+  html += ".</footer>\n</body>\n</html>\n";
+  return html;
+}
+
+void writeResultsPage(std::ostream& out, const ResultsPage& page) { out << writeResultsPage(page); }
+
+}  // namespace kolvan::page
