@@ -1,0 +1,132 @@
+#include "input/table/DataTable.h"
+
+#include <utility>
+
+#include "input/table/NumberText.h"
+#include "input/table/TableProblem.h"
+
+namespace kolvan::table {
+
+std::string_view trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+DataTable::DataTable(std::string sourceName, std::vector<std::string> columnNames)
+    : sourceName_(std::move(sourceName)),
+      columnNames_(std::move(columnNames)),
+      textCells_(columnNames_.size(), 0),
+      numberCells_(columnNames_.size(), 0) {}
+
+void DataTable::reserveRows(std::size_t rows) {
+  origins_.reserve(rows);
+  cells_.reserve(rows * columnNames_.size());
+}
+
+void DataTable::beginRow(RowOrigin origin) {
+  if (rowOpen_) endRow();
+  origins_.push_back(origin);
+  rowStart_ = cells_.size();
+  rowOpen_ = true;
+}
+
+std::size_t DataTable::cellsInRow() const { return rowOpen_ ? cells_.size() - rowStart_ : 0; }
+
+void DataTable::tooLarge(const std::string& message) const {
+  TableProblem problem{sourceName_, 0, 0, "", message};
+  if (!origins_.empty()) {
+    problem.line = origins_.back().line;
+    problem.dataRow = origins_.back().dataRow;
+  }
+  const std::size_t column = cellsInRow();
+  if (column < columnNames_.size()) problem.column = columnNames_[column];
+  throw TableProblemsError(std::move(problem));
+}
+
+void DataTable::store(StoredCell cell) {
+  const std::size_t column = cellsInRow();
+  if (column >= columnNames_.size()) return;  // the reader reports the surplus fields
+  if (cell.kind == CellKind::text) ++textCells_[column];
+  if (cell.kind == CellKind::number) ++numberCells_[column];
+  cells_.push_back(cell);
+}
+
+DataTable::StoredCell DataTable::storedText(std::string_view text, CellKind kind) {
+  if (text.size() > kLongestCell)
+    tooLarge("a cell of " + std::to_string(text.size()) + " characters; at most " +
+             std::to_string(kLongestCell) + " are read");
+  if (text_.size() + text.size() > kMostText) tooLarge("more text than a table can hold");
+  StoredCell cell;
+  cell.kind = kind;
+  cell.textOffset = static_cast<std::uint32_t>(text_.size());
+  cell.textLength = static_cast<std::uint16_t>(text.size());
+  text_.append(text);
+  return cell;
+}
+
+void DataTable::addField(std::string_view field) {
+  const std::string_view text = trimBlanks(field);
+  if (text.empty() || text == "NA") {
+    addMissing();
+    return;
+  }
+  if (isPlainNumber(text)) {
+    StoredCell cell = storedText(text, CellKind::number);
+    cell.number = plainNumberValue(text);
+    store(cell);
+    return;
+  }
+  store(storedText(text, CellKind::text));
+}
+
+void DataTable::addMissing() { store(StoredCell{}); }
+
+void DataTable::addBinaryNumber(double value) {
+  StoredCell cell;
+  cell.kind = CellKind::number;
+  cell.number = value;
+  store(cell);
+}
+
+void DataTable::endRow() {
+  if (!rowOpen_) return;
+  while (cellsInRow() < columnNames_.size()) addMissing();
+  rowOpen_ = false;
+}
+
+void DataTable::abandonRow() {
+  if (!rowOpen_) return;
+  for (std::size_t i = rowStart_; i < cells_.size(); ++i) {
+    const std::size_t column = i - rowStart_;
+    if (cells_[i].kind == CellKind::text) --textCells_[column];
+    if (cells_[i].kind == CellKind::number) --numberCells_[column];
+  }
+  cells_.resize(rowStart_);
+  origins_.pop_back();
+  rowOpen_ = false;
+}
+
+std::string_view DataTable::trimmedColumnName(std::size_t column) const {
+  return trimBlanks(columnNames_[column]);
+}
+
+std::vector<std::size_t> DataTable::findColumns(std::string_view name) const {
+  std::vector<std::size_t> found;
+  const std::string_view wanted = trimBlanks(name);
+  for (std::size_t c = 0; c < columnNames_.size(); ++c)
+    if (trimmedColumnName(c) == wanted) found.push_back(c);
+  return found;
+}
+
+CellView DataTable::cell(std::size_t row, std::size_t column) const {
+  const StoredCell& stored = cells_[row * columnNames_.size() + column];
+  CellView view;
+  view.kind = stored.kind;
+  view.number = stored.number;
+  view.text = std::string_view(text_).substr(stored.textOffset, stored.textLength);
+  return view;
+}
+
+}  // namespace kolvan::table
