@@ -78,11 +78,22 @@ void resolvePersons(const TableRequest& request, const DataTable& persons, Study
   const std::optional<std::size_t> group =
       resolveColumn(persons, request.groupColumn, "--persons", problems);
   std::string personName = request.personColumn;
+  if (personName.empty()) {
+    if (!persons.findColumns(request.actorColumn).empty())
+      personName = request.actorColumn;
+    else if (!persons.findColumns(request.partnerColumn).empty())
+      personName = request.partnerColumn;
+  }
+  std::optional<std::size_t> person;
   if (personName.empty())
-    personName = persons.findColumns(request.actorColumn).empty() ? request.partnerColumn
-                                                                  : request.actorColumn;
-  const std::optional<std::size_t> person =
-      resolveColumn(persons, personName, "--persons", problems);
+    problems.add({"--person-column", 0, 0, "",
+                  "the persons file " + persons.sourceName() + " has no column '" +
+                      request.actorColumn + "' or '" + request.partnerColumn +
+                      "': name its person column"});
+  else
+    person =
+        resolveColumn(persons, personName,
+                      request.personColumn.empty() ? "--persons" : "--person-column", problems);
   if (group && person && *group == *person)
     problems.add(
         {"--persons", 0, 0, personName, "the same column cannot identify both groups and persons"});

@@ -21,7 +21,7 @@ struct ColumnToWrite {
   std::vector<double> declaredMissing;  // user-defined missing values (SPSS)
 };
 
-enum class WrittenKind { spss, compressedSpss, stata };
+enum class WrittenKind { spss, compressedSpss, stata, sas };
 
 inline ssize_t writeBytes(const void* data, size_t length, void* file) {
   return static_cast<ssize_t>(std::fwrite(data, 1, length, static_cast<std::FILE*>(file)));
@@ -52,25 +52,37 @@ inline void writeStatisticalFile(const std::filesystem::path& path, WrittenKind 
     variables.push_back(variable);
   }
   const long count = static_cast<long>(rows.size());
-  const readstat_error_t begun = kind == WrittenKind::stata
-                                     ? readstat_begin_writing_dta(writer.get(), file.get(), count)
-                                     : readstat_begin_writing_sav(writer.get(), file.get(), count);
+  readstat_error_t begun = READSTAT_OK;
+  if (kind == WrittenKind::stata)
+    begun = readstat_begin_writing_dta(writer.get(), file.get(), count);
+  else if (kind == WrittenKind::sas)
+    begun = readstat_begin_writing_sas7bdat(writer.get(), file.get(), count);
+  else
+    begun = readstat_begin_writing_sav(writer.get(), file.get(), count);
   if (begun != READSTAT_OK)
     throw std::runtime_error(std::string("cannot write: ") + readstat_error_message(begun));
+  const auto check = [](readstat_error_t status) {
+    if (status != READSTAT_OK)
+      throw std::runtime_error(std::string("cannot write: ") + readstat_error_message(status));
+  };
   for (const auto& row : rows) {
-    readstat_begin_row(writer.get());
+    check(readstat_begin_row(writer.get()));
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const std::string& cell = row[c];
-      if (columns[c].text)
-        readstat_insert_string_value(writer.get(), variables[c], cell.c_str());
-      else if (cell.empty())
-        readstat_insert_missing_value(writer.get(), variables[c]);
-      else if (cell.size() == 2 && cell[0] == '.')
-        readstat_insert_tagged_missing_value(writer.get(), variables[c], cell[1]);
-      else
-        readstat_insert_double_value(writer.get(), variables[c], std::stod(cell));
+      if (columns[c].text) {
+        check(readstat_insert_string_value(writer.get(), variables[c], cell.c_str()));
+      } else if (cell.empty()) {
+        check(readstat_insert_missing_value(writer.get(), variables[c]));
+      } else if (cell.size() == 2 && cell[0] == '.') {
+        // SAS tags its special missing values with capitals.
+        const char tag =
+            kind == WrittenKind::sas ? static_cast<char>(cell[1] - 'a' + 'A') : cell[1];
+        check(readstat_insert_tagged_missing_value(writer.get(), variables[c], tag));
+      } else {
+        check(readstat_insert_double_value(writer.get(), variables[c], std::stod(cell)));
+      }
     }
-    readstat_end_row(writer.get());
+    check(readstat_end_row(writer.get()));
   }
   const readstat_error_t ended = readstat_end_writing(writer.get());
   if (ended != READSTAT_OK)
