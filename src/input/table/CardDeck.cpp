@@ -1,6 +1,7 @@
 #include "input/table/CardDeck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <stdexcept>
 
@@ -17,18 +18,28 @@ constexpr std::size_t kNamesPerCard = 8;
 constexpr std::size_t kSizesPerCard = 27;
 constexpr std::size_t kLongestWrittenText = 40;
 
+// Room for the shortest text of a float ("-1.17549435e-38") and more.
+using TextBuffer = std::array<char, 32>;
+
+std::string_view copied(TextBuffer& buffer, const std::string& text) {
+  const std::size_t length = std::min(text.size(), buffer.size());
+  std::copy_n(text.data(), length, buffer.data());
+  return std::string_view(buffer.data(), length);
+}
+
 // The text a cell is written as, in the record of a person who stays, or of
 // a dropped one (whose values the analysis reads and discards: "0" stands
-// for whatever is not a number there).
-std::string writtenText(const CellView& cell) {
+// for whatever is not a number there). A text of the cell's own is handed
+// out as it stands in the table; any other is made in the buffer.
+std::string_view writtenText(const CellView& cell, TextBuffer& buffer) {
   if (!cell.isNumber()) return "0";
   if (cell.text.empty()) {
-    const std::optional<float> value = singlePrecisionValue(cell.number);
-    return value ? shortestText(*value) : "0";
+    const std::optional<float> value = singlePrecisionValue(cell.number());
+    return value ? copied(buffer, shortestText(*value)) : "0";
   }
   if (!readsAsSinglePrecision(cell.text)) return "0";
-  if (cell.text.size() <= kLongestWrittenText) return std::string(cell.text);
-  return shortestText(singlePrecisionOf(cell.text));
+  if (cell.text.size() <= kLongestWrittenText) return cell.text;
+  return copied(buffer, shortestText(singlePrecisionOf(cell.text)));
 }
 
 struct Widths {
@@ -36,7 +47,7 @@ struct Widths {
   std::vector<std::size_t> personality;
 };
 
-void rightJustify(std::string& line, const std::string& text, std::size_t width) {
+void rightJustify(std::string& line, std::string_view text, std::size_t width) {
   line.append(width - text.size(), ' ');
   line += text;
 }
@@ -89,35 +100,37 @@ class DeckWriter {
   std::size_t variableCount() const { return layout_.variableColumns.size(); }
   std::size_t personalityCount() const { return layout_.personVariableColumns.size(); }
 
-  std::string dyadicText(const StudyGroup& group, std::size_t actor, std::size_t partner,
-                         std::size_t variable) const {
+  std::string_view dyadicText(const StudyGroup& group, std::size_t actor, std::size_t partner,
+                              std::size_t variable, TextBuffer& buffer) const {
     if (actor == partner && !request_.selfRatings) return "0";
     const long row = group.ratingRow(actor, partner);
     if (row == kNoRow) return "0";
     return writtenText(
-        ratings_.cell(static_cast<std::size_t>(row), layout_.variableColumns[variable]));
+        ratings_.cell(static_cast<std::size_t>(row), layout_.variableColumns[variable]), buffer);
   }
 
-  std::string personalityText(const StudyGroup& group, std::size_t person,
-                              std::size_t variable) const {
+  std::string_view personalityText(const StudyGroup& group, std::size_t person,
+                                   std::size_t variable, TextBuffer& buffer) const {
     const long row = group.personRows[person];
     if (row == kNoRow) return "0";
     return writtenText(
-        persons_->cell(static_cast<std::size_t>(row), layout_.personVariableColumns[variable]));
+        persons_->cell(static_cast<std::size_t>(row), layout_.personVariableColumns[variable]),
+        buffer);
   }
 
   void measureWidths() {
     widths_.dyadic.assign(variableCount(), 1);
     widths_.personality.assign(personalityCount(), 1);
+    TextBuffer buffer;
     for (const StudyGroup& group : groups_)
       for (std::size_t actor = 0; actor < group.size(); ++actor) {
         for (std::size_t v = 0; v < variableCount(); ++v)
           for (std::size_t partner = 0; partner < group.size(); ++partner)
             widths_.dyadic[v] =
-                std::max(widths_.dyadic[v], dyadicText(group, actor, partner, v).size());
+                std::max(widths_.dyadic[v], dyadicText(group, actor, partner, v, buffer).size());
         for (std::size_t p = 0; p < personalityCount(); ++p)
           widths_.personality[p] =
-              std::max(widths_.personality[p], personalityText(group, actor, p).size());
+              std::max(widths_.personality[p], personalityText(group, actor, p, buffer).size());
       }
     for (std::size_t& width : widths_.dyadic) ++width;  // a blank before every field
     for (std::size_t& width : widths_.personality) ++width;
@@ -274,19 +287,20 @@ class DeckWriter {
     }
     text.reserve(estimate);
     std::string line;
+    TextBuffer buffer;
     for (const StudyGroup& group : groups_)
       for (std::size_t actor = 0; actor < group.size(); ++actor) {
         for (std::size_t v = 0; v < variableCount(); ++v) {
           line.clear();
           for (std::size_t partner = 0; partner < group.size(); ++partner)
-            rightJustify(line, dyadicText(group, actor, partner, v), widths_.dyadic[v]);
+            rightJustify(line, dyadicText(group, actor, partner, v, buffer), widths_.dyadic[v]);
           text += line;
           text += '\n';
         }
         if (personalityCount() == 0) continue;
         line.clear();
         for (std::size_t p = 0; p < personalityCount(); ++p)
-          rightJustify(line, personalityText(group, actor, p), widths_.personality[p]);
+          rightJustify(line, personalityText(group, actor, p, buffer), widths_.personality[p]);
         text += line;
         text += '\n';
       }

@@ -1,5 +1,7 @@
 #include "input/table/DataTable.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "input/table/NumberText.h"
@@ -8,10 +10,11 @@
 namespace kolvan::table {
 
 std::string_view trimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  return text.substr(first, last - first);
 }
 
 DataTable::DataTable(std::string sourceName, std::vector<std::string> columnNames)
@@ -54,39 +57,44 @@ void DataTable::store(StoredCell cell) {
 }
 
 DataTable::StoredCell DataTable::storedText(std::string_view text, CellKind kind) {
+  StoredCell cell;
+  cell.kind = kind;
+  if (text.size() <= kInlineText) {
+    std::copy(text.begin(), text.end(), cell.bytes.begin());
+    cell.inlineLength = static_cast<std::uint8_t>(text.size());
+    return cell;
+  }
   if (text.size() > kLongestCell)
     tooLarge("a cell of " + std::to_string(text.size()) + " characters; at most " +
              std::to_string(kLongestCell) + " are read");
   if (text_.size() + text.size() > kMostText) tooLarge("more text than a table can hold");
-  StoredCell cell;
-  cell.kind = kind;
-  cell.textOffset = static_cast<std::uint32_t>(text_.size());
-  cell.textLength = static_cast<std::uint16_t>(text.size());
+  const auto offset = static_cast<std::uint32_t>(text_.size());
+  const auto length = static_cast<std::uint16_t>(text.size());
+  std::memcpy(cell.bytes.data(), &offset, sizeof offset);
+  std::memcpy(cell.bytes.data() + sizeof offset, &length, sizeof length);
+  cell.inlineLength = kTextOutside;
   text_.append(text);
   return cell;
 }
 
 void DataTable::addField(std::string_view field) {
   const std::string_view text = trimBlanks(field);
-  if (text.empty() || text == "NA") {
+  if (text.empty() || text == "NA")
     addMissing();
-    return;
-  }
-  if (isPlainNumber(text)) {
-    StoredCell cell = storedText(text, CellKind::number);
-    cell.number = plainNumberValue(text);
-    store(cell);
-    return;
-  }
-  store(storedText(text, CellKind::text));
+  else
+    store(storedText(text, isPlainNumber(text) ? CellKind::number : CellKind::text));
 }
 
 void DataTable::addMissing() { store(StoredCell{}); }
 
 void DataTable::addBinaryNumber(double value) {
+  if (binaryNumbers_.size() >= kMostText) tooLarge("more numbers than a table can hold");
   StoredCell cell;
   cell.kind = CellKind::number;
-  cell.number = value;
+  cell.inlineLength = kBinaryNumber;
+  const auto index = static_cast<std::uint32_t>(binaryNumbers_.size());
+  std::memcpy(cell.bytes.data(), &index, sizeof index);
+  binaryNumbers_.push_back(value);
   store(cell);
 }
 
@@ -124,9 +132,26 @@ CellView DataTable::cell(std::size_t row, std::size_t column) const {
   const StoredCell& stored = cells_[row * columnNames_.size() + column];
   CellView view;
   view.kind = stored.kind;
-  view.number = stored.number;
-  view.text = std::string_view(text_).substr(stored.textOffset, stored.textLength);
+  if (stored.kind == CellKind::missing) return view;
+  if (stored.inlineLength <= kInlineText) {
+    view.text = std::string_view(stored.bytes.data(), stored.inlineLength);
+    return view;
+  }
+  std::uint32_t offset = 0;
+  std::memcpy(&offset, stored.bytes.data(), sizeof offset);
+  if (stored.inlineLength == kBinaryNumber) {
+    view.binaryNumber = binaryNumbers_[offset];
+    return view;
+  }
+  std::uint16_t length = 0;
+  std::memcpy(&length, stored.bytes.data() + sizeof offset, sizeof length);
+  view.text = std::string_view(text_).substr(offset, length);
   return view;
+}
+
+double CellView::number() const {
+  if (kind != CellKind::number) return 0.0;
+  return text.empty() ? binaryNumber : plainNumberValue(text);
 }
 
 }  // namespace kolvan::table

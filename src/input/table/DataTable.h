@@ -1,6 +1,7 @@
 #pragma once
 // One table in memory, as read from a CSV, TSV, SPSS, Stata or SAS file:
 // named columns, and rows of cells that are missing, a number or a text.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,12 +15,15 @@ enum class CellKind : std::uint8_t { missing, number, text };
 
 struct CellView {
   CellKind kind = CellKind::missing;
-  double number = 0.0;    // the value of a number
-  std::string_view text;  // a text; for a number its decimal text as written,
-                          // empty when the file held it in binary
+  std::string_view text;      // a text; for a number its decimal text as written,
+                              // empty when the file held it in binary
+  double binaryNumber = 0.0;  // the value of a number held in binary
+
   bool isMissing() const { return kind == CellKind::missing; }
   bool isNumber() const { return kind == CellKind::number; }
   bool isText() const { return kind == CellKind::text; }
+  // The value of a number (correctly rounded to double from its text).
+  double number() const;
 };
 
 // Where a row came from: its data row (1 for the first row after the header)
@@ -66,10 +70,16 @@ class DataTable {
   RowOrigin origin(std::size_t row) const { return origins_[row]; }
 
  private:
+  // Eight bytes a cell. A text of up to six characters (most values and
+  // identifiers) stands in the cell itself; a longer one in text_, the cell
+  // holding its offset and length; a binary number in binaryNumbers_, the
+  // cell holding its index.
+  static constexpr std::size_t kInlineText = 6;
+  static constexpr std::uint8_t kTextOutside = 0xFF;
+  static constexpr std::uint8_t kBinaryNumber = 0xFE;
   struct StoredCell {
-    double number = 0.0;
-    std::uint32_t textOffset = 0;
-    std::uint16_t textLength = 0;
+    std::array<char, kInlineText> bytes{};
+    std::uint8_t inlineLength = 0;
     CellKind kind = CellKind::missing;
   };
 
@@ -84,6 +94,7 @@ class DataTable {
   std::vector<StoredCell> cells_;
   std::vector<RowOrigin> origins_;
   std::string text_;
+  std::vector<double> binaryNumbers_;
   std::size_t rowStart_ = 0;
   bool rowOpen_ = false;
 };

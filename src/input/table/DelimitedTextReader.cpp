@@ -27,8 +27,8 @@ int isSpaceInTsv(unsigned char c) { return c == ' '; }
 // exception may leave a callback: the first one is kept and thrown after.
 class RecordCollector {
  public:
-  RecordCollector(const std::string& sourceName, std::size_t expectedRows, std::size_t contentSize)
-      : sourceName_(sourceName), expectedRows_(expectedRows), contentSize_(contentSize) {}
+  RecordCollector(const std::string& sourceName, std::size_t contentSize)
+      : sourceName_(sourceName), contentSize_(contentSize) {}
 
   void startLine(long line, bool blank) {
     currentLine_ = line;
@@ -64,9 +64,9 @@ class RecordCollector {
       inRecord_ = false;
       if (!table_) {
         table_.emplace(sourceName_, std::move(header_));
-        // A row takes at least one character a column: no more is reserved.
-        const std::size_t columns = std::max<std::size_t>(table_->columnCount(), 1);
-        table_->reserveRows(std::min(expectedRows_, contentSize_ / columns));
+        // A row takes at least one character a column (its separators and
+        // line end): room for that many rows is reserved, touched only as used.
+        table_->reserveRows(contentSize_ / std::max<std::size_t>(table_->columnCount(), 1));
         return;
       }
       ++dataRows_;
@@ -97,7 +97,6 @@ class RecordCollector {
 
  private:
   const std::string& sourceName_;
-  std::size_t expectedRows_;
   std::size_t contentSize_;
   std::vector<std::string> header_;
   std::optional<DataTable> table_;
@@ -116,62 +115,81 @@ void onField(void* data, std::size_t length, void* collector) {
 
 void onRecordEnd(int, void* collector) { static_cast<RecordCollector*>(collector)->endRecord(); }
 
-struct ParserDeleter {
-  void operator()(csv_parser* parser) const { csv_free(parser); }
-};
-
 [[noreturn]] void malformed(const std::string& sourceName, long line, const std::string& what) {
   throw TableProblemsError(TableProblem{sourceName, line, 0, "", what});
 }
+
+// Feeds libcsv one line at a time, so that every row knows the line it
+// begins on, from a text handed over in pieces of whole lines.
+class LineFeeder {
+ public:
+  LineFeeder(const std::string& sourceName, FieldSeparator separator, std::size_t totalSize)
+      : sourceName_(sourceName), collector_(sourceName, totalSize) {
+    if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0)
+      malformed(sourceName, 0, "cannot start the CSV parser");
+    if (separator == FieldSeparator::tab) {
+      csv_set_delim(&parser_, '\t');
+      csv_set_space_func(&parser_, isSpaceInTsv);
+    } else {
+      csv_set_space_func(&parser_, isSpaceInCsv);
+    }
+  }
+  ~LineFeeder() { csv_free(&parser_); }
+  LineFeeder(const LineFeeder&) = delete;
+  LineFeeder& operator=(const LineFeeder&) = delete;
+
+  // Whole lines; the last piece may end without a line end.
+  void feed(std::string_view text) {
+    if (line_ == 0) {
+      constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+      if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    std::size_t position = 0;
+    while (position < text.size()) {
+      const std::size_t newline = text.find('\n', position);
+      const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+      feedLine(text.substr(position, end - position));
+      position = end;
+    }
+  }
+
+  DataTable finish() {
+    if (csv_fini(&parser_, onField, onRecordEnd, &collector_) != 0)
+      malformed(sourceName_, collector_.recordLine(), "a quoted field is not closed");
+    collector_.rethrowFailure();
+    if (!collector_.hasHeader()) malformed(sourceName_, 0, "no header row naming the columns");
+    if (!collector_.problems().empty()) throw TableProblemsError(collector_.problems());
+    return collector_.takeTable();
+  }
+
+ private:
+  void feedLine(std::string_view text) {
+    ++line_;
+    const bool blank = text == "\n" || text == "\r\n" || text == "\r";
+    collector_.startLine(line_, blank);
+    const std::size_t parsed =
+        csv_parse(&parser_, text.data(), text.size(), onField, onRecordEnd, &collector_);
+    collector_.rethrowFailure();
+    if (parsed != text.size())
+      malformed(sourceName_, line_,
+                "malformed quoting: a quote inside an unquoted field, or text after a closing "
+                "quote (quote a field that holds quotes, and double the quotes inside it)");
+  }
+
+  const std::string& sourceName_;
+  csv_parser parser_{};
+  RecordCollector collector_;
+  long line_ = 0;
+};
 
 }  // namespace
 
 DataTable parseDelimitedText(std::string_view content, const std::string& sourceName,
                              FieldSeparator separator) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    content.remove_prefix(kByteOrderMark.size());
-
-  csv_parser parser;
-  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-    malformed(sourceName, 0, "cannot start the CSV parser");
-  const std::unique_ptr<csv_parser, ParserDeleter> owner(&parser);
-  if (separator == FieldSeparator::tab) {
-    csv_set_delim(&parser, '\t');
-    csv_set_space_func(&parser, isSpaceInTsv);
-  } else {
-    csv_set_space_func(&parser, isSpaceInCsv);
-  }
-
-  // As many rows as lines, but for the header: room reserved once.
-  std::size_t lines = 0;
-  for (const char c : content) lines += c == '\n';
-  RecordCollector collector(sourceName, lines, content.size());
-  // One line at a time, so that every row knows the line it begins on.
-  long line = 0;
-  std::size_t position = 0;
-  while (position < content.size()) {
-    const std::size_t newline = content.find('\n', position);
-    const std::size_t end = newline == std::string_view::npos ? content.size() : newline + 1;
-    const std::string_view text = content.substr(position, end - position);
-    ++line;
-    const bool blank = text.find_first_not_of("\r\n") == std::string_view::npos;
-    collector.startLine(line, blank);
-    const std::size_t parsed =
-        csv_parse(&parser, text.data(), text.size(), onField, onRecordEnd, &collector);
-    collector.rethrowFailure();
-    if (parsed != text.size())
-      malformed(sourceName, line,
-                "malformed quoting: a quote inside an unquoted field, or text after a closing "
-                "quote (quote a field that holds quotes, and double the quotes inside it)");
-    position = end;
-  }
-  if (csv_fini(&parser, onField, onRecordEnd, &collector) != 0)
-    malformed(sourceName, collector.recordLine(), "a quoted field is not closed");
-  collector.rethrowFailure();
-  if (!collector.hasHeader()) malformed(sourceName, 0, "no header row naming the columns");
-  if (!collector.problems().empty()) throw TableProblemsError(collector.problems());
-  return collector.takeTable();
+  LineFeeder feeder(sourceName, separator, content.size());
+  feeder.feed(content);
+  return feeder.finish();
 }
 
 DataTable readDelimitedTextFile(const std::filesystem::path& path, FieldSeparator separator) {
@@ -181,12 +199,27 @@ DataTable readDelimitedTextFile(const std::filesystem::path& path, FieldSeparato
     malformed(sourceName, 0, "cannot read the table: it is a directory");
   std::ifstream in(path, std::ios::binary);
   if (!in) malformed(sourceName, 0, std::string("cannot read the table: ") + std::strerror(errno));
-  std::string content;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-    content.append(buffer, static_cast<std::size_t>(in.gcount()));
+  const auto size = std::filesystem::file_size(path, error);
+  LineFeeder feeder(sourceName, separator, error ? 0 : static_cast<std::size_t>(size));
+  // Pieces of whole lines; the part of a line at the end of a block waits
+  // for the next block.
+  constexpr std::size_t kBlock = 1 << 20;
+  std::string pending;
+  std::vector<char> block(kBlock);
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    const std::string_view read(block.data(), static_cast<std::size_t>(in.gcount()));
+    const std::size_t lastNewline = read.rfind('\n');
+    if (lastNewline == std::string_view::npos) {
+      pending.append(read);
+      continue;
+    }
+    pending.append(read.substr(0, lastNewline + 1));
+    feeder.feed(pending);
+    pending.assign(read.substr(lastNewline + 1));
+  }
   if (in.bad()) malformed(sourceName, 0, "cannot read the table: read error");
-  return parseDelimitedText(content, sourceName, separator);
+  feeder.feed(pending);
+  return feeder.finish();
 }
 
 }  // namespace kolvan::table

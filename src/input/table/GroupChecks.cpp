@@ -122,15 +122,15 @@ class GroupChecker {
       rowProblem(table, row, column, "not a number: '" + std::string(cell.text) + "'");
       return;
     }
-    const bool fits = cell.text.empty() ? singlePrecisionValue(cell.number).has_value()
+    const bool fits = cell.text.empty() ? singlePrecisionValue(cell.number()).has_value()
                                         : readsAsSinglePrecision(cell.text);
     const std::string shown =
-        cell.text.empty() ? shortestText(cell.number) : std::string(cell.text);
+        cell.text.empty() ? shortestText(cell.number()) : std::string(cell.text);
     if (!fits) {
       rowProblem(table, row, column, "value " + shown + " is too large (single precision)");
       return;
     }
-    if (dyadic && layout_.range && !layout_.range->holds(cell.number))
+    if (dyadic && layout_.range && !layout_.range->holds(cell.number()))
       rowProblem(table, row, column,
                  "value " + shown + " is outside the range " + layout_.range->text);
   }

@@ -75,16 +75,19 @@ double plainNumberValue(std::string_view text) {
 
 bool readsAsSinglePrecision(std::string_view text) {
   // Without an exponent, at most 38 digits before the point stay below the
-  // overflow threshold (about 3.4e38); only longer texts need converting.
-  const bool hasExponent = text.find_first_of("eE") != std::string_view::npos;
-  if (!hasExponent) {
-    std::size_t leading = 0;
-    for (const char c : text) {
-      if (c == '.') break;
-      if (isDigit(c) && (leading > 0 || c != '0')) ++leading;
+  // overflow threshold (about 3.4e38); only other texts need converting.
+  std::size_t leading = 0;
+  bool beforePoint = true;
+  bool hasExponent = false;
+  for (const char c : text) {
+    if (c == 'e' || c == 'E') {
+      hasExponent = true;
+      break;
     }
-    if (leading <= 38) return true;
+    if (c == '.') beforePoint = false;
+    if (beforePoint && isDigit(c) && (leading > 0 || c != '0')) ++leading;
   }
+  if (!hasExponent && leading <= 38) return true;
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   float value = 0.0f;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

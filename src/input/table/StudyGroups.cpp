@@ -1,5 +1,7 @@
 #include "input/table/StudyGroups.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "input/table/NumberText.h"
@@ -8,21 +10,28 @@ namespace kolvan::table {
 
 namespace {
 
+// Where a row of ratings belongs; a row without a group, actor or partner
+// belongs nowhere.
 struct RowPlacement {
-  std::size_t group = 0;
-  std::size_t actor = 0;
-  std::size_t partner = 0;
-  bool placed = false;
+  static constexpr std::uint32_t kNowhere = 0xFFFFFFFF;
+  std::uint32_t group = kNowhere;
+  std::uint32_t actor = 0;
+  std::uint32_t partner = 0;
+  bool placed() const { return group != kNowhere; }
 };
 
 class GroupIndex {
  public:
   std::size_t groupOf(const std::string& identifier, std::vector<StudyGroup>& groups) {
+    // The rows of a group mostly follow each other: the last group is tried first.
+    if (lastGroup_ < groups.size() && groups[lastGroup_].identifier == identifier)
+      return lastGroup_;
     const auto [where, added] = groups_.try_emplace(identifier, groups.size());
     if (added) {
       groups.push_back(StudyGroup{identifier, {}, {}, {}, {}, {}});
       persons_.emplace_back();
     }
+    lastGroup_ = where->second;
     return where->second;
   }
   std::size_t personOf(std::size_t group, const std::string& identifier,
@@ -43,6 +52,7 @@ class GroupIndex {
  private:
   std::unordered_map<std::string, std::size_t> groups_;
   std::vector<std::unordered_map<std::string, std::size_t>> persons_;
+  std::size_t lastGroup_ = static_cast<std::size_t>(-1);
 };
 
 TableProblem rowProblem(const DataTable& table, std::size_t row, std::size_t column,
@@ -95,9 +105,15 @@ void placePersonRows(const DataTable& persons, const StudyLayout& layout, GroupI
 }  // namespace
 
 std::string identifierOf(const CellView& cell) {
-  if (cell.isNumber()) return shortestText(cell.number);
   if (cell.isText()) return std::string(cell.text);
-  return {};
+  if (!cell.isNumber()) return {};
+  // A whole number of up to 15 digits without leading zeros is written as
+  // its shortest text already.
+  const std::string_view text = cell.text;
+  const bool canonical =
+      !text.empty() && text.size() <= 15 && (text[0] != '0' || text.size() == 1) &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return canonical ? std::string(text) : shortestText(cell.number());
 }
 
 std::size_t StudyGroup::keptCount() const {
@@ -125,11 +141,13 @@ std::vector<StudyGroup> gatherGroups(const DataTable& ratings, const DataTable* 
         complete = false;
       }
     if (!complete) continue;
+    // Rows, and so groups and persons, are fewer than 2^32: a table's text
+    // store is limited to that.
+    const std::size_t groupIndex = index.groupOf(group, groups);
     RowPlacement& placement = placements[row];
-    placement.group = index.groupOf(group, groups);
-    placement.actor = index.personOf(placement.group, actor, groups);
-    placement.partner = index.personOf(placement.group, partner, groups);
-    placement.placed = true;
+    placement.group = static_cast<std::uint32_t>(groupIndex);
+    placement.actor = static_cast<std::uint32_t>(index.personOf(groupIndex, actor, groups));
+    placement.partner = static_cast<std::uint32_t>(index.personOf(groupIndex, partner, groups));
   }
 
   for (StudyGroup& group : groups) {
@@ -138,7 +156,7 @@ std::vector<StudyGroup> gatherGroups(const DataTable& ratings, const DataTable* 
   }
   for (std::size_t row = 0; row < placements.size(); ++row) {
     const RowPlacement& placement = placements[row];
-    if (!placement.placed) continue;
+    if (!placement.placed()) continue;
     StudyGroup& group = groups[placement.group];
     if (!group.hasGrid()) continue;
     long& cellRow = group.ratingRows[placement.actor * group.size() + placement.partner];

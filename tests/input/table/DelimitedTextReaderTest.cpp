@@ -41,10 +41,10 @@ TEST(DelimitedTextReader, QuotingByteOrderMarkAndLineEnds) {
   ASSERT_EQ(table.rowCount(), 3u);
   EXPECT_TRUE(table.cell(0, 1).isNumber());
   EXPECT_EQ(table.cell(0, 1).text, "7");
-  EXPECT_EQ(table.cell(0, 1).number, 7.0);
+  EXPECT_EQ(table.cell(0, 1).number(), 7.0);
   EXPECT_EQ(table.cell(0, 2).text, "a, \"b\"");
   EXPECT_EQ(table.cell(1, 1).text, "3.50");  // the number's own text
-  EXPECT_EQ(table.cell(1, 1).number, 3.5);
+  EXPECT_EQ(table.cell(1, 1).number(), 3.5);
   EXPECT_EQ(table.cell(1, 2).text, "two\nlines");
   EXPECT_TRUE(table.cell(2, 1).isMissing());
   EXPECT_EQ(table.cell(2, 2).text, "x");  // a text's blanks do not count
@@ -68,14 +68,14 @@ TEST(DelimitedTextReader, EmptyFieldsAndNaAreMissingOtherTextsAreTexts) {
 TEST(DelimitedTextReader, TabSeparatedKeepsBlanksOutOfFields) {
   const DataTable table = parseDelimitedText("g\tname\n1\t a b \n", "t.tsv", FieldSeparator::tab);
   ASSERT_EQ(table.columnCount(), 2u);
-  EXPECT_EQ(table.cell(0, 0).number, 1.0);
+  EXPECT_EQ(table.cell(0, 0).number(), 1.0);
   EXPECT_EQ(table.cell(0, 1).text, "a b");
 }
 
 TEST(DelimitedTextReader, LastLineWithoutLineEnd) {
   const DataTable table = csv("a,b\n1,2");
   ASSERT_EQ(table.rowCount(), 1u);
-  EXPECT_EQ(table.cell(0, 1).number, 2.0);
+  EXPECT_EQ(table.cell(0, 1).number(), 2.0);
 }
 
 struct ReadingFault {

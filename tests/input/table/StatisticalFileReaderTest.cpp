@@ -52,13 +52,13 @@ TEST_P(StatisticalFileReader, NumbersTextsAndMissingValues) {
   EXPECT_EQ(table.cell(0, 0).text, "red");
   EXPECT_EQ(table.cell(2, 0).text, "blue");
   EXPECT_TRUE(table.cell(3, 0).isMissing());  // an empty text
-  EXPECT_EQ(table.cell(2, 1).number, 10.0);
+  EXPECT_EQ(table.cell(2, 1).number(), 10.0);
   EXPECT_TRUE(table.cell(0, 2).isNumber());
-  EXPECT_EQ(table.cell(0, 2).number, 7.0);
+  EXPECT_EQ(table.cell(0, 2).number(), 7.0);
   EXPECT_TRUE(table.cell(0, 2).text.empty());  // binary: no text of its own
   EXPECT_TRUE(table.cell(1, 2).isMissing());   // system missing
   EXPECT_TRUE(table.cell(2, 2).isMissing());   // declared or tagged missing
-  EXPECT_EQ(table.cell(3, 2).number, 0.1);     // the double as stored
+  EXPECT_EQ(table.cell(3, 2).number(), 0.1);   // the double as stored
   EXPECT_EQ(table.origin(3).dataRow, 4);
   EXPECT_EQ(table.origin(3).line, 0);
 }
