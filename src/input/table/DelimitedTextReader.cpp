@@ -7,7 +7,6 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,7 +88,6 @@ class RecordCollector {
   void rethrowFailure() const {
     if (failure_) std::rethrow_exception(failure_);
   }
-  bool inRecord() const { return inRecord_; }
   long recordLine() const { return recordLine_; }
   bool hasHeader() const { return table_.has_value(); }
   const ProblemList& problems() const { return problems_; }
@@ -124,7 +122,9 @@ void onRecordEnd(int, void* collector) { static_cast<RecordCollector*>(collector
 class LineFeeder {
  public:
   LineFeeder(const std::string& sourceName, FieldSeparator separator, std::size_t totalSize)
-      : sourceName_(sourceName), collector_(sourceName, totalSize) {
+      : sourceName_(sourceName),
+        collector_(sourceName, totalSize),
+        tabSeparates_(separator == FieldSeparator::tab) {
     if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0)
       malformed(sourceName, 0, "cannot start the CSV parser");
     if (separator == FieldSeparator::tab) {
@@ -166,7 +166,10 @@ class LineFeeder {
  private:
   void feedLine(std::string_view text) {
     ++line_;
-    const bool blank = text == "\n" || text == "\r\n" || text == "\r";
+    // A line of blanks alone holds no record (a tab separates fields in TSV).
+    const bool blank = std::all_of(text.begin(), text.end(), [this](char c) {
+      return c == ' ' || c == '\r' || c == '\n' || (c == '\t' && !tabSeparates_);
+    });
     collector_.startLine(line_, blank);
     const std::size_t parsed =
         csv_parse(&parser_, text.data(), text.size(), onField, onRecordEnd, &collector_);
@@ -180,6 +183,7 @@ class LineFeeder {
   const std::string& sourceName_;
   csv_parser parser_{};
   RecordCollector collector_;
+  bool tabSeparates_;
   long line_ = 0;
 };
 

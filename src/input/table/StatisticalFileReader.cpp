@@ -17,8 +17,8 @@ namespace kolvan::table {
 
 namespace {
 
-// Rows reserved up front at most, whatever the file's header claims.
-constexpr long kMostReservedRows = 1'000'000;
+// Cells reserved up front at most, whatever the file's header claims.
+constexpr std::size_t kMostReservedCells = std::size_t{1} << 24;
 
 // The parser's state between callbacks. ReadStat calls back through C, so no
 // exception may leave a callback: the first one is kept and thrown after.
@@ -34,7 +34,9 @@ struct ValueCollector {
   DataTable& ensureTable() {
     if (!table) {
       table.emplace(sourceName, names);
-      table->reserveRows(static_cast<std::size_t>(reservedRows));
+      const std::size_t columns = std::max<std::size_t>(names.size(), 1);
+      table->reserveRows(
+          std::min(static_cast<std::size_t>(reservedRows), kMostReservedCells / columns));
     }
     return *table;
   }
@@ -42,7 +44,7 @@ struct ValueCollector {
 
 int onMetadata(readstat_metadata_t* metadata, void* context) {
   auto& collector = *static_cast<ValueCollector*>(context);
-  collector.reservedRows = std::clamp<long>(readstat_get_row_count(metadata), 0, kMostReservedRows);
+  collector.reservedRows = std::max(readstat_get_row_count(metadata), 0);
   return READSTAT_HANDLER_OK;
 }
 

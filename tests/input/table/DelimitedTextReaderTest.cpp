@@ -27,7 +27,7 @@ std::string problemsOf(const std::string& text, FieldSeparator separator = Field
 TEST(DelimitedTextReader, QuotingByteOrderMarkAndLineEnds) {
   // A byte order mark, CRLF line ends, a quoted field with a comma, a doubled
   // quote and a line end inside it, blanks around unquoted fields dropped,
-  // blanks inside quotes kept, an empty line skipped.
+  // blanks inside quotes kept, a line of blanks skipped.
   const DataTable table =
       csv("\xEF\xBB\xBFgroup,\"  LIKING\",note\r\n"
           "1, 7 ,\"a, \"\"b\"\"\"\r\n"
@@ -48,7 +48,7 @@ TEST(DelimitedTextReader, QuotingByteOrderMarkAndLineEnds) {
   EXPECT_EQ(table.cell(1, 2).text, "two\nlines");
   EXPECT_TRUE(table.cell(2, 1).isMissing());
   EXPECT_EQ(table.cell(2, 2).text, "x");  // a text's blanks do not count
-  // Rows are numbered after the header; lines count the empty one.
+  // Rows are numbered after the header; lines count the one of blanks.
   EXPECT_EQ(table.origin(0).dataRow, 1);
   EXPECT_EQ(table.origin(0).line, 2);
   EXPECT_EQ(table.origin(1).dataRow, 2);
