@@ -231,6 +231,31 @@ TEST(CardDeck, LongFormatsContinueOnFurtherCards) {
   std::filesystem::remove_all(hand.folder);
 }
 
+// Thirty groups of 4 and 5 persons: the group size card holds 27 sizes in
+// columns 1-2, 4-5, ..., 79-80 and goes on with the other 3 on a second line.
+TEST(CardDeck, GroupSizesOfThirtyGroupsOnTwoCards) {
+  Rows rows;
+  for (int g = 1; g <= 30; ++g)
+    rows = testing::joined({rows, testing::completeGroup(std::to_string(g), 4 + g % 2, 1)});
+  TableRequest request = testing::basicRequest();
+  request.title = "THIRTY GROUPS";
+  const CardDeck deck = buildCardDeck(
+      request, testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows)),
+      nullptr);
+  const std::vector<std::string> setup = kolvan::testing::splitLines(deck.setupText);
+  ASSERT_GT(setup.size(), 4u);
+  std::string sizes;
+  for (int g = 1; g <= 27; ++g) sizes += (g == 1 ? "" : " ") + std::string(g % 2 ? " 5" : " 4");
+  EXPECT_EQ(setup[2], sizes);
+  EXPECT_EQ(setup[2].size(), 80u);
+  EXPECT_EQ(setup[3], " 4  5  4");
+  const auto run = kolvan::testing::runKolvan(deck.setupText, deck.dataText);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.listing.find("END OF PROCESSING FOR  30 GROUPS"), std::string::npos);
+  EXPECT_EQ(run.listing.find("DATA STILL REMAIN"), std::string::npos);
+  std::filesystem::remove_all(run.folder);
+}
+
 TEST(CardDeck, InstructionsNameTheResultFilesInTheirOrder) {
   CardDeck deck;
   EXPECT_EQ(deck.ioInstructions("setup.txt", "data.txt", "out.txt"),
