@@ -1,5 +1,9 @@
 #include "input/table/DataTable.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -23,9 +27,26 @@ DataTable::DataTable(std::string sourceName, std::vector<std::string> columnName
       textCells_(columnNames_.size(), 0),
       numberCells_(columnNames_.size(), 0) {}
 
+namespace {
+
+// Large stores are asked to use huge pages where the system offers them on
+// request: a table of millions of cells would otherwise take a page fault
+// for every 512 cells, which costs more than reading them.
+void adviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+  const auto first = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
 void DataTable::reserveRows(std::size_t rows) {
   origins_.reserve(rows);
   cells_.reserve(rows * columnNames_.size());
+  adviseHugePages(cells_.data(), cells_.capacity() * sizeof(StoredCell));
 }
 
 void DataTable::beginRow(RowOrigin origin) {
