@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/table/ConstructSpecification.h"
+#include "input/table/ConstructDefinitions.h"
 #include "input/table/DataTable.h"
 #include "input/table/TableProblem.h"
 #include "input/table/TableRequest.h"

@@ -1,4 +1,4 @@
-#include "input/table/ConstructSpecification.h"
+#include "input/table/ConstructDefinitions.h"
 
 #include <charconv>
 
