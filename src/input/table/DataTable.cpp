@@ -1,0 +1,178 @@
+#include "input/table/DataTable.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "input/table/NumberText.h"
+#include "input/table/TableProblem.h"
+
+namespace kolvan::table {
+
+std::string_view trimBlanks(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  return text.substr(first, last - first);
+}
+
+DataTable::DataTable(std::string sourceName, std::vector<std::string> columnNames)
+    : sourceName_(std::move(sourceName)),
+      columnNames_(std::move(columnNames)),
+      textCells_(columnNames_.size(), 0),
+      numberCells_(columnNames_.size(), 0) {}
+
+namespace {
+
+// Large stores are asked to use huge pages where the system offers them on
+// request: a table of millions of cells would otherwise take a page fault
+// for every 512 cells, which costs more than reading them.
+void adviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+  const auto first = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
+void DataTable::reserveRows(std::size_t rows) {
+  origins_.reserve(rows);
+  cells_.reserve(rows * columnNames_.size());
+  adviseHugePages(cells_.data(), cells_.capacity() * sizeof(StoredCell));
+}
+
+void DataTable::beginRow(RowOrigin origin) {
+  if (rowOpen_) endRow();
+  origins_.push_back(origin);
+  rowStart_ = cells_.size();
+  rowOpen_ = true;
+}
+
+std::size_t DataTable::cellsInRow() const { return rowOpen_ ? cells_.size() - rowStart_ : 0; }
+
+void DataTable::tooLarge(const std::string& message) const {
+  TableProblem problem{sourceName_, 0, 0, "", message};
+  if (!origins_.empty()) {
+    problem.line = origins_.back().line;
+    problem.dataRow = origins_.back().dataRow;
+  }
+  const std::size_t column = cellsInRow();
+  if (column < columnNames_.size()) problem.column = columnNames_[column];
+  throw TableProblemsError(std::move(problem));
+}
+
+void DataTable::store(StoredCell cell) {
+  const std::size_t column = cellsInRow();
+  if (column >= columnNames_.size()) return;  // the reader reports the surplus fields
+  if (cell.kind == CellKind::text) ++textCells_[column];
+  if (cell.kind == CellKind::number) ++numberCells_[column];
+  cells_.push_back(cell);
+}
+
+DataTable::StoredCell DataTable::storedText(std::string_view text, CellKind kind) {
+  StoredCell cell;
+  cell.kind = kind;
+  if (text.size() <= kInlineText) {
+    std::copy(text.begin(), text.end(), cell.bytes.begin());
+    cell.inlineLength = static_cast<std::uint8_t>(text.size());
+    return cell;
+  }
+  if (text.size() > kLongestCell)
+    tooLarge("a cell of " + std::to_string(text.size()) + " characters; at most " +
+             std::to_string(kLongestCell) + " are read");
+  if (text_.size() + text.size() > kMostText) tooLarge("more text than a table can hold");
+  const auto offset = static_cast<std::uint32_t>(text_.size());
+  const auto length = static_cast<std::uint16_t>(text.size());
+  std::memcpy(cell.bytes.data(), &offset, sizeof offset);
+  std::memcpy(cell.bytes.data() + sizeof offset, &length, sizeof length);
+  cell.inlineLength = kTextOutside;
+  text_.append(text);
+  return cell;
+}
+
+void DataTable::addField(std::string_view field) {
+  const std::string_view text = trimBlanks(field);
+  if (text.empty() || text == "NA")
+    addMissing();
+  else
+    store(storedText(text, isPlainNumber(text) ? CellKind::number : CellKind::text));
+}
+
+void DataTable::addMissing() { store(StoredCell{}); }
+
+void DataTable::addBinaryNumber(double value) {
+  if (binaryNumbers_.size() >= kMostText) tooLarge("more numbers than a table can hold");
+  StoredCell cell;
+  cell.kind = CellKind::number;
+  cell.inlineLength = kBinaryNumber;
+  const auto index = static_cast<std::uint32_t>(binaryNumbers_.size());
+  std::memcpy(cell.bytes.data(), &index, sizeof index);
+  binaryNumbers_.push_back(value);
+  store(cell);
+}
+
+void DataTable::endRow() {
+  if (!rowOpen_) return;
+  while (cellsInRow() < columnNames_.size()) addMissing();
+  rowOpen_ = false;
+}
+
+void DataTable::abandonRow() {
+  if (!rowOpen_) return;
+  for (std::size_t i = rowStart_; i < cells_.size(); ++i) {
+    const std::size_t column = i - rowStart_;
+    if (cells_[i].kind == CellKind::text) --textCells_[column];
+    if (cells_[i].kind == CellKind::number) --numberCells_[column];
+  }
+  cells_.resize(rowStart_);
+  origins_.pop_back();
+  rowOpen_ = false;
+}
+
+std::string_view DataTable::trimmedColumnName(std::size_t column) const {
+  return trimBlanks(columnNames_[column]);
+}
+
+std::vector<std::size_t> DataTable::findColumns(std::string_view name) const {
+  std::vector<std::size_t> found;
+  const std::string_view wanted = trimBlanks(name);
+  for (std::size_t c = 0; c < columnNames_.size(); ++c)
+    if (trimmedColumnName(c) == wanted) found.push_back(c);
+  return found;
+}
+
+CellView DataTable::cell(std::size_t row, std::size_t column) const {
+  const StoredCell& stored = cells_[row * columnNames_.size() + column];
+  CellView view;
+  view.kind = stored.kind;
+  if (stored.kind == CellKind::missing) return view;
+  if (stored.inlineLength <= kInlineText) {
+    view.text = std::string_view(stored.bytes.data(), stored.inlineLength);
+    return view;
+  }
+  std::uint32_t offset = 0;
+  std::memcpy(&offset, stored.bytes.data(), sizeof offset);
+  if (stored.inlineLength == kBinaryNumber) {
+    view.binaryNumber = binaryNumbers_[offset];
+    return view;
+  }
+  std::uint16_t length = 0;
+  std::memcpy(&length, stored.bytes.data() + sizeof offset, sizeof length);
+  view.text = std::string_view(text_).substr(offset, length);
+  return view;
+}
+
+double CellView::number() const {
+  if (kind != CellKind::number) return 0.0;
+  return text.empty() ? binaryNumber : plainNumberValue(text);
+}
+
+}  // namespace kolvan::table

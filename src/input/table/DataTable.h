@@ -1,0 +1,105 @@
+#pragma once
+// One table in memory, as read from a CSV, TSV, SPSS, Stata or SAS file:
+// named columns, and rows of cells that are missing, a number or a text.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kolvan::table {
+
+enum class CellKind : std::uint8_t { missing, number, text };
+
+struct CellView {
+  CellKind kind = CellKind::missing;
+  std::string_view text;      // a text; for a number its decimal text as written,
+                              // empty when the file held it in binary
+  double binaryNumber = 0.0;  // the value of a number held in binary
+
+  bool isMissing() const { return kind == CellKind::missing; }
+  bool isNumber() const { return kind == CellKind::number; }
+  bool isText() const { return kind == CellKind::text; }
+  // The value of a number (correctly rounded to double from its text).
+  double number() const;
+};
+
+// Where a row came from: its data row (1 for the first row after the header)
+// and, for a text file, the line on which it begins (0 for binary files).
+struct RowOrigin {
+  long dataRow = 0;
+  long line = 0;
+};
+
+class DataTable {
+ public:
+  // The longest cell, in bytes, and the most text a table holds in all.
+  static constexpr std::size_t kLongestCell = 65535;
+  static constexpr std::size_t kMostText = 0xFFFFFFFFu;
+
+  DataTable(std::string sourceName, std::vector<std::string> columnNames);
+
+  // Filling, row by row. A row holds as many cells as there are columns;
+  // endRow pads a short row with missing cells. Too long a cell, or too
+  // much text in all, throws TableProblemsError naming the row.
+  void beginRow(RowOrigin origin);
+  // A field as written in a text file: blanks around it are dropped; empty
+  // or NA is missing, a plain number is a number, anything else a text.
+  void addField(std::string_view field);
+  void addMissing();
+  void addBinaryNumber(double value);
+  void endRow();
+  void abandonRow();  // drops the row begun last
+  std::size_t cellsInRow() const;
+  void reserveRows(std::size_t rows);
+
+  const std::string& sourceName() const { return sourceName_; }
+  std::size_t rowCount() const { return origins_.size(); }
+  std::size_t columnCount() const { return columnNames_.size(); }
+  const std::string& columnName(std::size_t column) const { return columnNames_[column]; }
+  // The name without the blanks around it, as options refer to it.
+  std::string_view trimmedColumnName(std::size_t column) const;
+  // Every column whose name, blanks around it dropped, is 'name' (also trimmed).
+  std::vector<std::size_t> findColumns(std::string_view name) const;
+  bool columnHoldsText(std::size_t column) const { return textCells_[column] > 0; }
+  bool columnHoldsNumbers(std::size_t column) const { return numberCells_[column] > 0; }
+
+  CellView cell(std::size_t row, std::size_t column) const;
+  RowOrigin origin(std::size_t row) const { return origins_[row]; }
+
+ private:
+  // Eight bytes a cell. A text of up to six characters (most values and
+  // identifiers) stands in the cell itself; a longer one in text_, the cell
+  // holding its offset and length; a binary number in binaryNumbers_, the
+  // cell holding its index.
+  static constexpr std::size_t kInlineText = 6;
+  static constexpr std::uint8_t kTextOutside = 0xFF;
+  static constexpr std::uint8_t kBinaryNumber = 0xFE;
+  struct StoredCell {
+    std::array<char, kInlineText> bytes{};
+    std::uint8_t inlineLength = 0;
+    CellKind kind = CellKind::missing;
+  };
+
+  void store(StoredCell cell);
+  StoredCell storedText(std::string_view text, CellKind kind);
+  [[noreturn]] void tooLarge(const std::string& message) const;
+
+  std::string sourceName_;
+  std::vector<std::string> columnNames_;
+  std::vector<std::size_t> textCells_;
+  std::vector<std::size_t> numberCells_;
+  std::vector<StoredCell> cells_;
+  std::vector<RowOrigin> origins_;
+  std::string text_;
+  std::vector<double> binaryNumbers_;
+  std::size_t rowStart_ = 0;
+  bool rowOpen_ = false;
+};
+
+// The blanks (spaces and tabs) around a text removed.
+std::string_view trimBlanks(std::string_view text);
+
+}  // namespace kolvan::table

@@ -1,0 +1,176 @@
+#include "input/table/GroupChecks.h"
+
+#include "input/table/NumberText.h"
+
+namespace kolvan::table {
+
+namespace {
+
+// The total number dropped stands in columns 25-27 of the problem card.
+constexpr std::size_t kMostDroppedInAll = 999;
+
+class GroupChecker {
+ public:
+  GroupChecker(const DataTable& ratings, const DataTable* persons, const StudyLayout& layout,
+               const TableRequest& request, ProblemList& problems)
+      : ratings_(ratings),
+        persons_(persons),
+        layout_(layout),
+        request_(request),
+        problems_(problems) {}
+
+  void checkSize(const StudyGroup& group) {
+    const std::size_t kept = group.keptCount();
+    const std::string name = "group '" + group.identifier + "' has ";
+    const std::string after =
+        group.droppedCount() == 0
+            ? std::string()
+            : " after dropping " + std::to_string(group.droppedCount()) + " incomplete";
+    const std::string persons = std::to_string(kept) + " persons" + after;
+    if (group.size() > kMostPersons)
+      groupProblem(name + std::to_string(group.size()) + " persons; a group has at most 45");
+    else if (kept < 3)
+      groupProblem(name + persons + "; a group needs at least 4, or 3 with --no-reciprocity");
+    else if (kept == 3 && !request_.noReciprocity)
+      groupProblem(name + persons + "; a group of three needs --no-reciprocity");
+    else if (request_.jackknife && kept + (request_.noReciprocity ? 1 : 0) == 4)
+      groupProblem(name + persons +
+                   "; the jackknife needs at least 5 persons, or 4 with --no-reciprocity");
+  }
+
+  void checkRatings(const StudyGroup& group) {
+    if (!group.hasGrid()) return;
+    const std::size_t n = group.size();
+    for (std::size_t actor = 0; actor < n; ++actor) {
+      if (group.dropped[actor]) continue;
+      for (std::size_t partner = 0; partner < n; ++partner) {
+        if (group.dropped[partner]) continue;
+        const long row = group.ratingRow(actor, partner);
+        if (actor == partner) {
+          checkSelfRow(group, actor, row);
+          continue;
+        }
+        if (row == kNoRow) {
+          groupProblem("group '" + group.identifier + "': no row for actor '" +
+                       group.persons[actor] + "' and partner '" + group.persons[partner] + "'");
+          continue;
+        }
+        checkValues(static_cast<std::size_t>(row));
+      }
+    }
+    for (const RepeatedRating& repeated : group.repeatedRatings) {
+      if (group.dropped[repeated.actor] || group.dropped[repeated.partner]) continue;
+      const RowOrigin origin = ratings_.origin(repeated.row);
+      problems_.add({ratings_.sourceName(), origin.line, origin.dataRow, "",
+                     "group '" + group.identifier + "', actor '" + group.persons[repeated.actor] +
+                         "' and partner '" + group.persons[repeated.partner] +
+                         "' again (first in row " +
+                         std::to_string(ratings_.origin(repeated.firstRow).dataRow) + ")"});
+    }
+  }
+
+  void checkPersonality(const StudyGroup& group) {
+    if (!persons_) return;
+    for (std::size_t person = 0; person < group.size(); ++person) {
+      if (group.dropped[person]) continue;
+      const long row = group.personRows[person];
+      if (row == kNoRow) {
+        problems_.add({persons_->sourceName(), 0, 0, "",
+                       "person '" + group.persons[person] + "' of group '" + group.identifier +
+                           "' has no row"});
+        continue;
+      }
+      for (const std::size_t column : layout_.personVariableColumns)
+        checkValue(*persons_, static_cast<std::size_t>(row), column, false);
+    }
+  }
+
+ private:
+  void groupProblem(std::string message) {
+    problems_.add({ratings_.sourceName(), 0, 0, "", std::move(message)});
+  }
+
+  void checkSelfRow(const StudyGroup& group, std::size_t person, long row) {
+    if (request_.selfRatings) {
+      if (row == kNoRow)
+        groupProblem("group '" + group.identifier +
+                     "': no self rating row (actor = partner) for '" + group.persons[person] + "'");
+      else
+        checkValues(static_cast<std::size_t>(row));
+      return;
+    }
+    if (row == kNoRow) return;
+    for (const std::size_t column : layout_.variableColumns)
+      if (!ratings_.cell(static_cast<std::size_t>(row), column).isMissing())
+        rowProblem(ratings_, static_cast<std::size_t>(row), column,
+                   "a self rating (actor = partner) without --self: leave it empty or give "
+                   "--self");
+  }
+
+  void checkValues(std::size_t row) {
+    for (const std::size_t column : layout_.variableColumns)
+      checkValue(ratings_, row, column, true);
+  }
+
+  void checkValue(const DataTable& table, std::size_t row, std::size_t column, bool dyadic) {
+    const CellView cell = table.cell(row, column);
+    if (cell.isMissing()) {
+      rowProblem(table, row, column, "missing value");
+      return;
+    }
+    if (cell.isText()) {
+      rowProblem(table, row, column, "not a number: '" + std::string(cell.text) + "'");
+      return;
+    }
+    const bool fits = cell.text.empty() ? singlePrecisionValue(cell.number()).has_value()
+                                        : readsAsSinglePrecision(cell.text);
+    const std::string shown =
+        cell.text.empty() ? shortestText(cell.number()) : std::string(cell.text);
+    if (!fits) {
+      rowProblem(table, row, column, "value " + shown + " is too large (single precision)");
+      return;
+    }
+    if (dyadic && layout_.range && !layout_.range->holds(cell.number()))
+      rowProblem(table, row, column,
+                 "value " + shown + " is outside the range " + layout_.range->text);
+  }
+
+  void rowProblem(const DataTable& table, std::size_t row, std::size_t column,
+                  std::string message) {
+    const RowOrigin origin = table.origin(row);
+    problems_.add({table.sourceName(), origin.line, origin.dataRow, table.columnName(column),
+                   std::move(message)});
+  }
+
+  const DataTable& ratings_;
+  const DataTable* persons_;
+  const StudyLayout& layout_;
+  const TableRequest& request_;
+  ProblemList& problems_;
+};
+
+}  // namespace
+
+void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings,
+                 const DataTable* persons, const StudyLayout& layout, const TableRequest& request,
+                 ProblemList& problems) {
+  if (groups.empty())
+    problems.add({ratings.sourceName(), 0, 0, "", "the table has no rows of ratings"});
+  if (groups.size() > kMostGroups)
+    problems.add({ratings.sourceName(), 0, 0, "",
+                  std::to_string(groups.size()) + " groups; at most 200 are analysed in one run"});
+  GroupChecker checker(ratings, persons, layout, request, problems);
+  std::size_t dropped = 0;
+  for (const StudyGroup& group : groups) {
+    checker.checkSize(group);
+    checker.checkRatings(group);
+    checker.checkPersonality(group);
+    dropped += group.droppedCount();
+  }
+  if (dropped > kMostDroppedInAll)
+    problems.add({ratings.sourceName(), 0, 0, "",
+                  std::to_string(dropped) +
+                      " incomplete persons to drop in all; at most 999 can be dropped"});
+}
+
+}  // namespace kolvan::table

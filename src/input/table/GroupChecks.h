@@ -1,0 +1,21 @@
+#pragma once
+// The checks of the groups before any analysis, on the persons that stay:
+// the group-size rules, a row for every ordered pair of distinct persons and
+// no pair twice, every dyadic value a number within the range (and within
+// single precision), self ratings only with --self (then a row for every
+// person), every personality value a number.
+#include <vector>
+
+#include "input/table/DataTable.h"
+#include "input/table/StudyGroups.h"
+#include "input/table/StudyLayout.h"
+#include "input/table/TableProblem.h"
+#include "input/table/TableRequest.h"
+
+namespace kolvan::table {
+
+void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings,
+                 const DataTable* persons, const StudyLayout& layout, const TableRequest& request,
+                 ProblemList& problems);
+
+}  // namespace kolvan::table

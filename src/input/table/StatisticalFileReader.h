@@ -1,0 +1,17 @@
+#pragma once
+// SPSS (.sav, .zsav), Stata (.dta) and SAS (.sas7bdat) data files through
+// ReadStat. System missing values, tagged missing values and the values that
+// a variable declares missing (user-defined missing values and ranges) are
+// missing; a text variable's empty or NA values too. Numbers stay binary.
+#include <filesystem>
+
+#include "input/table/DataTable.h"
+
+namespace kolvan::table {
+
+enum class StatisticalFileKind { spss, stata, sas };
+
+// Throws TableProblemsError when the file cannot be opened or read.
+DataTable readStatisticalFile(const std::filesystem::path& path, StatisticalFileKind kind);
+
+}  // namespace kolvan::table

@@ -1,0 +1,246 @@
+#include "input/table/StudyLayout.h"
+
+#include <algorithm>
+
+#include "input/table/Labels.h"
+#include "input/table/NumberText.h"
+
+namespace kolvan::table {
+
+namespace {
+
+// The reverse card holds the limit in columns 1-5.
+constexpr std::size_t kReverseLimitWidth = 5;
+
+std::optional<std::size_t> resolveColumn(const DataTable& table, const std::string& name,
+                                         const std::string& option, ProblemList& problems) {
+  if (trimBlanks(name).empty()) {
+    problems.add({option, 0, 0, "", "no column given"});
+    return std::nullopt;
+  }
+  const std::vector<std::size_t> found = table.findColumns(name);
+  if (found.empty()) {
+    problems.add(
+        {option, 0, 0, std::string(trimBlanks(name)), "no such column in " + table.sourceName()});
+    return std::nullopt;
+  }
+  if (found.size() > 1) {
+    problems.add(
+        {option, 0, 0, std::string(trimBlanks(name)),
+         std::to_string(found.size()) + " columns of " + table.sourceName() + " have this name"});
+    return std::nullopt;
+  }
+  return found.front();
+}
+
+// The columns of the listed names, or by default every column that holds
+// numbers and nothing else, but the excluded ones and those without a name.
+std::vector<std::size_t> resolveValueColumns(const DataTable& table,
+                                             const std::vector<std::string>& names,
+                                             const std::vector<std::size_t>& excluded,
+                                             const std::string& option, ProblemList& problems) {
+  std::vector<std::size_t> columns;
+  const auto isExcluded = [&](std::size_t c) {
+    return std::find(excluded.begin(), excluded.end(), c) != excluded.end();
+  };
+  if (names.empty()) {
+    for (std::size_t c = 0; c < table.columnCount(); ++c)
+      if (!isExcluded(c) && !table.trimmedColumnName(c).empty() && table.columnHoldsNumbers(c) &&
+          !table.columnHoldsText(c))
+        columns.push_back(c);
+    return columns;
+  }
+  for (const std::string& name : names) {
+    const std::optional<std::size_t> column = resolveColumn(table, name, option, problems);
+    if (!column) continue;
+    if (isExcluded(*column)) {
+      problems.add({option, 0, 0, std::string(trimBlanks(name)),
+                    "the column identifies groups or persons; it cannot be a variable"});
+      continue;
+    }
+    if (std::find(columns.begin(), columns.end(), *column) != columns.end()) {
+      problems.add({option, 0, 0, std::string(trimBlanks(name)), "the column is named twice"});
+      continue;
+    }
+    columns.push_back(*column);
+  }
+  return columns;
+}
+
+std::vector<std::string> namesOf(const DataTable& table, const std::vector<std::size_t>& columns) {
+  std::vector<std::string> names;
+  for (const std::size_t c : columns) names.push_back(table.columnName(c));
+  return names;
+}
+
+void resolvePersons(const TableRequest& request, const DataTable& persons, StudyLayout& layout,
+                    ProblemList& problems) {
+  const std::optional<std::size_t> group =
+      resolveColumn(persons, request.groupColumn, "--persons", problems);
+  std::string personName = request.personColumn;
+  if (personName.empty()) {
+    if (!persons.findColumns(request.actorColumn).empty())
+      personName = request.actorColumn;
+    else if (!persons.findColumns(request.partnerColumn).empty())
+      personName = request.partnerColumn;
+  }
+  std::optional<std::size_t> person;
+  if (personName.empty())
+    problems.add({"--person-column", 0, 0, "",
+                  "the persons file " + persons.sourceName() + " has no column '" +
+                      request.actorColumn + "' or '" + request.partnerColumn +
+                      "': name its person column"});
+  else
+    person =
+        resolveColumn(persons, personName,
+                      request.personColumn.empty() ? "--persons" : "--person-column", problems);
+  if (group && person && *group == *person)
+    problems.add(
+        {"--persons", 0, 0, personName, "the same column cannot identify both groups and persons"});
+  std::vector<std::size_t> excluded;
+  if (group) excluded.push_back(*group);
+  if (person) excluded.push_back(*person);
+  layout.personVariableColumns =
+      resolveValueColumns(persons, request.personVariables, excluded, "--person-vars", problems);
+  const std::size_t count = layout.personVariableColumns.size();
+  if (count == 0 && request.personVariables.empty())
+    problems.add({persons.sourceName(), 0, 0, "",
+                  "no personality variable: no column but the group and person columns holds "
+                  "only numbers (name them with --person-vars)"});
+  if (count > kMostPersonalityVariables)
+    problems.add({persons.sourceName(), 0, 0, "",
+                  std::to_string(count) + " personality variables; at most " +
+                      std::to_string(kMostPersonalityVariables) +
+                      " are analysed (choose them with --person-vars)"});
+  const std::vector<std::string> names = namesOf(persons, layout.personVariableColumns);
+  checkLabels(names, persons.sourceName(), "personality variable", problems);
+  for (const std::string& name : names) layout.personVariableLabels.push_back(labelOf(name));
+  layout.personsGroupColumn = group.value_or(0);
+  layout.personsPersonColumn = person.value_or(0);
+}
+
+void resolveReversal(const TableRequest& request, const DataTable& ratings, StudyLayout& layout,
+                     ProblemList& problems) {
+  layout.reversed.assign(layout.variableColumns.size(), false);
+  if (request.reversedVariables.empty()) {
+    if (!request.reverseLimit.empty())
+      problems.add({"--reverse-limit", 0, 0, "", "given without --reverse"});
+    return;
+  }
+  for (const std::string& name : request.reversedVariables) {
+    std::size_t v = 0;
+    while (v < layout.variableColumns.size() &&
+           ratings.trimmedColumnName(layout.variableColumns[v]) != trimBlanks(name))
+      ++v;
+    if (v == layout.variableColumns.size())
+      problems.add(
+          {"--reverse", 0, 0, std::string(trimBlanks(name)), "not one of the dyadic variables"});
+    else
+      layout.reversed[v] = true;
+  }
+  const std::string_view limit = trimBlanks(request.reverseLimit);
+  if (limit.empty()) {
+    problems.add({"--reverse-limit", 0, 0, "",
+                  "--reverse needs the sum of the scale's upper and lower limits (10 for a 1-9 "
+                  "scale)"});
+  } else if (!isPlainNumber(limit)) {
+    problems.add({"--reverse-limit", 0, 0, "", "'" + std::string(limit) + "' is not a number"});
+  } else if (limit.size() > kReverseLimitWidth) {
+    problems.add({"--reverse-limit", 0, 0, "",
+                  "'" + std::string(limit) + "' is longer than the 5 columns of the reverse card"});
+  } else if (!readsAsSinglePrecision(limit)) {
+    problems.add({"--reverse-limit", 0, 0, "", "'" + std::string(limit) + "' is too large"});
+  } else {
+    layout.reverseLimitText = std::string(limit);
+  }
+}
+
+void checkOutputOptions(const TableRequest& request, ProblemList& problems) {
+  if (request.writesConstructResults() && !request.hasConstructs())
+    problems.add({"--construct-results", 0, 0, "",
+                  "the construct results file needs constructs (--constructs)"});
+  if (request.writesConstructResults() && (request.multivariate || request.groupReports))
+    problems.add({"--construct-results", 0, 0, "",
+                  "the construct results are written instead of the tables: leave out "
+                  "--multivariate and --group-reports"});
+  if (request.writesEffects() && request.effectPrinting != EffectPrinting::none &&
+      request.effectPrinting != EffectPrinting::marginalMeans)
+    problems.add({"--effects", 0, 0, "",
+                  "the effect estimates go to the effects file; the listing shows the marginal "
+                  "means only"});
+  if (holdsControlCharacter(request.title))
+    problems.add({"--title", 0, 0, "", "the title holds a control character"});
+}
+
+}  // namespace
+
+std::optional<ValueRange> parseValueRange(const std::string& text, ProblemList& problems) {
+  const std::size_t colon = text.find(':', 1);  // a sign may come first
+  const std::string_view low =
+      trimBlanks(std::string_view(text).substr(0, colon == std::string::npos ? 0 : colon));
+  const std::string_view high = colon == std::string::npos
+                                    ? std::string_view()
+                                    : trimBlanks(std::string_view(text).substr(colon + 1));
+  if (colon == std::string::npos || !isPlainNumber(low) || !isPlainNumber(high)) {
+    problems.add({"--range", 0, 0, "", "'" + text + "' is not LOW:HIGH with two numbers"});
+    return std::nullopt;
+  }
+  ValueRange range{plainNumberValue(low), plainNumberValue(high), text};
+  if (range.low > range.high) {
+    problems.add({"--range", 0, 0, "", "'" + text + "': LOW is above HIGH"});
+    return std::nullopt;
+  }
+  return range;
+}
+
+StudyLayout resolveStudyLayout(const TableRequest& request, const DataTable& ratings,
+                               const DataTable* persons, ProblemList& problems) {
+  StudyLayout layout;
+  const auto group = resolveColumn(ratings, request.groupColumn, "--group", problems);
+  const auto actor = resolveColumn(ratings, request.actorColumn, "--actor", problems);
+  const auto partner = resolveColumn(ratings, request.partnerColumn, "--partner", problems);
+  if (actor && (actor == group || actor == partner))
+    problems.add(
+        {"--actor", 0, 0, request.actorColumn, "the column is also given as --group or --partner"});
+  if (partner && partner == group)
+    problems.add({"--partner", 0, 0, request.partnerColumn, "the column is also given as --group"});
+  std::vector<std::size_t> identifiers;
+  for (const auto& column : {group, actor, partner})
+    if (column) identifiers.push_back(*column);
+  layout.groupColumn = group.value_or(0);
+  layout.actorColumn = actor.value_or(0);
+  layout.partnerColumn = partner.value_or(0);
+
+  layout.variableColumns =
+      resolveValueColumns(ratings, request.variables, identifiers, "--vars", problems);
+  const std::size_t count = layout.variableColumns.size();
+  if (count == 0 && request.variables.empty())
+    problems.add({ratings.sourceName(), 0, 0, "",
+                  "no dyadic variable: no column but the group, actor and partner columns holds "
+                  "only numbers (name them with --vars)"});
+  if (count > kMostVariables)
+    problems.add({ratings.sourceName(), 0, 0, "",
+                  std::to_string(count) + " dyadic variables; at most " +
+                      std::to_string(kMostVariables) + " are analysed (choose them with --vars)"});
+  const std::vector<std::string> names = namesOf(ratings, layout.variableColumns);
+  checkLabels(names, ratings.sourceName(), "dyadic variable", problems);
+  for (const std::string& name : names) layout.variableLabels.push_back(labelOf(name));
+
+  if (persons) {
+    layout.hasPersons = true;
+    resolvePersons(request, *persons, layout, problems);
+  }
+  if (request.hasConstructs()) {
+    std::vector<std::string> trimmedNames;
+    for (const std::size_t c : layout.variableColumns)
+      trimmedNames.emplace_back(ratings.trimmedColumnName(c));
+    layout.constructs =
+        layOutConstructs(parseConstructs(request.constructs, problems), trimmedNames, problems);
+  }
+  resolveReversal(request, ratings, layout, problems);
+  if (!request.valueRange.empty()) layout.range = parseValueRange(request.valueRange, problems);
+  checkOutputOptions(request, problems);
+  return layout;
+}
+
+}  // namespace kolvan::table

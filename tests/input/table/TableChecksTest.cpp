@@ -1,0 +1,273 @@
+// Every check of a table before any analysis, one case a row: the table (a
+// complete group edited), the options, and the report the run gives. The
+// expected lines follow from the rows of the table: data row k stands on
+// line k + 1, after the header.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "TableSupport.h"
+#include "input/table/TableProblem.h"
+
+namespace kolvan::table {
+namespace {
+
+using testing::completeGroup;
+using testing::joined;
+using testing::Rows;
+
+struct CheckCase {
+  const char* name = "";
+  std::function<Rows()> rows = nullptr;
+  std::function<void(TableRequest&)> options = nullptr;
+  std::string report = "";
+  std::vector<std::string> header = {"group", "actor", "partner", "x", "y"};
+  std::string persons = "";  // the persons file as CSV text; empty: none
+};
+
+std::string reportOf(const CheckCase& check) {
+  TableRequest request = testing::basicRequest();
+  std::optional<DataTable> persons;
+  if (!check.persons.empty()) {
+    request.personsFile = "p.csv";
+    persons = parseDelimitedText(check.persons, "p.csv", FieldSeparator::comma);
+  }
+  if (check.options) check.options(request);
+  const DataTable ratings = testing::ratingsTable(testing::csvText(check.header, check.rows()));
+  try {
+    buildCardDeck(request, ratings, persons ? &*persons : nullptr);
+  } catch (const TableProblemsError& error) {
+    return error.report();
+  }
+  return "";
+}
+
+// The 12 rows of a group of four, g1: row 1 is actor 1 with partner 2,
+// row 4 actor 2 with partner 1, row 12 actor 4 with partner 3.
+Rows groupOfFour() { return completeGroup("g1", 4, 2); }
+
+Rows withCell(int row, int column, const char* text) {
+  Rows rows = groupOfFour();
+  rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = text;
+  return rows;
+}
+
+class TableChecks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(TableChecks, ReportEveryProblemWithFileRowAndColumn) {
+  EXPECT_EQ(reportOf(GetParam()), GetParam().report);
+}
+
+const CheckCase kCases[] = {
+    {.name = "CompleteGroupHasNoProblem", .rows = groupOfFour, .report = ""},
+    {.name = "EmptyValue",
+     .rows = [] { return withCell(1, 3, ""); },
+     .report = "t.csv:2: row 1, column 'x': missing value\n"},
+    {.name = "NaValue",
+     .rows = [] { return withCell(5, 4, "NA"); },
+     .report = "t.csv:6: row 5, column 'y': missing value\n"},
+    {.name = "TextValue",
+     .rows = [] { return withCell(2, 3, "abc"); },
+     .options =
+         [](TableRequest& r) {
+           r.variables = {"x", "y"};
+         },
+     .report = "t.csv:3: row 2, column 'x': not a number: 'abc'\n"},
+    {.name = "MissingDyad",
+     .rows =
+         [] {
+           Rows rows = groupOfFour();
+           rows.erase(rows.begin() + 3);  // actor 2, partner 1
+           return rows;
+         },
+     .report = "t.csv: group 'g1': no row for actor '2' and partner '1'\n"},
+    {.name = "RepeatedDyad",
+     .rows =
+         [] {
+           Rows rows = groupOfFour();
+           rows.push_back(rows[0]);
+           return rows;
+         },
+     .report = "t.csv:14: row 13: group 'g1', actor '1' and partner '2' again (first in row 1)\n"},
+    {.name = "SelfRowWithValuesWithoutSelf",
+     .rows =
+         [] {
+           Rows rows = groupOfFour();
+           rows.push_back({"g1", "3", "3", "5", ""});
+           rows.push_back({"g1", "4", "4", "", ""});  // all missing: allowed
+           return rows;
+         },
+     .report = "t.csv:14: row 13, column 'x': a self rating (actor = partner) without --self: "
+               "leave it empty or give --self\n"},
+    {.name = "SelfRatingsWithoutSelfRows",
+     .rows =
+         [] {
+           Rows rows = groupOfFour();
+           for (const char* person : {"1", "2", "4"})
+             rows.push_back({"g1", person, person, "5", "5"});
+           return rows;
+         },
+     .options = [](TableRequest& r) { r.selfRatings = true; },
+     .report = "t.csv: group 'g1': no self rating row (actor = partner) for '3'\n"},
+    {.name = "GroupOfThreeNeedsNoReciprocity",
+     .rows =
+         [] {
+           return joined({groupOfFour(), completeGroup("g2", 3, 2)});
+         },
+     .report = "t.csv: group 'g2' has 3 persons; a group of three needs --no-reciprocity\n"},
+    {.name = "GroupOfTwo",
+     .rows =
+         [] {
+           return joined({groupOfFour(), completeGroup("g2", 2, 2)});
+         },
+     .options = [](TableRequest& r) { r.noReciprocity = true; },
+     .report = "t.csv: group 'g2' has 2 persons; a group needs at least 4, or 3 with "
+               "--no-reciprocity\n"},
+    {.name = "JackknifeNeedsFive",
+     .rows = groupOfFour,
+     .options = [](TableRequest& r) { r.jackknife = true; },
+     .report = "t.csv: group 'g1' has 4 persons; the jackknife needs at least 5 persons, or 4 "
+               "with --no-reciprocity\n"},
+    {.name = "JackknifeWithoutReciprocityTakesFour",
+     .rows = groupOfFour,
+     .options =
+         [](TableRequest& r) {
+           r.jackknife = true;
+           r.noReciprocity = true;
+         },
+     .report = ""},
+    {.name = "GroupOfFortySix",
+     .rows = [] { return completeGroup("big", 46, 2); },
+     .report = "t.csv: group 'big' has 46 persons; a group has at most 45\n"},
+    {.name = "TwoHundredAndOneGroups",
+     .rows =
+         [] {
+           Rows rows;
+           for (int g = 1; g <= 201; ++g)
+             rows = joined({rows, completeGroup(std::to_string(g), 4, 2)});
+           return rows;
+         },
+     .report = "t.csv: 201 groups; at most 200 are analysed in one run\n"},
+    {.name = "TwentyOneVariables",
+     .rows = [] { return completeGroup("g1", 4, 21); },
+     .report = "t.csv: 21 dyadic variables; at most 20 are analysed (choose them with --vars)\n",
+     .header = {"group", "actor", "partner", "v1",  "v2",  "v3",  "v4",  "v5",
+                "v6",    "v7",    "v8",      "v9",  "v10", "v11", "v12", "v13",
+                "v14",   "v15",   "v16",     "v17", "v18", "v19", "v20", "v21"}},
+    {.name = "ValueOutsideRange",
+     .rows = [] { return withCell(12, 4, "12"); },
+     .options = [](TableRequest& r) { r.valueRange = "1:9"; },
+     .report = "t.csv:13: row 12, column 'y': value 12 is outside the range 1:9\n"},
+    {.name = "ValueBeyondSinglePrecision",
+     .rows = [] { return withCell(3, 3, "4e38"); },
+     .report = "t.csv:4: row 3, column 'x': value 4e38 is too large (single precision)\n"},
+    {.name = "UnknownColumns",
+     .rows = groupOfFour,
+     .options =
+         [](TableRequest& r) {
+           r.groupColumn = "team";
+           r.variables = {"x", "z"};
+         },
+     .report = "--group: column 'team': no such column in t.csv\n"
+               "--vars: column 'z': no such column in t.csv\n"},
+    {.name = "IdentifierColumnAsVariable",
+     .rows = groupOfFour,
+     .options = [](TableRequest& r) { r.variables = {"actor"}; },
+     .report = "--vars: column 'actor': the column identifies groups or persons; it cannot be a "
+               "variable\n"},
+    {.name = "NoNumericColumn",
+     .rows =
+         [] {
+           Rows rows = withCell(1, 3, "?");
+           rows[1][4] = "n/a";
+           return rows;
+         },
+     .report = "t.csv: no dyadic variable: no column but the group, actor and partner columns "
+               "holds only numbers (name them with --vars)\n",
+     .header = {"group", "actor", "partner", "x", "note"}},
+    {.name = "RowWithoutActor",
+     .rows = [] { return withCell(2, 1, ""); },
+     .report = "t.csv:3: row 2, column 'actor': missing value: the row belongs to no group, "
+               "actor or partner\n"
+               "t.csv: group 'g1': no row for actor '1' and partner '3'\n"},
+    {.name = "LabelsCutToTheSameText",
+     .rows = groupOfFour,
+     .report = "t.csv: column 'friendliness_b': the dyadic variable names 'friendliness_a' and "
+               "'friendliness_b' both become the label 'friendline' (labels are cut to 10 "
+               "characters): shorten one of them\n",
+     .header = {"group", "actor", "partner", "friendliness_a", "friendliness_b"}},
+    {.name = "ConstructsLeavingAVariableOut",
+     .rows = groupOfFour,
+     .options = [](TableRequest& r) { r.constructs = "A=x;B=w"; },
+     .report = "--constructs: column 'w': not one of the dyadic variables\n"
+               "--constructs: column 'y': the dyadic variable is in no construct; each is an "
+               "indicator of exactly one\n"},
+    {.name = "ConstructWithSameIndicatorNumberTwice",
+     .rows = groupOfFour,
+     .options = [](TableRequest& r) { r.constructs = "A=x:1,y:1"; },
+     .report = "--constructs: column 'y': indicators of the same construct cannot have "
+               "correlated errors: 'x' and 'y' both have number 1\n"},
+    {.name = "ConstructResultsWithoutConstructs",
+     .rows = groupOfFour,
+     .options = [](TableRequest& r) { r.constructResultsFile = "c.out"; },
+     .report = "--construct-results: the construct results file needs constructs "
+               "(--constructs)\n"},
+    {.name = "ReverseWithoutLimit",
+     .rows = groupOfFour,
+     .options = [](TableRequest& r) { r.reversedVariables = {"y"}; },
+     .report = "--reverse-limit: --reverse needs the sum of the scale's upper and lower limits "
+               "(10 for a 1-9 scale)\n"},
+    {.name = "ReverseLimitTooWide",
+     .rows = groupOfFour,
+     .options =
+         [](TableRequest& r) {
+           r.reversedVariables = {"y"};
+           r.reverseLimit = "10.000";
+         },
+     .report = "--reverse-limit: '10.000' is longer than the 5 columns of the reverse card\n"},
+    {.name = "RangeNotLowHigh",
+     .rows = groupOfFour,
+     .options = [](TableRequest& r) { r.valueRange = "9:1"; },
+     .report = "--range: '9:1': LOW is above HIGH\n"},
+    {.name = "PersonsFileFaults",
+     .rows = groupOfFour,
+     .options = [](TableRequest& r) { r.personColumn = "person"; },
+     .report = "p.csv:4: row 3, column 'person': person '7' of group 'g1' has no ratings in the "
+               "table\n"
+               "p.csv:3: row 2, column 'e': missing value\n"
+               "p.csv: person '4' of group 'g1' has no row\n",
+     .persons = "group,person,e\ng1,1,3\ng1,2,\ng1,7,1\ng1,3,2\n"},
+    {.name = "PersonsFileWithoutPersonColumn",
+     .rows = groupOfFour,
+     .report = "--person-column: the persons file p.csv has no column 'actor' or 'partner': "
+               "name its person column\n",
+     .persons = "group,person,e\ng1,1,3\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableChecks, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableChecks, ReportShowsFiftyProblemsThenTheCount) {
+  // 45 persons, every rating of x missing: 45 × 44 problems.
+  testing::Rows rows = completeGroup("g1", 45, 1);
+  for (auto& row : rows) row[3] = "";
+  const DataTable ratings =
+      testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows));
+  TableRequest request = testing::basicRequest();
+  request.variables = {"x"};
+  try {
+    buildCardDeck(request, ratings, nullptr);
+    FAIL() << "no problem reported";
+  } catch (const TableProblemsError& error) {
+    EXPECT_EQ(error.problems().total(), 45u * 44u);
+    const std::string report = error.report();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 51);
+    EXPECT_NE(report.find("\n... and 1930 more problems\n"), std::string::npos);
+    EXPECT_EQ(report.rfind("t.csv:2: row 1, column 'x': missing value\n", 0), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace kolvan::table
