@@ -219,8 +219,8 @@ TEST(CardDeck, LongFormatsContinueOnFurtherCards) {
       handData += std::string(2 - row[c].size(), ' ') + row[c];
     handData += "\n";
   }
-  const auto table = kolvan::testing::runKolvan(deck.setupText, deck.dataText);
-  const auto hand = kolvan::testing::runKolvan(handSetup, handData);
+  const auto table = kolvan::testing::runProblem(deck.setupText, deck.dataText);
+  const auto hand = kolvan::testing::runProblem(handSetup, handData);
   EXPECT_EQ(table.status, 0) << table.errors;
   EXPECT_EQ(hand.status, 0) << hand.errors;
   const auto pooled = [](const std::string& listing) {
@@ -249,7 +249,7 @@ TEST(CardDeck, GroupSizesOfThirtyGroupsOnTwoCards) {
   EXPECT_EQ(setup[2], sizes);
   EXPECT_EQ(setup[2].size(), 80u);
   EXPECT_EQ(setup[3], " 4  5  4");
-  const auto run = kolvan::testing::runKolvan(deck.setupText, deck.dataText);
+  const auto run = kolvan::testing::runProblem(deck.setupText, deck.dataText);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.listing.find("END OF PROCESSING FOR  30 GROUPS"), std::string::npos);
   EXPECT_EQ(run.listing.find("DATA STILL REMAIN"), std::string::npos);

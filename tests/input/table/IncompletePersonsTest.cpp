@@ -100,7 +100,7 @@ TEST(DropIncomplete, MissingDyadDropsThePersonThroughTheDropCard) {
   EXPECT_TRUE(deck.groups[1].persons[3].dropped());
   EXPECT_EQ(deck.groups[1].persons[4].analysedNumber, 4);
 
-  const auto run = kolvan::testing::runKolvan(deck.setupText, deck.dataText);
+  const auto run = kolvan::testing::runProblem(deck.setupText, deck.dataText);
   EXPECT_EQ(run.status, 0) << run.errors;
   const std::string& listing = run.listing;
   const std::size_t second = listing.find("GROUP BEING PROCESSED:   2");

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kolvan::testing::readWholeFile;
-using kolvan::testing::runKolvan;
+using kolvan::testing::runProblem;
 using kolvan::testing::splitLines;
 
 const fs::path kExamples = KOLVAN_EXAMPLES;
@@ -142,7 +142,7 @@ class TableExamplesTest : public ::testing::TestWithParam<TableExample> {};
 TEST_P(TableExamplesTest, ListingFromTheFirstGroupAndResultFilesAsTheExample) {
   const TableExample& example = GetParam();
   const CardDeck deck = buildCardDeck(example.request);
-  const auto run = runKolvan(deck.setupText, deck.dataText, example.resultFiles);
+  const auto run = runProblem(deck.setupText, deck.dataText, example.resultFiles);
   EXPECT_EQ(run.status, 0) << run.errors;
   const std::string expected = readWholeFile(kExpected / example.name / "listing.txt");
   const std::vector<std::string> wanted = fromFirstGroup(expected, example.problem);
