@@ -1,11 +1,14 @@
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
-#include "driver/RunDriver.h"
+#include "driver/ProgramEntry.h"
 
-int main() {
+int main(int argc, char** argv) {
   try {
-    return kolvan::runConsoleSession(std::cin, std::cout, std::cerr);
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return kolvan::runProgram(arguments, {std::cin, std::cout, std::cerr});
   } catch (const std::exception& error) {
     std::cerr << "kolvan: " << error.what() << '\n';
     return 1;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/ProgramEntry.h"
 #include "driver/RunDriver.h"
 
 namespace kolvan::testing {
@@ -107,6 +108,22 @@ inline ConsoleRun runFromConsole(const std::string& answer,
   std::ostringstream errors;
   ConsoleRun run;
   run.status = runConsoleSession(console, consoleOut, errors);
+  run.console = consoleOut.str();
+  run.errors = errors.str();
+  return run;
+}
+
+// Runs the program as the shell would with these arguments after its name,
+// from `folder` (the current one when empty), with `answer` typed at the console.
+inline ConsoleRun runWithArguments(const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& folder = {},
+                                   const std::string& answer = "") {
+  InFolder inFolder(folder);
+  std::istringstream console(answer);
+  std::ostringstream consoleOut;
+  std::ostringstream errors;
+  ConsoleRun run;
+  run.status = runProgram(arguments, {console, consoleOut, errors});
   run.console = consoleOut.str();
   run.errors = errors.str();
   return run;

@@ -27,13 +27,20 @@ const Layout kInvalidInput("(/,6X,'INVALID INPUT IN ',A,' LINE',I6)");
 const ReadLayout kTitleCard("(A80)");
 const ReadLayout kEmpty("()");
 
-// The console answer and the three names of the I/O instructions file.
-void openFiles(RunFiles& run, std::istream& console) {
+// The name of the I/O instructions file: the console's answer, or the command line's.
+std::string instructionsName(RunFiles& run, std::istream& console,
+                             const CardRunSettings& settings) {
+  if (settings.ioInstructionsFile) return *settings.ioInstructionsFile;
   run.console.print(kPrompt);
   StreamInput answer(console);
   std::string line;
   if (!answer.nextLine(line)) throw InstructionsTooShort{};
-  openInputFile(run.instructions, fileNameOf(std::move(line)), "I/O instructions");
+  return fileNameOf(std::move(line));
+}
+
+// The I/O instructions file and the three names it gives first.
+void openFiles(RunFiles& run, std::istream& console, const CardRunSettings& settings) {
+  openInputFile(run.instructions, instructionsName(run, console, settings), "I/O instructions");
   run.instructions.setRole("I/O INSTRUCTIONS FILE");
 
   const std::string setupName = readFileName(run);
@@ -76,12 +83,14 @@ void runProblems(RunFiles& run) {
 
 }  // namespace
 
-int runConsoleSession(std::istream& console, std::ostream& consoleOut, std::ostream& errors) {
-  StreamPrinter consolePrinter(consoleOut);
-  RunFiles run(consolePrinter, errors);
+int runCards(const ConsoleStreams& streams, const CardRunSettings& settings) {
+  std::ostream& errors = streams.errors;
+  StreamPrinter consolePrinter(streams.out);
+  SilentPrinter silent;
+  RunFiles run(settings.common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors);
   int status = 0;
   try {
-    openFiles(run, console);
+    openFiles(run, streams.in, settings);
     runProblems(run);
   } catch (const InstructionsTooShort&) {
     run.console.print(kTooShort);
@@ -115,6 +124,10 @@ int runConsoleSession(std::istream& console, std::ostream& consoleOut, std::ostr
   run.constructResults.close();
   run.individualDifferences.close();
   return status;
+}
+
+int runConsoleSession(std::istream& console, std::ostream& consoleOut, std::ostream& errors) {
+  return runCards({console, consoleOut, errors}, {});
 }
 
 }  // namespace kolvan

@@ -30,6 +30,12 @@ class StreamPrinter : public Printer {
   std::ostream& out_;
 };
 
+// Lines that go nowhere (a quiet console).
+class SilentPrinter : public Printer {
+ public:
+  void line(std::string_view) override {}
+};
+
 // Lines to a file opened for writing; the file is created or truncated.
 class FilePrinter : public Printer {
  public:

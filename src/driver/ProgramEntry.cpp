@@ -1,0 +1,25 @@
+#include "driver/ProgramEntry.h"
+
+#include "driver/CommandLine.h"
+
+namespace kolvan {
+
+int runProgram(const std::vector<std::string>& arguments, const ConsoleStreams& console) {
+  const CommandLine command = parseCommandLine(arguments);
+  switch (command.action) {
+    case CommandAction::ShowHelp: console.out << helpText(); return 0;
+    case CommandAction::ShowVersion: console.out << versionText(); return 0;
+    case CommandAction::UsageError:
+      console.errors << "kolvan: " << command.usageError << '\n' << usageText();
+      return 2;
+    case CommandAction::RunCards:
+      return runCards(console, {command.ioInstructionsFile, command.common});
+    case CommandAction::CheckCards:
+    case CommandAction::RunTable:
+      console.errors << "kolvan: this kind of run is not built yet\n";
+      return 2;
+  }
+  return 2;
+}
+
+}  // namespace kolvan
