@@ -35,6 +35,14 @@ std::string readFileName(RunFiles& run) {
   return fileNameOf(std::move(line));
 }
 
+void writeWholeOutput(RunFiles& run, const std::string& name, const std::string& role,
+                      const std::string& text) {
+  FilePrinter file;
+  openOutputFile(run, file, name, role);
+  file.write(text);
+  if (!file.close()) throw FileError(role, name, "the file could not be written whole");
+}
+
 void openInputFile(FileInput& file, const std::string& name, const std::string& role) {
   if (name.empty()) throw FileError(role, name, "the file name is blank");
   struct stat info {};

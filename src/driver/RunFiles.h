@@ -54,6 +54,12 @@ std::string readFileName(RunFiles& run);
 void openOutputFile(RunFiles& run, FilePrinter& file, const std::string& name,
                     const std::string& role);
 
+// Writes a whole result file of the run (JSON, CSV, the results page) under
+// the given name; role names it in messages ("JSON file"). Throws FileError
+// when the file cannot be written whole.
+void writeWholeOutput(RunFiles& run, const std::string& name, const std::string& role,
+                      const std::string& text);
+
 // Opens an input file that must exist.
 void openInputFile(FileInput& file, const std::string& name, const std::string& role);
 

@@ -31,6 +31,12 @@ bool FilePrinter::close() {
   return !failed_;
 }
 
+void FilePrinter::write(std::string_view text) {
+  if (file_ == nullptr) return;
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+    failed_ = true;
+}
+
 void FilePrinter::line(std::string_view text) {
   if (file_ == nullptr) return;
   const std::string_view kept = withoutTrailingBlanks(text);

@@ -50,6 +50,8 @@ class FilePrinter : public Printer {
   // Flushes and closes; false when a write failed.
   bool close();
   void line(std::string_view text) override;
+  // Text written as it is, line ends included.
+  void write(std::string_view text);
   const std::string& path() const { return path_; }
 
  private:
