@@ -58,7 +58,7 @@ void openFiles(RunFiles& run, std::istream& console, const CardRunSettings& sett
   openOutputFile(run, run.listing, outputName, "output");
 }
 
-void runProblems(RunFiles& run) {
+void runProblems(RunFiles& run, int threads) {
   const ProblemStreams streams{run.setup,
                                run.data,
                                run.listing,
@@ -72,7 +72,7 @@ void runProblems(RunFiles& run) {
     if (!readCard(run.setup, kTitleCard, std::span<const ReadItem>(&item, 1))) break;
     run.listing.print(kBanner);
     const ProblemSetup setup = readProblemSetup(run, title);
-    const int groups = analyseProblem(streams, setup.options, setup.tables);
+    const int groups = analyseProblem(streams, setup.options, setup.tables, threads);
     if (groups > 1)
       run.listing.print(kGroups, {groups});
     else if (groups == 1)
@@ -91,7 +91,7 @@ int runCards(const ConsoleStreams& streams, const CardRunSettings& settings) {
   int status = 0;
   try {
     openFiles(run, streams.in, settings);
-    runProblems(run);
+    runProblems(run, settings.common.threadCount);
   } catch (const InstructionsTooShort&) {
     run.console.print(kTooShort);
     run.console.print(fatalLines());
