@@ -112,15 +112,19 @@ std::filesystem::path freshFolder() {
   return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 
-// A whole run in-process: console dialogue, setup, data and listing files.
+// A whole run in-process: the I/O instructions file named as on the command
+// line, setup, data and listing files; the argument is the number of threads.
 void wholeRun(benchmark::State& state, const bench::ProblemSize& size) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path io = bench::writeProblem(size, folder);
+  CardRunSettings settings{io.string(), {}};
+  settings.common.threadCount = static_cast<int>(state.range(0));
+  settings.common.quiet = true;
   for (auto _ : state) {
-    std::istringstream console(io.string() + "\n");
+    std::istringstream console;
     std::ostringstream out;
     std::ostringstream errors;
-    if (runConsoleSession(console, out, errors) != 0) state.SkipWithError(errors.str().c_str());
+    if (runCards({console, out, errors}, settings) != 0) state.SkipWithError(errors.str().c_str());
   }
   std::filesystem::remove_all(folder);
 }
@@ -128,7 +132,12 @@ void wholeRun(benchmark::State& state, const bench::ProblemSize& size) {
 void BM_RunTypical(benchmark::State& state) {
   wholeRun(state, {.groups = 10, .persons = 6, .variables = 3});
 }
-BENCHMARK(BM_RunTypical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunTypical)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RunLargest(benchmark::State& state) {
   wholeRun(state, {.groups = 200,
@@ -138,7 +147,14 @@ void BM_RunLargest(benchmark::State& state) {
                    .jackknife = 1,
                    .outputOption = 2});
 }
-BENCHMARK(BM_RunLargest)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RunLargest)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace kolvan

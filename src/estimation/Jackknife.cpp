@@ -77,8 +77,19 @@ struct ReducedMeans {
   PersonMatrix CJ{};
 };
 
-// A copy for wide vectors where the processor has them, chosen at run time on x86-64.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// A copy for wide vectors where the processor has them, chosen at run time on
+// x86-64. Not under ThreadSanitizer: the loader runs the chooser before the
+// sanitizer's runtime is ready for instrumented code.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KOLVAN_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define KOLVAN_THREAD_SANITIZER 1
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(KOLVAN_THREAD_SANITIZER)
 #define KOLVAN_WIDE_CLONES __attribute__((target_clones("avx512f", "default")))
 #else
 #define KOLVAN_WIDE_CLONES
