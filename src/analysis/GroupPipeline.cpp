@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -36,8 +37,14 @@ class Pipeline {
         state_(static_cast<std::size_t>(slots), SlotState::Free),
         errors_(state_.size()) {
     for (int slot = slots - 1; slot >= 0; --slot) free_.push_back(slot);
-    for (int worker = 1; worker < threads; ++worker)
-      workers_.emplace_back([this, worker] { work(worker); });
+    // A thread the system will not start leaves the work to the others; the
+    // calling thread alone can do all of it.
+    workers_.reserve(static_cast<std::size_t>(threads - 1));
+    try {
+      for (int worker = 1; worker < threads; ++worker)
+        workers_.emplace_back([this, worker] { work(worker); });
+    } catch (const std::system_error&) {
+    }
   }
 
   // The workers finish the group in hand and stop; what they estimated is dropped.

@@ -97,7 +97,7 @@ FieldResult bad(Field field, const char* why) {
 // The digits of a mantissa from its first nonzero one: the first kKeptDigits
 // of them, whether any nonzero digit follows those, and how many there are.
 struct Mantissa {
-  std::array<char, kKeptDigits + 1> kept{};
+  std::array<char, kKeptDigits> kept;  // the first keptCount are set
   std::size_t keptCount = 0;
   bool nonzeroBeyond = false;
   long length = 0;      // significant digits, the kept ones included
