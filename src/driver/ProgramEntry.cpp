@@ -1,5 +1,6 @@
 #include "driver/ProgramEntry.h"
 
+#include "driver/CheckRun.h"
 #include "driver/CommandLine.h"
 
 namespace kolvan {
@@ -15,6 +16,7 @@ int runProgram(const std::vector<std::string>& arguments, const ConsoleStreams& 
     case CommandAction::RunCards:
       return runCards(console, {command.ioInstructionsFile, command.common});
     case CommandAction::CheckCards:
+      return checkCards(console, {command.ioInstructionsFile, command.common});
     case CommandAction::RunTable:
       console.errors << "kolvan: this kind of run is not built yet\n";
       return 2;

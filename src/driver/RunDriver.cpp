@@ -2,6 +2,7 @@
 
 #include "analysis/ProblemAnalysis.h"
 #include "driver/ProblemSetup.h"
+#include "driver/ScoreRange.h"
 #include "input/SetupCards.h"
 #include "model/FatalError.h"
 
@@ -88,6 +89,9 @@ int runCards(const ConsoleStreams& streams, const CardRunSettings& settings) {
   StreamPrinter consolePrinter(streams.out);
   SilentPrinter silent;
   RunFiles run(settings.common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors);
+  // --range: a line on standard error for each score outside it; the listing stays as it is.
+  ScoreRangeWarnings rangeWarnings(settings.common.scoreRange.value_or(ScoreRange{}), errors);
+  if (settings.common.scoreRange) run.data.setObserver(&rangeWarnings);
   int status = 0;
   try {
     openFiles(run, streams.in, settings);
