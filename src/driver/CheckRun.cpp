@@ -59,8 +59,7 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 }
 
 std::string columnsText(int first, int last) {
-  return first == last ? std::to_string(first)
-                       : std::to_string(first) + "-" + std::to_string(last);
+  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
 }
 
 std::string joined(const std::vector<std::string>& parts, const char* separator = ", ") {
@@ -123,8 +122,11 @@ class StudyCheck {
       checkEndOfData();
     } catch (const InstructionsTooShort&) {
       reportStop();
-      error({"the I/O instructions file ends before a file name that is needed:"},
-            rendered(kTooShort, {}), 1);
+      std::vector<std::string> lines = rendered(kTooShort, {});
+      for (const auto& line : rendered(fatalLines(), {})) lines.push_back(line);
+      error({"the I/O instructions file ends before a file name that is needed; a run would "
+             "end its console with:"},
+            lines, 1);
       console_.errors << "kolvan: the I/O instructions file must have more lines\n";
     } catch (const FatalError& fault) {
       reportStop();
@@ -135,7 +137,8 @@ class StudyCheck {
       reportStop();
       const std::string where = fault.file + ":" + std::to_string(fault.line) + ":" +
                                 std::to_string(fault.column) + ": " + fault.what();
-      std::vector<std::string> lines = rendered(kInvalidInput, {fault.role, static_cast<int>(fault.line)});
+      std::vector<std::string> lines =
+          rendered(kInvalidInput, {fault.role, static_cast<int>(fault.line)});
       for (const auto& line : rendered(fatalLines(), {})) lines.push_back(line);
       error({where, "a run would stop; its listing would end with:"}, lines, 1);
       console_.errors << "kolvan: " << where << '\n';
@@ -167,7 +170,8 @@ class StudyCheck {
     const std::string name = instructionsName();
     openInputFile(run_.instructions, name, "I/O instructions");
     run_.instructions.setRole("I/O INSTRUCTIONS FILE");
-    details_ << "CHECK OF " << name << ": the files are read as a run reads them; none is written\n";
+    details_ << "CHECK OF " << name
+             << ": the files are read as a run reads them; none is written\n";
     const std::string setupName = readFileName(run_);
     details_ << "  setup file: " << setupName << '\n';
     openInputFile(run_.setup, setupName, "setup");
@@ -237,7 +241,10 @@ class StudyCheck {
     try {
       readProblemSetupInto({run_, silent_, ResultFileOpening::NameOnly}, title, setup);
     } catch (...) {
+      // What was read before the fault: the card, and once it has passed its
+      // checks the sizes, names and construct cards as far as they were read.
       describeCard(setup);
+      if (setup.options.dyadicCount > 0) describeSetup(setup);
       throw;
     }
     describeCard(setup);
@@ -317,6 +324,8 @@ class StudyCheck {
       details_ << "    " << dyadicName(v) << ": construct " << c;
       if (isConstruct(c, o.constructCount))
         details_ << " (" << trimmed(t.constructNames(c)) << ")";
+      else
+        details_ << " (no such construct)";
       details_ << ", indicator number " << t.indicatorNumber(v) << '\n';
     }
   }
@@ -379,14 +388,14 @@ class StudyCheck {
   }
 
   std::string groupLine(const GroupHeader& group, const GroupHeaderState& header) const {
-    std::string line = "  group " + std::to_string(group.number) + ": " +
-                       std::to_string(group.size) + " persons";
+    std::string line =
+        "  group " + std::to_string(group.number) + ": " + std::to_string(group.size) + " persons";
     if (group.dropped > 0) {
       std::vector<std::string> positions;
       for (int i = 1; i <= header.rawSize; ++i)
         if (header.keepFlags(i) != 1) positions.push_back(std::to_string(i));
-      line += " (" + std::to_string(header.rawSize) + " in the records; dropped: " +
-              joined(positions) + ")";
+      line += " (" + std::to_string(header.rawSize) +
+              " in the records; dropped: " + joined(positions) + ")";
     }
     return line;
   }
@@ -455,9 +464,9 @@ class StudyCheck {
     }
     if (lines.empty()) return;
     details_ << "    " << what << ", " << run_.setup.name() << " line"
-             << (lines.size() > 1 ? "s " + std::to_string(lines.front()) + "-" +
-                                        std::to_string(lines.back())
-                                  : " " + std::to_string(lines.front()))
+             << (lines.size() > 1
+                     ? "s " + std::to_string(lines.front()) + "-" + std::to_string(lines.back())
+                     : " " + std::to_string(lines.front()))
              << ": " << trimmed(joined(cards, "")) << '\n';
     const std::string key = what + '\n' + format.text + '\n' + std::to_string(meanings.size());
     if (std::find(shownFormats_.begin(), shownFormats_.end(), key) != shownFormats_.end()) {
@@ -465,6 +474,10 @@ class StudyCheck {
       return;
     }
     shownFormats_.push_back(key);
+    if (meanings.empty()) {
+      details_ << "      not used: the problem has no personality values\n";
+      return;
+    }
     const RecordColumns record = recordColumns(format.format, static_cast<int>(meanings.size()));
     details_ << "      " << meanings.size() << (meanings.size() == 1 ? " value" : " values")
              << " from " << record.lines << (record.lines == 1 ? " line" : " lines") << " for "
@@ -515,8 +528,7 @@ class StudyCheck {
     for (int a = 1; a <= n; ++a) {
       std::string row = "      " + rightAligned(std::to_string(a), std::to_string(n).size());
       for (int p = 1; p <= n; ++p) {
-        const std::string cell =
-            a == p && !diagonalRead ? "-" : shortestText(data.scores(a, p, 1));
+        const std::string cell = a == p && !diagonalRead ? "-" : shortestText(data.scores(a, p, 1));
         row += "  " + rightAligned(cell, width);
       }
       details_ << row << '\n';
@@ -581,7 +593,8 @@ class StudyCheck {
   // --- the report ---------------------------------------------------------------------------
 
   void printWarnings(const std::vector<CheckWarning>& warnings) {
-    for (const CheckWarning& warning : warnings) console_.out << "  warning: " << warning.text << '\n';
+    for (const CheckWarning& warning : warnings)
+      console_.out << "  warning: " << warning.text << '\n';
     warningCount_ += static_cast<int>(warnings.size());
   }
 

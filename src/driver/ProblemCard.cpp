@@ -75,8 +75,7 @@ void echoPersonalityPlace(Printer& listing, const ProblemCard& o) {
 void echoOutput(const ResultFileEcho& echo, const ProblemCard& o,
                 std::vector<NamedResultFile>& named) {
   if (o.outputOption == 4) {
-    nameResultFile(echo, kConstructFileEcho, echo.run.constructResults, "construct results",
-                   named);
+    nameResultFile(echo, kConstructFileEcho, echo.run.constructResults, "construct results", named);
     return;
   }
   const bool multivariate = o.outputOption != 0 && o.outputOption != 1;

@@ -14,8 +14,7 @@ std::string plural(int count, const std::string& one, const std::string& many) {
 
 std::string groupSize(const ProblemCard& card) {
   if (card.groupSize < 1) return "the groups differ in size: a group size card follows";
-  return "every group has " + std::to_string(card.groupSize) +
-         " persons, dropped persons included";
+  return "every group has " + std::to_string(card.groupSize) + " persons, dropped persons included";
 }
 
 std::string dyadicCount(const ProblemCard& card) {
@@ -56,14 +55,17 @@ std::string outputOption(const ProblemCard& card) {
   std::string meaning;
   switch (card.outputOption) {
     case 0: return "pooled results only, one variable at a time";
-    case 1: meaning = "the results of every group and the pooled ones, one variable at a time"; break;
+    case 1:
+      meaning = "the results of every group and the pooled ones, one variable at a time";
+      break;
     case 2: return "pooled results only, multivariate";
     case 3: meaning = "the results of every group and the pooled ones, multivariate"; break;
     case 4: return "no tables: the construct results file is written instead";
     default: return "not an option: a run warns (INVALID OUTPUT OPTION; DEFAULT USED) and uses 0";
   }
   if (card.groupCount == 1)
-    meaning += card.outputOption == 1 ? "; with one group it acts as 0" : "; with one group it acts as 2";
+    meaning +=
+        card.outputOption == 1 ? "; with one group it acts as 0" : "; with one group it acts as 2";
   return meaning;
 }
 
@@ -80,8 +82,7 @@ std::string personalityCount(const ProblemCard& card) {
   if (card.personalityCount == 0) return "none";
   if (card.personalitySignal == 0)
     return "ignored without a personality signal in column 11 (a run warns)";
-  if (card.personalityCount > kMaxVariables)
-    return std::string("must be at most 20") + kStops;
+  if (card.personalityCount > kMaxVariables) return std::string("must be at most 20") + kStops;
   return plural(card.personalityCount, "personality variable", "personality variables");
 }
 

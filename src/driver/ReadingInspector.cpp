@@ -22,10 +22,8 @@ std::string quoted(std::string_view text) {
 }
 
 std::string columnsText(int first, int last) {
-  return first == last ? std::to_string(first)
-                       : std::to_string(first) + "-" + std::to_string(last);
+  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
 }
-
 
 // The characters between the first and the last non-blank one hold a blank.
 bool hasInnerBlank(std::string_view text) {
@@ -63,8 +61,7 @@ void ReadingInspector::beginGroup() {
 
 LineSpan ReadingInspector::endGroup() {
   for (const auto& [key, row] : rows_) {
-    if (row.fields == 0 || row.blankFields < row.fields || row.onBlankLines == row.fields)
-      continue;
+    if (row.fields == 0 || row.blankFields < row.fields || row.onBlankLines == row.fields) continue;
     const auto [person, variable] = key;
     std::string what = "group " + std::to_string(group_) + ", ";
     if (variable == 0)
@@ -73,9 +70,9 @@ LineSpan ReadingInspector::endGroup() {
     else
       what += "actor " + std::to_string(person) + ", " + variableName(variable) + ": all " +
               std::to_string(row.fields) + " fields are blank";
-    warnings_.push_back({1, row.first.line, row.first.column,
-                         placeText(data_, row.first.line, row.first.column) + what +
-                             " and read as 0"});
+    warnings_.push_back(
+        {1, row.first.line, row.first.column,
+         placeText(data_, row.first.line, row.first.column) + what + " and read as 0"});
   }
   rows_.clear();
   blankDataLines_.clear();
@@ -138,12 +135,12 @@ void ReadingInspector::fieldTaken(const TextInput& input, const FieldSource& fie
   // A text (A, Aw) keeps its blanks as part of the value.
   const std::string_view descriptor = oneValueDescriptor(field.descriptor);
   if (descriptor.rfind('A', 0) != 0 && hasInnerBlank(text)) {
-    warnings_.push_back(
-        {rankOf(input), field.line, field.column,
-         placeText(input, field.line, field.column) + "the field " + quoted(text) +
-             " (columns " + columnsText(field.column, field.column + field.width - 1) + ", " +
-             std::string(descriptor) +
-             ") has blanks between its characters: are the columns right?"});
+    warnings_.push_back({rankOf(input), field.line, field.column,
+                         placeText(input, field.line, field.column) + "the field " + quoted(text) +
+                             " (columns " +
+                             columnsText(field.column, field.column + field.width - 1) + ", " +
+                             std::string(descriptor) +
+                             ") has blanks between its characters: are the columns right?"});
   }
 }
 
@@ -214,8 +211,8 @@ void ReadingInspector::finishLine(const TextInput& input, FileWatch& watch) {
     warnings_.push_back({1, open.number, 0,
                          data_.name() + ":" + std::to_string(open.number) +
                              ": a blank line is read as data" +
-                             (group_ > 0 ? " of group " + std::to_string(group_) : "") +
-                             ": its " + std::to_string(open.fields) + " values read as 0"});
+                             (group_ > 0 ? " of group " + std::to_string(group_) : "") + ": its " +
+                             std::to_string(open.fields) + " values read as 0"});
   }
 }
 
@@ -231,8 +228,8 @@ void ReadingInspector::flushUnread(const TextInput& input, FileWatch& watch) {
     text += " hold " + quoted(run.sample) + ", which no field reads";
   else
     text += " of lines " + std::to_string(run.first) + "-" + std::to_string(run.last) +
-            " hold characters that no field reads, such as " + quoted(run.sample) +
-            " on line " + std::to_string(run.first);
+            " hold characters that no field reads, such as " + quoted(run.sample) + " on line " +
+            std::to_string(run.first);
   warnings_.push_back({rankOf(input), run.first, column, std::move(text)});
   watch.unread.reset();
 }

@@ -38,8 +38,7 @@ struct LineSpan {
 
 class ReadingInspector : public InputObserver {
  public:
-  ReadingInspector(const TextInput& setup, const TextInput& data,
-                   std::optional<ScoreRange> range)
+  ReadingInspector(const TextInput& setup, const TextInput& data, std::optional<ScoreRange> range)
       : setup_(setup), data_(data), range_(range) {}
 
   // The tables may still be empty: they are read when the names are needed.
@@ -60,8 +59,7 @@ class ReadingInspector : public InputObserver {
   std::optional<std::string> setupLine(long line) const;
 
   void lineTaken(const TextInput& input, std::string_view line) override;
-  void fieldTaken(const TextInput& input, const FieldSource& field,
-                  std::string_view text) override;
+  void fieldTaken(const TextInput& input, const FieldSource& field, std::string_view text) override;
   void scoreStored(const TextInput& data, const ScoreSource& score) override;
   void personalityStored(const TextInput& data, const PersonalitySource& value) override;
 
@@ -93,7 +91,9 @@ class ReadingInspector : public InputObserver {
     FieldSource first;
   };
 
-  FileWatch& watchOf(const TextInput& input) { return &input == &setup_ ? setupWatch_ : dataWatch_; }
+  FileWatch& watchOf(const TextInput& input) {
+    return &input == &setup_ ? setupWatch_ : dataWatch_;
+  }
   int rankOf(const TextInput& input) const { return &input == &setup_ ? 0 : 1; }
   void finishLine(const TextInput& input, FileWatch& watch);
   void flushUnread(const TextInput& input, FileWatch& watch);

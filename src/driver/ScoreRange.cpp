@@ -45,8 +45,8 @@ std::string outOfRangeWarning(const TextInput& data, const ScoreSource& score,
                               const ScoreRange& range, std::string_view variableName) {
   return data.name() + ":" + std::to_string(score.field.line) + ":" +
          std::to_string(score.field.column) + ": score " + shortestText(score.value) +
-         (score.field.blank ? " (a blank field)" : "") + " is outside --range " + rangeText(range) + " (" +
-         scoreWhereabouts(score, variableName) + ")";
+         (score.field.blank ? " (a blank field)" : "") + " is outside --range " + rangeText(range) +
+         " (" + scoreWhereabouts(score, variableName) + ")";
 }
 
 void ScoreRangeWarnings::scoreStored(const TextInput& data, const ScoreSource& score) {

@@ -48,8 +48,8 @@ RecordColumns recordColumns(const Format& format, int valueCount) {
   for (float& value : values) items.push_back(ReadItem::of(value));
   try {
     if (readRecord(lines, format, items) == ReadResult::EndOfFile)
-      record.problem = "a record would take more than " + std::to_string(kMaxLaidOutLines) +
-                       " lines";
+      record.problem =
+          "a record would take more than " + std::to_string(kMaxLaidOutLines) + " lines";
   } catch (const ReadError& error) {
     record.problem = error.what();
   }

@@ -19,7 +19,7 @@ struct ValueColumns {
 struct RecordColumns {
   std::vector<ValueColumns> values;  // in the order of the read; fewer when the format fails
   long lines = 0;                    // lines the read takes
-  std::string problem;  // why the format cannot read every value; empty when it can
+  std::string problem;               // why the format cannot read every value; empty when it can
 };
 
 // A record takes at most this many lines here; a format that needs more is

@@ -163,8 +163,7 @@ int scorePlaceInRecord(const ProblemOptions& options, int rawSize, int partner, 
              : offset + (variable - 1) * rawSize + partner;
 }
 
-int personalityPlaceInRecord(const ProblemOptions& options, int rawSize,
-                             int personalityVariable) {
+int personalityPlaceInRecord(const ProblemOptions& options, int rawSize, int personalityVariable) {
   return options.personalityPlace == PersonalityPlace::BeforeDyadic
              ? personalityVariable
              : rawSize * options.dyadicCount + personalityVariable;

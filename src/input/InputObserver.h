@@ -23,8 +23,8 @@ struct FieldSource {
 // the file holds it (before any reversal) and where it stands.
 struct ScoreSource {
   int group = 0;
-  int actor = 0;    // retained position, after drops
-  int partner = 0;  // retained position; equal to actor on the diagonal
+  int actor = 0;            // retained position, after drops
+  int partner = 0;          // retained position; equal to actor on the diagonal
   int actorPosition = 0;    // position in the group's records, dropped persons counted
   int partnerPosition = 0;  // likewise
   int variable = 0;
