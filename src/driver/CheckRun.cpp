@@ -188,7 +188,8 @@ class StudyCheck {
   }
 
   // Why a run could not create the output file, as the run would say it, or nothing.
-  std::optional<std::string> outputRefusal(const std::string& name) const {
+  std::optional<std::string> outputRefusal(const std::string& name,
+                                           const std::string& nameRole) const {
     if (name.empty()) return "the file name is blank";
     struct stat info {};
     if (::stat(name.c_str(), &info) == 0) {
@@ -198,7 +199,8 @@ class StudyCheck {
           return "it is the same file as the " + input->role() + " and would be overwritten";
     }
     for (const auto& [other, role] : outputs_)
-      if (sameName(other, name)) return "it is the same file as the " + role + " file";
+      if (role != nameRole && sameName(other, name))
+        return "it is the same file as the " + role + " file";
     if (::stat(name.c_str(), &info) == 0) {
       if (::access(name.c_str(), W_OK) != 0) return std::string(std::strerror(errno));
       return std::nullopt;
@@ -209,12 +211,15 @@ class StudyCheck {
     return std::nullopt;
   }
 
+  // A run opens a result file in place of the earlier one of its role, so each
+  // role keeps only its latest name.
   void checkOutputName(const std::string& name, const std::string& role) {
-    if (const auto refusal = outputRefusal(name)) {
+    if (const auto refusal = outputRefusal(name, role)) {
       const std::string what = "cannot open " + role + " file '" + name + "': " + *refusal;
       error({"a run would stop: " + what}, {}, 2);
       console_.errors << "kolvan: " << what << '\n';
     }
+    std::erase_if(outputs_, [&role](const auto& output) { return output.second == role; });
     outputs_.emplace_back(name, role);
   }
 

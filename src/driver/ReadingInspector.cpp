@@ -223,7 +223,9 @@ void ReadingInspector::flushUnread(const TextInput& input, FileWatch& watch) {
   for (const auto& [first, last] : run.columns)
     columns += (columns.empty() ? "" : ", ") + columnsText(first, last);
   const int column = run.columns.front().first;
-  std::string text = placeText(input, run.first, column) + "columns " + columns;
+  const bool oneColumn = run.columns.size() == 1 && run.columns.front().second == column;
+  std::string text = placeText(input, run.first, column) + (oneColumn ? "column " : "columns ") +
+                     columns;
   if (run.first == run.last)
     text += " hold " + quoted(run.sample) + ", which no field reads";
   else

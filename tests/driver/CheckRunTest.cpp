@@ -217,7 +217,7 @@ TEST_F(CheckRunTest, ColumnsNoFieldReadsAreWarnedOnceForARunOfLines) {
   const ConsoleRun run = check();
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(shows(run.console,
-                    "  warning: data.txt:1:9: columns 9 of lines 1-4 hold characters that no "
+                    "  warning: data.txt:1:9: column 9 of lines 1-4 hold characters that no "
                     "field reads, such as '7' on line 1\n"))
       << run.console;
 }
@@ -317,11 +317,28 @@ INSTANTIATE_TEST_SUITE_P(
                           Card{.groupSize = 4, .inputPattern = 2, .actorPartnerOption = 5}.text() +
                           "  LIKING\n(4F2.0)\n",
                       kClean, kIo, RunMessage::OnTheConsole},
+        StoppingFault{"ResultFileIsTheListing",
+                      "T\n" + Card{.groupSize = 4, .inputPattern = 2, .actorPartnerOption = 5}
+                                  .text() +
+                          "  LIKING\n(4F2.0)\n",
+                      kClean, kIo + "listing.txt\n", RunMessage::OnStandardError},
         StoppingFault{"ListingIsTheSetupFile", "T\n" + kFourPersons + "  LIKING\n(4F2.0)\n", kClean,
                       "setup.txt\ndata.txt\nsetup.txt\n", RunMessage::OnStandardError}),
     [](const ::testing::TestParamInfo<StoppingFault>& info) {
       return std::string(info.param.name);
     });
+
+// Two problems that write the construct results file under one name: a run
+// opens it anew for the second, so the check refuses neither.
+TEST_F(CheckRunTest, AResultFileNamedAgainByALaterProblemIsNotRefused) {
+  const std::string problem =
+      "T\n" + Card{.groupSize = 4, .inputPattern = 2, .outputOption = 4}.text() +
+      "  LIKING\n(4F2.0)\n";
+  study(problem + problem, kClean + kClean, kIo + "results.out\nresults.out\n");
+  const ConsoleRun run = check();
+  EXPECT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(run.errors, "");
+}
 
 TEST_F(CheckRunTest, MissingFilesAreTheRunsFileErrors) {
   const ConsoleRun noInstructions = runWithArguments({"--check", "absent.txt"}, folder);
