@@ -14,12 +14,10 @@
 
 #include "analysis/Pooling.h"
 #include "analysis/SelfMeasures.h"
-#include "driver/ConstructTables.h"
-#include "driver/ProblemCardFields.h"
+#include "driver/CheckText.h"
 #include "driver/ProblemSetup.h"
 #include "driver/ReadingInspector.h"
-#include "driver/ScoreRange.h"
-#include "input/FormatColumns.h"
+#include "driver/StudyDescription.h"
 #include "input/GroupHeader.h"
 #include "input/GroupReader.h"
 #include "input/SetupCards.h"
@@ -38,48 +36,6 @@ const Layout kNoSelfData(
     "(10X,'THERE IS NO SELF DATA IN THE FIRST GROUP',/,10X,'SELF DATA OPTION IS REVERSED')");
 const ReadLayout kTitleCard("(A80)");
 
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-std::string withoutTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
-std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
-}
-
-std::string rightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-std::string columnsText(int first, int last) {
-  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
-}
-
-std::string joined(const std::vector<std::string>& parts, const char* separator = ", ") {
-  std::string text;
-  for (const auto& part : parts) text += (text.empty() ? "" : separator) + part;
-  return text;
-}
-
-// A ruler over the columns of a card: "....+....1....+....2".
-std::string ruler(std::size_t width) {
-  std::string text;
-  for (std::size_t c = 1; c <= width; ++c) {
-    if (c % 10 == 0)
-      text += static_cast<char>('0' + (c / 10) % 10);
-    else
-      text += c % 5 == 0 ? '+' : '.';
-  }
-  return text;
-}
-
 bool sameFile(const struct stat& a, const std::string& path) {
   struct stat b {};
   return !path.empty() && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
@@ -97,10 +53,6 @@ std::vector<std::string> listingEnd(const FatalError& error) {
   LineCollector lines;
   printFatalError(error, lines);
   return lines.lines;
-}
-
-std::vector<std::string> rendered(const Layout& layout, std::initializer_list<Value> values) {
-  return renderLines(layout, values);
 }
 
 // Where in the reading a fault stops a run.
@@ -122,8 +74,8 @@ class StudyCheck {
       checkEndOfData();
     } catch (const InstructionsTooShort&) {
       reportStop();
-      std::vector<std::string> lines = rendered(kTooShort, {});
-      for (const auto& line : rendered(fatalLines(), {})) lines.push_back(line);
+      std::vector<std::string> lines = renderLines(kTooShort, {});
+      for (const auto& line : renderLines(fatalLines(), {})) lines.push_back(line);
       error({"the I/O instructions file ends before a file name that is needed; a run would "
              "end its console with:"},
             lines, 1);
@@ -138,8 +90,8 @@ class StudyCheck {
       const std::string where = fault.file + ":" + std::to_string(fault.line) + ":" +
                                 std::to_string(fault.column) + ": " + fault.what();
       std::vector<std::string> lines =
-          rendered(kInvalidInput, {fault.role, static_cast<int>(fault.line)});
-      for (const auto& line : rendered(fatalLines(), {})) lines.push_back(line);
+          renderLines(kInvalidInput, {fault.role, static_cast<int>(fault.line)});
+      for (const auto& line : renderLines(fatalLines(), {})) lines.push_back(line);
       error({where, "a run would stop; its listing would end with:"}, lines, 1);
       console_.errors << "kolvan: " << where << '\n';
     } catch (const FileError& fault) {
@@ -260,95 +212,14 @@ class StudyCheck {
   }
 
   void describeCard(const ProblemSetup& setup) {
-    if (!setup.card || cardLine_ == 0) return;
+    if (!setup.card) return;
     details_ << "  problem card, " << run_.setup.name() << " line " << cardLine_ << ":\n";
-    const std::string text = inspector_.setupLine(cardLine_).value_or("");
-    const std::string card = withoutTrailingBlanks(text);
-    details_ << "    " << ruler(std::max<std::size_t>(card.size(), kProblemCardWidth)) << '\n';
-    details_ << "    " << card << '\n';
-    details_ << "    columns  value  field                      meaning\n";
-    for (const ProblemCardField& field : describeProblemCard(*setup.card)) {
-      details_ << "    " << padded(columnsText(field.firstColumn, field.lastColumn), 7)
-               << rightAligned(std::to_string(field.value), 6) << "  " << padded(field.name, 27)
-               << field.meaning << '\n';
-    }
-    if (card.size() > static_cast<std::size_t>(kProblemCardWidth))
-      details_ << "    columns " << kProblemCardWidth + 1 << "-" << card.size()
-               << ": no field reads them\n";
-  }
-
-  std::string dyadicName(int v) const {
-    const std::string name = trimmed(problem_->tables.dyadicNames(v));
-    return name.empty() ? "variable " + std::to_string(v) : name;
-  }
-
-  std::string namesList(const Labels& names, int count) const {
-    std::vector<std::string> parts;
-    for (int i = 1; i <= std::min(count, kMaxVariables); ++i) {
-      const std::string name = trimmed(names(i));
-      parts.push_back(std::to_string(i) + " " + (name.empty() ? "(blank)" : name));
-    }
-    return parts.empty() ? "none" : joined(parts);
+    printProblemCard(details_, *setup.card, inspector_.setupLine(cardLine_).value_or(""));
   }
 
   void describeSetup(const ProblemSetup& setup) {
-    const ProblemOptions& o = setup.options;
-    const SetupTables& t = setup.tables;
-    if (o.equalSizes()) {
-      details_ << "  sizes: " << o.groupCount << (o.groupCount == 1 ? " group" : " groups")
-               << " of " << o.commonGroupSize << " persons";
-    } else {
-      std::vector<std::string> sizes;
-      for (int g = 1; g <= o.groupCount; ++g) sizes.push_back(std::to_string(t.groupSizes(g)));
-      details_ << "  sizes: " << o.groupCount << (o.groupCount == 1 ? " group" : " groups")
-               << " of " << joined(sizes) << " persons";
-    }
-    details_ << (o.dropsPersons() ? " before drops" : "") << "; " << o.subjectTotal
-             << " persons analysed in all\n";
-    details_ << "  dyadic variables: " << namesList(t.dyadicNames, o.dyadicCount) << '\n';
-    details_ << "  personality variables: "
-             << (o.hasPersonality() ? namesList(t.personalityNames, o.personalityCount) : "none")
-             << '\n';
-    describeConstructs(o, t);
-    describeReversal(o, t);
-    for (const NamedResultFile& file : setup.resultFiles) {
-      details_ << "  " << file.role << " file: " << file.name
-               << " (a run writes it; the check does not)\n";
-      checkOutputName(file.name, file.role);
-    }
-  }
-
-  void describeConstructs(const ProblemOptions& o, const SetupTables& t) {
-    if (o.constructCount == 0) {
-      details_ << "  constructs: none\n";
-      return;
-    }
-    details_ << "  constructs: " << namesList(t.constructNames, o.constructCount) << '\n';
-    for (int v = 1; v <= o.dyadicCount; ++v) {
-      const int c = t.constructOf(v);
-      details_ << "    " << dyadicName(v) << ": construct " << c;
-      if (isConstruct(c, o.constructCount))
-        details_ << " (" << trimmed(t.constructNames(c)) << ")";
-      else
-        details_ << " (no such construct)";
-      details_ << ", indicator number " << t.indicatorNumber(v) << '\n';
-    }
-  }
-
-  void describeReversal(const ProblemOptions& o, const SetupTables& t) {
-    if (!o.reverseCard) {
-      details_ << "  reversed variables: none\n";
-      return;
-    }
-    std::vector<std::string> reversed;
-    for (int v = 1; v <= o.dyadicCount; ++v)
-      if (t.reverseFlags(v) == 1) reversed.push_back(dyadicName(v));
-    if (reversed.empty()) {
-      details_ << "  reversed variables: none (the reverse variable card sets no flag)\n";
-      return;
-    }
-    details_ << "  reversed variables: " << joined(reversed) << "; a score x is analysed as "
-             << shortestText(t.reverseLimit) << " - x\n";
+    printSetupTables(details_, setup);
+    for (const NamedResultFile& file : setup.resultFiles) checkOutputName(file.name, file.role);
   }
 
   // --- the groups ---------------------------------------------------------------------------
@@ -370,7 +241,7 @@ class StudyCheck {
       const bool formatsRead = g == 1 || options.newFormatEachGroup;
       if (formatsRead) {
         details_ << groupLine(group, header) << '\n';
-        describeFormats(options, header);
+        describeFormats(setup, header);
       }
       stage_ = ReadingStage::Data;
       RoundRobinData& data = *run_.groupData;
@@ -384,7 +255,7 @@ class StudyCheck {
       else
         details_ << groupLine(group, header) << ", " << span << '\n';
       if (g == 1) {
-        showFirstVariable(options, data);
+        printFirstVariable(details_, setup, data, g);
         checkSelfData(options, tables, data, factors);
       }
     }
@@ -405,139 +276,28 @@ class StudyCheck {
     return line;
   }
 
-  void describeFormats(const ProblemOptions& options, const GroupHeaderState& header) {
-    describeFormat("data format", header.dataFormat, dataReadMeanings(options, header.rawSize),
-                   true);
-    if (options.separatePersonalityFormat) {
+  void describeFormats(const ProblemSetup& setup, const GroupHeaderState& header) {
+    describeFormat("data format", header.dataFormat, dataReadMeanings(setup, header.rawSize),
+                   RecordPart::Scores);
+    if (setup.options.separatePersonalityFormat) {
       describeFormat("personality format", header.personalityFormat,
-                     personalityReadMeanings(options, header.rawSize), false);
+                     personalityReadMeanings(setup, header.rawSize), RecordPart::PersonalityValues);
     }
   }
 
-  // What each value of an actor's record means, numbered from 1.
-  std::vector<std::string> recordMeanings(const ProblemOptions& o, int rawSize) const {
-    const int length = rawSize * o.dyadicCount + o.personalityCount;
-    std::vector<std::string> meanings(static_cast<std::size_t>(length) + 1);
-    for (int j = 1; j <= rawSize; ++j)
-      for (int v = 1; v <= o.dyadicCount; ++v)
-        meanings[static_cast<std::size_t>(scorePlaceInRecord(o, rawSize, j, v))] =
-            dyadicName(v) + ", partner " + std::to_string(j);
-    if (o.hasPersonality()) {
-      for (int q = 1; q <= o.personalityCount; ++q) {
-        const std::string name = trimmed(problem_->tables.personalityNames(q));
-        meanings[static_cast<std::size_t>(personalityPlaceInRecord(o, rawSize, q))] =
-            "personality " + (name.empty() ? "variable " + std::to_string(q) : name);
-      }
-    }
-    return meanings;
-  }
-
-  // The meanings of the values the data format reads for one record.
-  std::vector<std::string> dataReadMeanings(const ProblemOptions& o, int rawSize) const {
-    if (o.inputPattern == InputPattern::Dyads) {
-      std::vector<std::string> meanings;
-      for (int v = 1; v <= o.dyadicCount; ++v) meanings.push_back(dyadicName(v));
-      return meanings;
-    }
-    const std::vector<std::string> record = recordMeanings(o, rawSize);
-    const int dyadic = rawSize * o.dyadicCount;
-    int first = 1;
-    int count = dyadic + o.personalityCount;
-    if (o.hasPersonality() && o.separatePersonalityFormat) {
-      first = o.personalityPlace == PersonalityPlace::BeforeDyadic ? o.personalityCount + 1 : 1;
-      count = dyadic;
-    }
-    return {record.begin() + first, record.begin() + first + count};
-  }
-
-  std::vector<std::string> personalityReadMeanings(const ProblemOptions& o, int rawSize) const {
-    if (!o.hasPersonality()) return {};
-    const std::vector<std::string> record = recordMeanings(o, rawSize);
-    const int first = personalityPlaceInRecord(o, rawSize, 1);
-    return {record.begin() + first, record.begin() + first + o.personalityCount};
-  }
-
-  // One format as understood: the columns of every value it reads for a record.
-  // The own position is noted for the data format (personality values have none).
-  void describeFormat(const std::string& what, const DataFormat& format,
-                      const std::vector<std::string>& meanings, bool dataFormat) {
-    std::vector<long> lines;
-    std::vector<std::string> cards;
-    for (std::size_t i = 0; i < format.lines.size() && format.lines[i] != 0; ++i) {
-      lines.push_back(format.lines[i]);
-      cards.push_back(withoutTrailingBlanks(std::string_view(format.text).substr(i * 80, 80)));
-    }
-    if (lines.empty()) return;
-    details_ << "    " << what << ", " << run_.setup.name() << " line"
-             << (lines.size() > 1
-                     ? "s " + std::to_string(lines.front()) + "-" + std::to_string(lines.back())
-                     : " " + std::to_string(lines.front()))
-             << ": " << trimmed(joined(cards, "")) << '\n';
-    const std::string key = what + '\n' + format.text + '\n' + std::to_string(meanings.size());
+  // A format shown once; a later group that reads the same cards for records
+  // of the same length refers back to it.
+  void describeFormat(std::string_view what, const DataFormat& format,
+                      const std::vector<std::string>& meanings, RecordPart part) {
+    printFormatCards(details_, what, format, run_.setup.name());
+    std::string key =
+        std::string(what) + '\n' + format.text + '\n' + std::to_string(meanings.size());
     if (std::find(shownFormats_.begin(), shownFormats_.end(), key) != shownFormats_.end()) {
       details_ << "      read as shown before\n";
       return;
     }
-    shownFormats_.push_back(key);
-    if (meanings.empty()) {
-      details_ << "      not used: the problem has no personality values\n";
-      return;
-    }
-    const RecordColumns record = recordColumns(format.format, static_cast<int>(meanings.size()));
-    details_ << "      " << meanings.size() << (meanings.size() == 1 ? " value" : " values")
-             << " from " << record.lines << (record.lines == 1 ? " line" : " lines") << " for "
-             << (problem_->options.inputPattern == InputPattern::Dyads ? "each ordered pair"
-                                                                       : "each actor")
-             << (dataFormat ? ownPositionNote() : "") << '\n';
-    std::vector<std::string> places;
-    std::size_t width = 0;
-    for (std::size_t k = 0; k < record.values.size(); ++k) {
-      const ValueColumns& value = record.values[k];
-      std::string place = "value " + std::to_string(k + 1) + ": ";
-      if (record.lines > 1) place += "line " + std::to_string(value.recordLine) + ", ";
-      place += "columns " + columnsText(value.firstColumn, value.firstColumn + value.width - 1) +
-               " (" + std::string(oneValueDescriptor(value.descriptor)) + ")";
-      width = std::max(width, place.size());
-      places.push_back(std::move(place));
-    }
-    for (std::size_t k = 0; k < places.size(); ++k)
-      details_ << "      " << padded(places[k], width) << "  " << meanings[k] << '\n';
-    if (!record.problem.empty())
-      details_ << "      the format cannot read every value: " << record.problem << '\n';
-  }
-
-  std::string ownPositionNote() const {
-    const ProblemOptions& o = problem_->options;
-    if (o.inputPattern == InputPattern::Dyads)
-      return o.selfMeasures ? ", the pairs of a person with himself included" : "";
-    return o.selfMeasures ? "; the actor's own position holds the self rating"
-                          : "; the actor's own position is not used";
-  }
-
-  void showFirstVariable(const ProblemOptions& o, const RoundRobinData& data) {
-    const SetupTables& t = problem_->tables;
-    details_ << "    " << dyadicName(1)
-             << " in group 1 as the analysis takes it, actor (row) by partner (column)";
-    if (o.reverseCard && t.reverseFlags(1) == 1)
-      details_ << ", reversed (" << shortestText(t.reverseLimit) << " - the score in the file)";
-    details_ << ":\n";
-    const bool diagonalRead = o.inputPattern != InputPattern::Dyads || o.selfMeasures;
-    const int n = data.persons;
-    std::size_t width = std::to_string(n).size();
-    for (int a = 1; a <= n; ++a)
-      for (int p = 1; p <= n; ++p)
-        width = std::max(width, shortestText(data.scores(a, p, 1)).size());
-    std::string header = "      " + std::string(std::to_string(n).size(), ' ');
-    for (int p = 1; p <= n; ++p) header += "  " + rightAligned(std::to_string(p), width);
-    details_ << header << '\n';
-    for (int a = 1; a <= n; ++a) {
-      std::string row = "      " + rightAligned(std::to_string(a), std::to_string(n).size());
-      for (int p = 1; p <= n; ++p) {
-        const std::string cell = a == p && !diagonalRead ? "-" : shortestText(data.scores(a, p, 1));
-        row += "  " + rightAligned(cell, width);
-      }
-      details_ << row << '\n';
-    }
+    shownFormats_.push_back(std::move(key));
+    printValueColumns(details_, problem_->options, format, meanings, part);
   }
 
   // As the run decides it on the first group: self ratings that are all 0 switch them off.
@@ -551,7 +311,7 @@ class StudyCheck {
     const GroupContext context{o, t, data, factors, effects, 1, false};
     groupSelfMeans(silent_, context, self, *pooled);
     if (!self.enabled) {
-      std::vector<std::string> lines = rendered(kNoSelfData, {});
+      std::vector<std::string> lines = renderLines(kNoSelfData, {});
       for (auto& line : lines) line = trimmed(line);
       inspector_.addWarning(
           {2, 0, 0,
@@ -562,7 +322,7 @@ class StudyCheck {
     }
     std::vector<std::string> names;
     for (int v = 1; v <= o.dyadicCount; ++v)
-      if (self.hasSelfData(v) == 1) names.push_back(dyadicName(v));
+      if (self.hasSelfData(v) == 1) names.push_back(dyadicName(t, v));
     details_ << "    self ratings found in group 1 for: " << joined(names) << '\n';
   }
 

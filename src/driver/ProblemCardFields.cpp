@@ -1,5 +1,7 @@
 #include "driver/ProblemCardFields.h"
 
+#include "model/FatalError.h"
+#include "model/GroupSizeRules.h"
 #include "numeric/FixedArrays.h"
 
 namespace kolvan {
@@ -12,9 +14,16 @@ std::string plural(int count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// A common size is held to the run's group-size rules, in the run's words.
 std::string groupSize(const ProblemCard& card) {
   if (card.groupSize < 1) return "the groups differ in size: a group size card follows";
-  return "every group has " + std::to_string(card.groupSize) + " persons, dropped persons included";
+  const std::string size = "every group has " + std::to_string(card.groupSize) + " persons";
+  try {
+    checkGroupSize(card.groupSize, card.noReciprocity, card.jackknife);
+  } catch (const FatalError& rule) {
+    return size + ", but " + rule.what() + kStops;
+  }
+  return size + ", dropped persons included";
 }
 
 std::string dyadicCount(const ProblemCard& card) {
@@ -180,7 +189,7 @@ std::string droppedTotal(const ProblemCard& card) {
 
 }  // namespace
 
-std::vector<ProblemCardField> describeProblemCard(const ProblemCard& card) {
+std::vector<ProblemCardField> problemCardFields(const ProblemCard& card) {
   const ProblemCard& c = card;
   return {
       {1, 2, "group size", c.groupSize, groupSize(c)},

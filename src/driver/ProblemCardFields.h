@@ -19,6 +19,6 @@ struct ProblemCardField {
 // The last column any field of the problem card reads.
 inline constexpr int kProblemCardWidth = 27;
 
-std::vector<ProblemCardField> describeProblemCard(const ProblemCard& card);
+std::vector<ProblemCardField> problemCardFields(const ProblemCard& card);
 
 }  // namespace kolvan

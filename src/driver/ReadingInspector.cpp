@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "driver/CheckText.h"
 #include "driver/ScoreRange.h"
 
 namespace kolvan {
@@ -10,19 +11,9 @@ namespace kolvan {
 namespace {
 
 constexpr std::size_t kKeptSetupText = 200;  // characters of a setup line kept for the echo
-constexpr std::size_t kQuotedText = 40;      // characters quoted in a warning
 
 bool isBlankText(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
-std::string quoted(std::string_view text) {
-  if (text.size() <= kQuotedText) return "'" + std::string(text) + "'";
-  return "'" + std::string(text.substr(0, kQuotedText)) + "...'";
-}
-
-std::string columnsText(int first, int last) {
-  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
 }
 
 // The characters between the first and the last non-blank one hold a blank.
@@ -31,12 +22,6 @@ bool hasInnerBlank(std::string_view text) {
   if (first == std::string_view::npos) return false;
   const auto last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1).find(' ') != std::string_view::npos;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -224,8 +209,8 @@ void ReadingInspector::flushUnread(const TextInput& input, FileWatch& watch) {
     columns += (columns.empty() ? "" : ", ") + columnsText(first, last);
   const int column = run.columns.front().first;
   const bool oneColumn = run.columns.size() == 1 && run.columns.front().second == column;
-  std::string text = placeText(input, run.first, column) + (oneColumn ? "column " : "columns ") +
-                     columns;
+  std::string text =
+      placeText(input, run.first, column) + (oneColumn ? "column " : "columns ") + columns;
   if (run.first == run.last)
     text += " hold " + quoted(run.sample) + ", which no field reads";
   else

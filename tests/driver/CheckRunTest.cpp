@@ -318,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "  LIKING\n(4F2.0)\n",
                       kClean, kIo, RunMessage::OnTheConsole},
         StoppingFault{"ResultFileIsTheListing",
-                      "T\n" + Card{.groupSize = 4, .inputPattern = 2, .actorPartnerOption = 5}
-                                  .text() +
+                      "T\n" +
+                          Card{.groupSize = 4, .inputPattern = 2, .actorPartnerOption = 5}.text() +
                           "  LIKING\n(4F2.0)\n",
                       kClean, kIo + "listing.txt\n", RunMessage::OnStandardError},
         StoppingFault{"ListingIsTheSetupFile", "T\n" + kFourPersons + "  LIKING\n(4F2.0)\n", kClean,
@@ -331,9 +331,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Two problems that write the construct results file under one name: a run
 // opens it anew for the second, so the check refuses neither.
 TEST_F(CheckRunTest, AResultFileNamedAgainByALaterProblemIsNotRefused) {
-  const std::string problem =
-      "T\n" + Card{.groupSize = 4, .inputPattern = 2, .outputOption = 4}.text() +
-      "  LIKING\n(4F2.0)\n";
+  const std::string problem = "T\n" +
+                              Card{.groupSize = 4, .inputPattern = 2, .outputOption = 4}.text() +
+                              "  LIKING\n(4F2.0)\n";
   study(problem + problem, kClean + kClean, kIo + "results.out\nresults.out\n");
   const ConsoleRun run = check();
   EXPECT_EQ(run.status, 0) << run.console;
