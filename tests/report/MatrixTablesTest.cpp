@@ -69,7 +69,7 @@ TEST(ShowMatrix, TablesByKindSizeAndOptions) {
     ReportFixture f;
     f.setTechnical(c.technical);
     const MatrixTable table{m, v, v, m, kVariables, kVariables, c.columns, c.rows, c.df, c.kind};
-    showMatrix(f.context(), table, 0);
+    showMatrix(f.context(), table, MatrixLevel::Variables);
     EXPECT_EQ(hasLine(f.listing.lines, kCovariance), c.covariance) << "kind " << c.kind;
     EXPECT_EQ(hasLine(f.listing.lines, kCorrelation), c.correlation) << "kind " << c.kind;
     EXPECT_EQ(hasTestTable(f.listing.lines), c.test) << "kind " << c.kind;
@@ -84,7 +84,7 @@ TEST(ShowMatrix, SingleActorPartnerValueInFull) {
   const VariableVector partner = vectorOf({0.25f});
   const VariableVector actor = vectorOf({0.36f});
   const Labels names = makeLabels({"ACTOR"});
-  showMatrix(f.context(), {m, partner, actor, t, names, names, 1, 1, 5, 3}, 0);
+  showMatrix(f.context(), {m, partner, actor, t, names, names, 1, 1, 5, 3}, MatrixLevel::Variables);
   const std::vector<std::string> expected = {
       "",
       kCovariance,
@@ -105,7 +105,8 @@ TEST(ShowMatrix, CorrelationsUseRowVariancesDownAndColumnVariancesAcross) {
   const VariableMatrix m = symmetric({{1.0f, 0.5f}});
   const VariableVector columns = vectorOf({1.0f, 16.0f});
   const VariableVector rows = vectorOf({4.0f});
-  showMatrix(f.context(), {m, columns, rows, m, kVariables, kVariables, 2, 1, 0, 3}, 0);
+  showMatrix(f.context(), {m, columns, rows, m, kVariables, kVariables, 2, 1, 0, 3},
+             MatrixLevel::Variables);
   // 1 / sqrt(4 * 1) and 0.5 / sqrt(4 * 16).
   EXPECT_EQ(f.listing.lines.back(), "   VARIABLE01      0.5000      0.0625");
 }
@@ -116,7 +117,8 @@ TEST(ShowMatrix, FileModeWritesRecordsAndPrintsNothing) {
   f.setTechnical(1);
   const VariableMatrix m = symmetric({{1.0f, 2.0f}, {3.0f, 4.0f}});
   const VariableVector v = vectorOf({1.0f, 1.0f});
-  showMatrix(f.context(), {m, v, v, m, kVariables, kVariables, 2, 2, 9, 2}, 1);
+  showMatrix(f.context(), {m, v, v, m, kVariables, kVariables, 2, 2, 9, 2},
+             MatrixLevel::UnstableConstructs);
   EXPECT_TRUE(f.listing.lines.empty());
   EXPECT_EQ(f.constructResults.lines,
             std::vector<std::string>{"  0  1PP1     1.0000    2.0000    3.0000    4.0000"});
