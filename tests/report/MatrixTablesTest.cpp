@@ -111,6 +111,47 @@ TEST(ShowMatrix, CorrelationsUseRowVariancesDownAndColumnVariancesAcross) {
   EXPECT_EQ(f.listing.lines.back(), "   VARIABLE01      0.5000      0.0625");
 }
 
+// What showMatrix returns: the correlations before clamping with the reason
+// of an undefined one, and each t with its test, decided as the marks are
+// (df 5: one-tailed 2.015, two-tailed 2.571).
+TEST(ShowMatrix, RecordOfTheTablesWritten) {
+  ReportFixture f;
+  const VariableMatrix m = symmetric({{1.0f, 1.2f, 0.5f}, {1.2f, 1.0f, 0.0f}});
+  const VariableMatrix t = symmetric({{2.1f, 2.5f, -2.6f}, {2.5f, 2.0f, 0.0f}});
+  const VariableVector columns = vectorOf({1.0f, 1.0f, 0.0f});
+  const VariableVector rows = vectorOf({1.0f, 1.0f});
+  const MatrixTableResult result =
+      showMatrix(f.context(), {m, columns, rows, t, kVariables, kVariables, 3, 2, 5, 1},
+                 MatrixLevel::Variables);
+  EXPECT_EQ(result.kind, 1);
+  EXPECT_EQ(result.rowNames, (std::vector<std::string>{"VARIABLE01", "VARIABLE02"}));
+  ASSERT_EQ(result.columns(), 3);
+  EXPECT_EQ(result.covariance[result.cell(2, 1)], 1.2f);
+  const GuardedValue& beyond = result.correlation[result.cell(1, 2)];
+  EXPECT_EQ(beyond.raw, 1.2f);
+  EXPECT_TRUE(beyond.clamped);
+  EXPECT_EQ(beyond.shown(), 1.0f);
+  EXPECT_EQ(result.correlation[result.cell(1, 3)].undefinedReason,
+            "variance of column VARIABLE03 at or below 1.0e-5");
+  EXPECT_EQ(result.degreesOfFreedom, 5);
+  const struct {
+    int row, column;
+    TestSides sides;
+    bool significant;
+  } cells[] = {{1, 1, TestSides::One, true},
+               {2, 2, TestSides::One, false},
+               {1, 2, TestSides::Two, false},
+               {1, 3, TestSides::Two, true}};
+  for (const auto& c : cells) {
+    const TestResult& test = result.tests[result.cell(c.row, c.column)];
+    EXPECT_EQ(test.sides, c.sides) << c.row << "," << c.column;
+    EXPECT_EQ(test.significant, c.significant) << c.row << "," << c.column;
+    EXPECT_EQ(test.degreesOfFreedom, 5);
+  }
+  // The listing shows the clamped value.
+  EXPECT_TRUE(hasLine(f.listing.lines, "   VARIABLE01      1.0000      1.0000      0.0000"));
+}
+
 TEST(ShowMatrix, FileModeWritesRecordsAndPrintsNothing) {
   ReportFixture f;
   f.writeConstructFile();
