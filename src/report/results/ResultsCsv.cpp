@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "model/TableKind.h"
 #include "report/results/OptionNames.h"

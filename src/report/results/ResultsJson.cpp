@@ -1,6 +1,10 @@
 #include "report/results/ResultsJson.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "model/TableKind.h"
 #include "report/results/OptionNames.h"
