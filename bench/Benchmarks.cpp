@@ -112,15 +112,22 @@ std::filesystem::path freshFolder() {
   return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 
-// A whole run in-process: console dialogue, setup, data and listing files.
-void wholeRun(benchmark::State& state, const bench::ProblemSize& size) {
+// A whole run in-process: console dialogue, setup, data and listing files;
+// with resultFiles also the JSON document and the CSV files (--json, --csv).
+void wholeRun(benchmark::State& state, const bench::ProblemSize& size, bool resultFiles = false) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path io = bench::writeProblem(size, folder);
+  CardRunSettings settings;
+  if (resultFiles) {
+    settings.ioInstructionsFile = io.string();
+    settings.common.jsonFile = (folder / "results.json").string();
+    settings.common.csvFolder = (folder / "tables").string();
+  }
   for (auto _ : state) {
     std::istringstream console(io.string() + "\n");
     std::ostringstream out;
     std::ostringstream errors;
-    if (runConsoleSession(console, out, errors) != 0) state.SkipWithError(errors.str().c_str());
+    if (runCards({console, out, errors}, settings) != 0) state.SkipWithError(errors.str().c_str());
   }
   std::filesystem::remove_all(folder);
 }
@@ -130,15 +137,19 @@ void BM_RunTypical(benchmark::State& state) {
 }
 BENCHMARK(BM_RunTypical)->Unit(benchmark::kMillisecond);
 
-void BM_RunLargest(benchmark::State& state) {
-  wholeRun(state, {.groups = 200,
-                   .persons = 45,
-                   .variables = 20,
-                   .pattern = 2,
-                   .jackknife = 1,
-                   .outputOption = 2});
-}
+constexpr bench::ProblemSize kLargest{
+    .groups = 200, .persons = 45, .variables = 20, .pattern = 2, .jackknife = 1, .outputOption = 2};
+
+void BM_RunLargest(benchmark::State& state) { wholeRun(state, kLargest); }
 BENCHMARK(BM_RunLargest)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The same run with --json and --csv: the difference to BM_RunLargest is the
+// cost of the result files (at most a tenth of the run).
+void BM_RunLargestWithResultFiles(benchmark::State& state) { wholeRun(state, kLargest, true); }
+BENCHMARK(BM_RunLargestWithResultFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 }  // namespace
 }  // namespace kolvan

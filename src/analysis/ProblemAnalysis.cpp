@@ -1,11 +1,13 @@
 #include "analysis/ProblemAnalysis.h"
 
 #include <memory>
+#include <utility>
 
 #include "analysis/Personality.h"
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
 #include "analysis/Reports.h"
+#include "analysis/ResultRecords.h"
 #include "analysis/SelfMeasures.h"
 #include "estimation/Components.h"
 #include "estimation/Effects.h"
@@ -40,17 +42,18 @@ class ProblemAnalysis {
         options_(options),
         tables_(tables),
         context_{streams.listing, streams.constructResults, streams.constructNumbering, options,
-                 tables} {
+                 tables},
+        results_(startProblemResults(options, tables)) {
     state_.self.enabled = options.selfMeasures;
     state_.pooled = startPooledSums(options);
   }
 
-  int run() {
+  ProblemResults run() {
     do {
       processGroup();
     } while (options_.groupCount > state_.groupsProcessed);
     finish();
-    return state_.groupsProcessed;
+    return std::move(results_);
   }
 
  private:
@@ -139,7 +142,12 @@ class ProblemAnalysis {
     }
     group->personality = groupPersonality(streams_.listing, context, state_.pooled);
     groupSelfEffects(context, state_.self, group->self, group->personality, state_.pooled);
-    printGroupReport(context_, state_, *group);
+    recordGroup(printGroupReport(context_, state_, *group, data.groupMeans));
+  }
+
+  void recordGroup(GroupRecord record) {
+    results_.groups.push_back(std::move(record.summary));
+    if (record.report) results_.groupReports.push_back(std::move(*record.report));
   }
 
   // The effects are estimated when anything shows or uses them.
@@ -163,7 +171,8 @@ class ProblemAnalysis {
         testPooledCorrelations(options_, state_.self.enabled, pooled);
     streams_.listing.print(kEndOfInput);
     if (options_.writesConstructResults()) return;
-    printPooledReport(context_, state_, PooledTests{summary, componentDf, correlations});
+    results_.pooled =
+        printPooledReport(context_, state_, PooledTests{summary, componentDf, correlations});
   }
 
   const ProblemStreams& streams_;
@@ -171,12 +180,13 @@ class ProblemAnalysis {
   const SetupTables& tables_;
   const ReportContext context_;
   ProblemState state_;
+  ProblemResults results_;
 };
 
 }  // namespace
 
-int analyseProblem(const ProblemStreams& streams, const ProblemOptions& options,
-                   const SetupTables& tables) {
+ProblemResults analyseProblem(const ProblemStreams& streams, const ProblemOptions& options,
+                              const SetupTables& tables) {
   auto analysis = std::make_unique<ProblemAnalysis>(streams, options, tables);
   return analysis->run();
 }

@@ -3,13 +3,15 @@
 // pooling across groups, and the pooled report.
 #include "analysis/ProblemState.h"
 #include "model/ProblemOptions.h"
+#include "model/Results.h"
 #include "model/SetupTables.h"
 
 namespace kolvan {
 
-// Returns the number of groups processed. A fault that stops the run throws
-// FatalError (or a reading error); what was printed before it stays printed.
-int analyseProblem(const ProblemStreams& streams, const ProblemOptions& options,
-                   const SetupTables& tables);
+// Returns the problem's result record (its groups are the groups processed).
+// A fault that stops the run throws FatalError (or a reading error); what was
+// printed before it stays printed.
+ProblemResults analyseProblem(const ProblemStreams& streams, const ProblemOptions& options,
+                              const SetupTables& tables);
 
 }  // namespace kolvan

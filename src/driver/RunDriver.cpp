@@ -2,6 +2,7 @@
 
 #include "analysis/ProblemAnalysis.h"
 #include "driver/ProblemSetup.h"
+#include "driver/ResultOutputs.h"
 #include "driver/ScoreRange.h"
 #include "input/SetupCards.h"
 #include "model/FatalError.h"
@@ -59,7 +60,7 @@ void openFiles(RunFiles& run, std::istream& console, const CardRunSettings& sett
   openOutputFile(run, run.listing, outputName, "output");
 }
 
-void runProblems(RunFiles& run) {
+void runProblems(RunFiles& run, RunResults& results) {
   const ProblemStreams streams{run.setup,
                                run.data,
                                run.listing,
@@ -73,9 +74,12 @@ void runProblems(RunFiles& run) {
     if (!readCard(run.setup, kTitleCard, std::span<const ReadItem>(&item, 1))) break;
     run.listing.print(kBanner);
     const ProblemSetup setup = readProblemSetup(run, title);
-    const int groups = analyseProblem(streams, setup.options, setup.tables);
+    ProblemResults& problem =
+        results.problems.emplace_back(analyseProblem(streams, setup.options, setup.tables));
+    problem.number = static_cast<int>(results.problems.size());
+    const auto groups = problem.groups.size();
     if (groups > 1)
-      run.listing.print(kGroups, {groups});
+      run.listing.print(kGroups, {static_cast<int>(groups)});
     else if (groups == 1)
       run.listing.print(kOneGroup);
   }
@@ -95,7 +99,9 @@ int runCards(const ConsoleStreams& streams, const CardRunSettings& settings) {
   int status = 0;
   try {
     openFiles(run, streams.in, settings);
-    runProblems(run);
+    RunResults results = startRunResults(run);
+    runProblems(run, results);
+    writeResultOutputs(run, results, settings.common);
   } catch (const InstructionsTooShort&) {
     run.console.print(kTooShort);
     run.console.print(fatalLines());
