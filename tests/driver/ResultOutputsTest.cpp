@@ -79,9 +79,11 @@ void expectTidy(const std::string& name, const CsvRows& rows) {
                                          "self_mean", "dyadic_mean", "size", "problem"};
   for (const auto& row : rows) {
     ASSERT_EQ(row.size(), header.size());
-    for (std::size_t k = 0; k < row.size(); ++k)
-      if (&row != &rows.front() && numeric.count(header[k]))
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (&row != &rows.front() && numeric.count(header[k])) {
         EXPECT_TRUE(row[k] == "NA" || isNumber(row[k])) << header[k] << " = '" << row[k] << "'";
+      }
+    }
   }
 }
 
