@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analysis/EstimateOverflow.h"
 #include "analysis/Personality.h"
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
@@ -66,8 +67,10 @@ class ProblemAnalysis {
     state_.pooled.droppedCount += header.dropped;
 
     RoundRobinData& data = streams_.groupData;
+    dataLines_ = {streams_.data.name(), streams_.data.lineNumber() + 1, 0};
     readGroupScores(streams_.data, options_, tables_,
                     GroupRecords{g, state_.header, header.size, state_.factors}, data);
+    dataLines_.last = streams_.data.lineNumber();
     poolGroupMeans(data.groupMeans, state_.factors, options_.dyadicCount, state_.pooled);
     if (options_.printsGroupReports()) {
       listing.print(kMeansHeading);
@@ -139,6 +142,8 @@ class ProblemAnalysis {
     }
     group->personality = groupPersonality(streams_.listing, context, state_.pooled);
     groupSelfEffects(context, state_.self, group->self, group->personality, state_.pooled);
+    checkGroupEstimates({options_, tables_, data, *group, state_.header, dataLines_,
+                         state_.groupsProcessed, state_.self.enabled});
     printGroupReport(context_, state_, *group);
   }
 
@@ -163,6 +168,7 @@ class ProblemAnalysis {
         testPooledCorrelations(options_, state_.self.enabled, pooled);
     streams_.listing.print(kEndOfInput);
     if (options_.writesConstructResults()) return;
+    checkPooledEstimates({options_, tables_, pooled, state_.groupsProcessed, state_.self.enabled});
     printPooledReport(context_, state_, PooledTests{summary, componentDf, correlations});
   }
 
@@ -171,6 +177,7 @@ class ProblemAnalysis {
   const SetupTables& tables_;
   const ReportContext context_;
   ProblemState state_;
+  GroupDataLines dataLines_;  // of the group being processed
 };
 
 }  // namespace

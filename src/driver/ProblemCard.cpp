@@ -46,8 +46,8 @@ const char* const kNo = "  NO";
 const char* yesNo(bool yes) { return yes ? kYes : kNo; }
 
 // Takes the next name of the I/O instructions file, shows it on the console
-// and opens the file in place of any earlier one of the same role.
-void openNamedOutput(RunFiles& run, const Layout& echo, FilePrinter& file, const char* role) {
+// and claims and opens the file.
+void openNamedOutput(RunFiles& run, const Layout& echo, OutputPrinter& file, const char* role) {
   const std::string name = readFileName(run);
   run.console.print(echo, {nameField(name)});
   openOutputFile(run, file, name, role);
@@ -71,7 +71,7 @@ void echoPersonalityPlace(RunFiles& run, const ProblemCard& o) {
 
 void echoOutput(RunFiles& run, const ProblemCard& o) {
   if (o.outputOption == 4) {
-    openNamedOutput(run, kConstructFileEcho, run.constructResults, "construct results");
+    openNamedOutput(run, kConstructFileEcho, run.constructResults, kConstructResultsRole);
     return;
   }
   const bool multivariate = o.outputOption != 0 && o.outputOption != 1;
@@ -135,7 +135,8 @@ void echoProblemCard(RunFiles& run, const ProblemCard& o) {
   if (o.noReciprocity > 0) run.listing.print(kReciprocity, {kNo});
   echoDrop(run, o);
   if (o.actorPartnerOption >= 5)
-    openNamedOutput(run, kIndividualFileEcho, run.individualDifferences, "individual differences");
+    openNamedOutput(run, kIndividualFileEcho, run.individualDifferences,
+                    kIndividualDifferencesRole);
 }
 
 }  // namespace kolvan
