@@ -160,6 +160,10 @@ class ProblemAnalysis {
     PooledSums& pooled = state_.pooled;
     if (options_.dropsPersons() && pooled.droppedCount != options_.droppedTotal)
       throw FatalError(kDroppedMismatch, {pooled.droppedCount, options_.droppedTotal});
+    // Before the tests overwrite the sums of squares with their t values.
+    if (options_.listsTables())
+      checkPooledEstimates(
+          {options_, tables_, pooled, state_.groupsProcessed, state_.self.enabled});
     const VarianceSummary summary =
         summarisePooled(pooled, options_.dyadicCount, state_.self.enabled);
     const int componentDf = testPooledComponents(options_, pooled);
@@ -168,7 +172,6 @@ class ProblemAnalysis {
         testPooledCorrelations(options_, state_.self.enabled, pooled);
     streams_.listing.print(kEndOfInput);
     if (options_.writesConstructResults()) return;
-    checkPooledEstimates({options_, tables_, pooled, state_.groupsProcessed, state_.self.enabled});
     printPooledReport(context_, state_, PooledTests{summary, componentDf, correlations});
   }
 
