@@ -108,6 +108,8 @@ int finishOutputs(RunFiles& run, RunEnding ending) {
   run.constructResults.abandon();
   run.individualDifferences.abandon();
   const bool listingOpen = run.listing.isOpen();
+  if (listingOpen)
+    for (const std::string& line : run.closingLines) run.listing.line(line);
   try {
     run.listing.commit();
     if (ending.reasonInListing) {

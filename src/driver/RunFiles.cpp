@@ -56,13 +56,17 @@ void writeWholeOutput(RunFiles& run, const std::string& name, const std::string&
   file.commit();
 }
 
-void openInputFile(RunFiles& run, FileInput& file, const std::string& name,
-                   const std::string& role) {
+void openReadableFile(FileInput& file, const std::string& name, const std::string& role) {
   if (name.empty()) throw FileError(role, name, "the file name is blank");
   struct stat info {};
   if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     throw FileError(role, name, "is a directory");
   if (!file.open(name)) throw FileError(role, name, std::strerror(errno));
+}
+
+void openInputFile(RunFiles& run, FileInput& file, const std::string& name,
+                   const std::string& role) {
+  openReadableFile(file, name, role);
   run.claims.addInput(name, role + " file");
 }
 

@@ -55,6 +55,9 @@ struct RunFiles {
   std::unique_ptr<RoundRobinData> groupData = std::make_unique<RoundRobinData>();
   std::deque<std::string> givenNames;
   bool namesAreGiven = false;
+  // Lines written at the very end of the listing, after a normal end or a stop
+  // (the identifiers of a table run).
+  std::vector<std::string> closingLines;
 };
 
 // The roles of the outputs in messages ("cannot write construct results file ...").
@@ -95,6 +98,9 @@ void openOutputFile(RunFiles& run, OutputPrinter& file, const std::string& name,
 // output and put in place whole; throws OutputError when it cannot be.
 void writeWholeOutput(RunFiles& run, const std::string& name, const std::string& role,
                       const std::string& text);
+
+// Opens an input file that must exist; throws FileError.
+void openReadableFile(FileInput& file, const std::string& name, const std::string& role);
 
 // Opens an input file that must exist and registers it with the run's claims.
 // `role` names it in messages ("setup" for "cannot open setup file ...").
