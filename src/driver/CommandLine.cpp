@@ -322,10 +322,6 @@ TableOptions decodeTableOptions(const TableOptionText& text) {
                                                      {"both", DyadsListed::Both}});
   }
   table.effectsFile = text.effectsFile.optionalName();
-  if (table.effectsFile && text.effectsListed.given()) {
-    throw ArgumentError(
-        "--print-effects cannot be combined with --effects, which lists the marginal means");
-  }
   table.constructResultsFile = text.constructResultsFile.optionalName();
   if (table.constructResultsFile && !table.constructSpecification) {
     throw ArgumentError("--construct-results needs --constructs SPEC");

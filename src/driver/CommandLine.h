@@ -95,10 +95,12 @@ struct TableOptions {
   bool multivariate = false;   // --multivariate
   bool groupReports = false;   // --group-reports
   bool technical = false;      // --technical: covariance matrices and the self regression too
-  EffectsListed effectsListed = EffectsListed::None;  // --print-effects (not with --effects)
-  DyadsListed dyadsListed = DyadsListed::None;        // --print-dyads
-  std::optional<std::string> effectsFile;             // --effects FILE
-  std::optional<std::string> constructResultsFile;    // --construct-results FILE (needs constructs)
+  // --print-effects; with --effects the listing shows the marginal means only (the table
+  // reader reports any other choice).
+  EffectsListed effectsListed = EffectsListed::None;
+  DyadsListed dyadsListed = DyadsListed::None;      // --print-dyads
+  std::optional<std::string> effectsFile;           // --effects FILE
+  std::optional<std::string> constructResultsFile;  // --construct-results FILE (needs constructs)
   // --listing FILE; default: the table's name with its extension replaced by ".listing.txt".
   std::string listingFile;
   std::optional<std::string> saveCardsFolder;  // --save-cards DIR

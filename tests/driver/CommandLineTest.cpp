@@ -413,8 +413,6 @@ TEST(CommandLineDecoding, FaultsAreUsageErrors) {
        "--print-effects 'all': expected one of none, means, estimates, both, estimates-with-mean"},
       {{"table", "r.csv", "--print-dyads", "scores"},
        "--print-dyads 'scores': expected one of none, raw, effects, both"},
-      {{"table", "r.csv", "--print-effects", "none", "--effects", "e.out"},
-       "--print-effects cannot be combined with --effects"},
       {{"table", "r.csv", "--print-dyads"}, "--print-dyads"},
       {{"table", "r.csv", "--construct-results", "c.txt"},
        "--construct-results needs --constructs"},
