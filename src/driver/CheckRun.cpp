@@ -114,23 +114,23 @@ class StudyCheck {
     StreamInput answer(console_.in);
     std::string line;
     if (!answer.nextLine(line)) throw InstructionsTooShort{};
-    return fileNameOf(std::move(line));
+    return fileNameOf(run_, line, "the console's answer");
   }
 
   void openFiles() {
     stage_ = ReadingStage::Instructions;
     const std::string name = instructionsName();
-    openInputFile(run_.instructions, name, "I/O instructions");
+    openInputFile(run_, run_.instructions, name, "I/O instructions");
     run_.instructions.setRole("I/O INSTRUCTIONS FILE");
     details_ << "CHECK OF " << name
              << ": the files are read as a run reads them; none is written\n";
     const std::string setupName = readFileName(run_);
     details_ << "  setup file: " << setupName << '\n';
-    openInputFile(run_.setup, setupName, "setup");
+    openInputFile(run_, run_.setupFile, setupName, "setup");
     run_.setup.setRole("SETUP FILE");
     const std::string dataName = readFileName(run_);
     details_ << "  data file:  " << dataName << '\n';
-    openInputFile(run_.data, dataName, "data");
+    openInputFile(run_, run_.dataFile, dataName, "data");
     run_.data.setRole("DATA FILE");
     const std::string listingName = readFileName(run_);
     details_ << "  listing:    " << listingName << " (a run writes it; the check does not)\n";
@@ -146,7 +146,7 @@ class StudyCheck {
     struct stat info {};
     if (::stat(name.c_str(), &info) == 0) {
       if (S_ISDIR(info.st_mode)) return "is a directory";
-      for (const FileInput* input : {&run_.instructions, &run_.setup, &run_.data})
+      for (const FileInput* input : {&run_.instructions, &run_.setupFile, &run_.dataFile})
         if (sameFile(info, input->name()))
           return "it is the same file as the " + input->role() + " and would be overwritten";
     }

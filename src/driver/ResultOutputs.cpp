@@ -37,7 +37,7 @@ RunResults startRunResults(const RunFiles& run) {
   RunResults results;
   results.programVersion = std::string(kProgramVersion);
   results.inputFiles = {run.instructions.name(), run.setup.name(), run.data.name()};
-  results.listingFile = run.listing.path();
+  results.listingFile = run.listing.name();
   return results;
 }
 
