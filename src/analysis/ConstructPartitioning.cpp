@@ -16,8 +16,11 @@ const Layout kMeansTitle("(/,/,6X,'MEANS FOR THE CONSTRUCTS')");
 float positive(float x) { return x < 0.0f ? 0.0f : x; }
 }  // namespace
 
-void partitionConstructs(Printer& out, const ProblemOptions& options, const SetupTables& tables,
-                         const ConstructComponents& constructs, bool selfMeasures) {
+ConstructPartitionResult partitionConstructs(Printer& out, const ProblemOptions& options,
+                                             const SetupTables& tables,
+                                             const ConstructComponents& constructs,
+                                             bool selfMeasures) {
+  ConstructPartitionResult result;
   VariableVector stableShare{};
   VariableVector unstableShare{};
   out.print(kHeading);
@@ -33,20 +36,25 @@ void partitionConstructs(Printer& out, const ProblemOptions& options, const Setu
     if (total == 0.0f) total = 100.0f;
     stableShare(c) = static_cast<float>((double(sa) + double(sp) + double(sr)) / double(total));
     unstableShare(c) = static_cast<float>(1.0 - double(stableShare(c)));
+    result.shares.push_back(
+        {recordName(tables.constructNames(c)), stableShare(c), unstableShare(c)});
     out.print(kShareLine, {tables.constructNames(c), stableShare(c), unstableShare(c)});
   }
   // No significance marks at the construct level; no reliability table (group size 0).
   const SignificanceMarks marks;
   out.print(kStableTitle);
-  printVarianceTables(out, {constructs.stable, options.constructCount, tables.constructNames,
-                            selfMeasures, marks, 0.0f, stableShare});
+  result.stable =
+      printVarianceTables(out, {constructs.stable, options.constructCount, tables.constructNames,
+                                selfMeasures, marks, 0.0f, stableShare});
   out.print(kUnstableTitle);
-  printVarianceTables(out, {constructs.unstable, options.constructCount, tables.constructNames,
-                            selfMeasures, marks, 0.0f, unstableShare});
+  result.unstable =
+      printVarianceTables(out, {constructs.unstable, options.constructCount, tables.constructNames,
+                                selfMeasures, marks, 0.0f, unstableShare});
+  return result;
 }
 
-void printConstructMeans(Printer& out, const ProblemOptions& options, const SetupTables& tables,
-                         const PooledSums& pooled) {
+std::vector<NamedValue> printConstructMeans(Printer& out, const ProblemOptions& options,
+                                            const SetupTables& tables, const PooledSums& pooled) {
   VariableVector means{};
   for (int c = 1; c <= options.constructCount; ++c)
     for (int j = 1; j <= options.dyadicCount; ++j)
@@ -55,6 +63,7 @@ void printConstructMeans(Printer& out, const ProblemOptions& options, const Setu
             double(pooled.dyadicMeans(j)) / double(static_cast<float>(tables.indicatorCount(c)));
   out.print(kMeansTitle);
   printLabelledVector(out, means, tables.constructNames, options.constructCount);
+  return namedValues(means, tables.constructNames, options.constructCount);
 }
 
 }  // namespace kolvan

@@ -4,19 +4,22 @@
 #include "model/ConstructComponents.h"
 #include "model/PooledSums.h"
 #include "model/ProblemOptions.h"
+#include "model/Results.h"
 #include "model/SetupTables.h"
 
 namespace kolvan {
 
 // Shares of stable and unstable variance per construct, then the stable and
 // the unstable variance tables, from the construct values the matrix tables
-// of the same report left behind.
-void partitionConstructs(Printer& out, const ProblemOptions& options, const SetupTables& tables,
-                         const ConstructComponents& constructs, bool selfMeasures);
+// of the same report left behind. Returns what it printed.
+ConstructPartitionResult partitionConstructs(Printer& out, const ProblemOptions& options,
+                                             const SetupTables& tables,
+                                             const ConstructComponents& constructs,
+                                             bool selfMeasures);
 
 // The pooled mean of each construct: its indicators' pooled means, each
-// divided by the number of indicators before it is added.
-void printConstructMeans(Printer& out, const ProblemOptions& options, const SetupTables& tables,
-                         const PooledSums& pooled);
+// divided by the number of indicators before it is added. Returns the means.
+std::vector<NamedValue> printConstructMeans(Printer& out, const ProblemOptions& options,
+                                            const SetupTables& tables, const PooledSums& pooled);
 
 }  // namespace kolvan

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "analysis/EstimateOverflow.h"
 #include "analysis/GroupPipeline.h"
 #include "analysis/Personality.h"
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
 #include "analysis/Reports.h"
+#include "analysis/ResultRecords.h"
 #include "analysis/SelfMeasures.h"
 #include "estimation/Components.h"
 #include "estimation/Effects.h"
@@ -45,6 +48,8 @@ constexpr int kSlotsPerThread = 2;
 struct GroupJob {
   int number = 0;
   GroupHeader header;
+  GroupHeaderState headerState;  // the persons in the records and who is kept
+  GroupDataLines dataLines;      // where the group's records stand in the data file
   GroupSizeFactors factors;
   RoundRobinData data;
   VariableVector meansAsRead{};  // the group means before the jackknife's round trip
@@ -75,15 +80,16 @@ class ProblemAnalysis : public GroupSteps {
                  tables},
         threads_(std::clamp(threads, 1, std::max(options.groupCount, 1))),
         jobs_(static_cast<std::size_t>(threads_ == 1 ? 1 : kSlotsPerThread * threads_)),
-        workspaces_(static_cast<std::size_t>(threads_)) {
+        workspaces_(static_cast<std::size_t>(threads_)),
+        results_(startProblemResults(options, tables)) {
     state_.self.enabled = options.selfMeasures;
     state_.pooled = startPooledSums(options);
   }
 
-  int run() {
+  ProblemResults run() {
     runGroupPipeline(*this, threads_, static_cast<int>(jobs_.size()));
     finish();
-    return state_.groupsProcessed;
+    return std::move(results_);
   }
 
   // Reading, in group order: the group's header, its data and the self
@@ -108,8 +114,11 @@ class ProblemAnalysis : public GroupSteps {
 
     RoundRobinData& data = job.data;
     copyDiagonal(streams_.groupData, data, job.header.size, options_.dyadicCount);
+    job.dataLines = {streams_.data.name(), streams_.data.lineNumber() + 1, 0};
     readGroupScores(streams_.data, options_, tables_,
                     GroupRecords{g, state_.header, job.header.size, job.factors}, data);
+    job.dataLines.last = streams_.data.lineNumber();
+    job.headerState = state_.header;
     job.meansAsRead = data.groupMeans;
     if (options_.printsGroupReports()) {
       listing.print(kMeansHeading);
@@ -158,7 +167,9 @@ class ProblemAnalysis : public GroupSteps {
     job.results.personality = groupPersonality(streams_.listing, context, state_.pooled);
     groupSelfEffects(context, state_.self, job.results.self, job.results.personality,
                      state_.pooled);
-    printGroupReport(context_, state_, job.results);
+    checkGroupEstimates({options_, tables_, job.data, job.results, job.headerState, job.dataLines,
+                         job.number, state_.self.enabled});
+    recordGroup(printGroupReport(context_, state_, job.results, job.data.groupMeans));
     copyDiagonal(job.data, streams_.groupData, job.data.persons, job.data.variables);
   }
 
@@ -176,6 +187,11 @@ class ProblemAnalysis : public GroupSteps {
                         job.results.effects,
                         job.number,
                         options_.printsGroupReports()};
+  }
+
+  void recordGroup(GroupRecord record) {
+    results_.groups.push_back(std::move(record.summary));
+    if (record.report) results_.groupReports.push_back(std::move(*record.report));
   }
 
   void handOnLines(GroupJob& job) {
@@ -240,6 +256,10 @@ class ProblemAnalysis : public GroupSteps {
     PooledSums& pooled = state_.pooled;
     if (options_.dropsPersons() && pooled.droppedCount != options_.droppedTotal)
       throw FatalError(kDroppedMismatch, {pooled.droppedCount, options_.droppedTotal});
+    // Before the tests overwrite the sums of squares with their t values.
+    if (options_.listsTables())
+      checkPooledEstimates(
+          {options_, tables_, pooled, state_.groupsProcessed, state_.self.enabled});
     const VarianceSummary summary =
         summarisePooled(pooled, options_.dyadicCount, state_.self.enabled);
     const int componentDf = testPooledComponents(options_, pooled);
@@ -248,7 +268,8 @@ class ProblemAnalysis : public GroupSteps {
         testPooledCorrelations(options_, state_.self.enabled, pooled);
     streams_.listing.print(kEndOfInput);
     if (options_.writesConstructResults()) return;
-    printPooledReport(context_, state_, PooledTests{summary, componentDf, correlations});
+    results_.pooled =
+        printPooledReport(context_, state_, PooledTests{summary, componentDf, correlations});
   }
 
   const ProblemStreams& streams_;
@@ -260,12 +281,13 @@ class ProblemAnalysis : public GroupSteps {
   const int threads_;
   std::vector<std::unique_ptr<GroupJob>> jobs_;  // the slots of the groups in flight
   std::vector<MomentWorkspace> workspaces_;      // one a thread
+  ProblemResults results_;
 };
 
 }  // namespace
 
-int analyseProblem(const ProblemStreams& streams, const ProblemOptions& options,
-                   const SetupTables& tables, int threads) {
+ProblemResults analyseProblem(const ProblemStreams& streams, const ProblemOptions& options,
+                              const SetupTables& tables, int threads) {
   auto analysis = std::make_unique<ProblemAnalysis>(streams, options, tables, threads);
   return analysis->run();
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/ConstructPartitioning.h"
 #include "analysis/Pooling.h"
+#include "analysis/ResultRecords.h"
 #include "analysis/SelfMeasures.h"
 #include "model/TableKind.h"
 #include "report/MatrixPrinting.h"
@@ -95,11 +96,13 @@ struct ReportMatrices {
 
 class TableSequence {
  public:
-  TableSequence(const ReportContext& context, ProblemState& state, const ReportMatrices& m)
-      : context_(context), state_(state), m_(m) {}
+  TableSequence(const ReportContext& context, ProblemState& state, const ReportMatrices& m,
+                ReportResults& report)
+      : context_(context), state_(state), m_(m), report_(report) {}
 
   // The tables of kinds 1 to 12 in their order, under the conditions of the
-  // options, with the self regression between kinds 9 and 10.
+  // options, with the self regression between kinds 9 and 10; each table
+  // written goes to the report's record.
   void printAll() {
     const ProblemOptions& options = context_.options;
     for (const int kind : {1, 2, 3, 4}) table(kind);
@@ -151,19 +154,23 @@ class TableSequence {
       context_.listing.print(tableHeadings()[static_cast<std::size_t>(kind - 1)]);
     const auto index = static_cast<std::size_t>(kind);
     const VariableMatrix& matrix = *m_.matrix[index];
-    printMatrixTable(
+    record(printMatrixTable(
         context_, state_.constructs,
         MatrixTable{matrix, variances(description.columns), variances(description.rows),
                     m_.tests[index] ? *m_.tests[index] : matrix,
                     personalityColumns ? tables.personalityNames : tables.dyadicNames,
                     personalityRows ? tables.personalityNames : tables.dyadicNames, columns, rows,
-                    m_.df[index], kind});
+                    m_.df[index], kind}));
+  }
+
+  void record(std::vector<MatrixTableResult> written) {
+    for (MatrixTableResult& table : written) report_.matrices.push_back(std::move(table));
   }
 
   void selfRegression() {
     const VarianceSummary& s = m_.summary;
     const auto& matrix = m_.matrix;
-    printSelfRegression(
+    SelfRegressionResult regression = printSelfRegression(
         context_, state_.constructs,
         SelfRegressionInput{*matrix[TableKind::SelfActor], *matrix[TableKind::SelfPartner],
                             *matrix[TableKind::SelfSelf], context_.options.dyadicCount,
@@ -171,11 +178,15 @@ class TableSequence {
                             s.actorPartnerCovariance, *matrix[TableKind::ActorActor],
                             *matrix[TableKind::PartnerPartner], *matrix[TableKind::ActorPartner],
                             state_.self.hasSelfData});
+    record(std::move(regression.tables));
+    regression.tables.clear();
+    report_.selfRegression = std::move(regression);
   }
 
   const ReportContext& context_;
   ProblemState& state_;
   const ReportMatrices& m_;
+  ReportResults& report_;
 };
 
 // The per-variable values the variance tables read, from the diagonals of the
@@ -205,7 +216,8 @@ VariableVector diagonal(const VariableMatrix& matrix, int count) {
 
 }  // namespace
 
-void printGroupReport(const ReportContext& context, ProblemState& state, GroupResults& group) {
+GroupRecord printGroupReport(const ReportContext& context, ProblemState& state, GroupResults& group,
+                             const VariableVector& groupMeans) {
   const ProblemOptions& options = context.options;
   const SetupTables& tables = context.tables;
   const int v = options.dyadicCount;
@@ -227,14 +239,27 @@ void printGroupReport(const ReportContext& context, ProblemState& state, GroupRe
       &group.personality.personalitySelfCovariance};
   const VarianceSummary summary =
       summarise(matrices, diagonal(c.actorPartner, v), v, state.self.enabled);
+  const int groupNumber = state.groupsProcessed;
+  GroupRecord record{
+      summariseGroup(groupNumber, static_cast<int>(state.factors.size), summary, options, tables),
+      std::nullopt};
   const bool groupDetail = options.printsGroupReports();
+  if (options.listsTables() && !groupDetail) return record;
+  ReportResults& report = record.report.emplace();
+  report.groupNumber = groupNumber;
   if (options.listsTables()) {
-    if (!groupDetail) return;
-    context.listing.print(kGroupResults, {state.groupsProcessed});
+    report.dyadicMeans = namedValues(groupMeans, tables.dyadicNames, v);
+    if (state.self.enabled)
+      report.selfMeans = namedValues(group.self.selfMean, tables.dyadicNames, v);
+    report.personalityMeans = namedValues(group.personality.personalityMean,
+                                          tables.personalityNames, options.personalityCount);
+    context.listing.print(kGroupResults, {groupNumber});
     // A group report marks no test.
     const SignificanceMarks marks;
-    printVarianceTables(context.listing, {summary, v, tables.dyadicNames, state.self.enabled, marks,
-                                          state.factors.size, state.pooled.totals});
+    report.variance =
+        printVarianceTables(context.listing, {summary, v, tables.dyadicNames, state.self.enabled,
+                                              marks, state.factors.size, state.pooled.totals});
+    attachJackknifeTests(*report.variance, c, state.factors.jackknifeDf, options);
   }
   mirrorLowerTriangle(c.actorActor, v);
   mirrorLowerTriangle(c.partnerPartner, v);
@@ -250,13 +275,16 @@ void printGroupReport(const ReportContext& context, ProblemState& state, GroupRe
     m.tests[static_cast<std::size_t>(kind)] = &c.jackknifeT[static_cast<std::size_t>(kind - 1)];
     m.df[static_cast<std::size_t>(kind)] = state.factors.jackknifeDf;
   }
-  TableSequence(context, state, m).printAll();
+  TableSequence(context, state, m, report).printAll();
   if (groupDetail && options.constructCount != 0)
-    partitionConstructs(context.listing, options, tables, state.constructs, state.self.enabled);
+    report.constructs =
+        partitionConstructs(context.listing, options, tables, state.constructs, state.self.enabled);
+  return record;
 }
 
-void printPooledReport(const ReportContext& context, ProblemState& state,
-                       const PooledTests& tests) {
+ReportResults printPooledReport(const ReportContext& context, ProblemState& state,
+                                const PooledTests& tests) {
+  ReportResults report;
   const ProblemOptions& options = context.options;
   const SetupTables& tables = context.tables;
   Printer& listing = context.listing;
@@ -283,19 +311,25 @@ void printPooledReport(const ReportContext& context, ProblemState& state,
   listing.print(kPooledResults, {options.groupCount});
   listing.print(kDyadicMeans);
   printLabelledVector(listing, pooled.dyadicMeans, tables.dyadicNames, v);
-  if (state.self.enabled) printSelfDyadicTest(listing, options, tables, state.self, pooled);
-  if (options.constructCount > 0) printConstructMeans(listing, options, tables, pooled);
+  report.dyadicMeans = namedValues(pooled.dyadicMeans, tables.dyadicNames, v);
+  if (state.self.enabled)
+    report.selfDyadicTests = printSelfDyadicTest(listing, options, tables, state.self, pooled);
+  if (options.constructCount > 0)
+    report.constructMeans = printConstructMeans(listing, options, tables, pooled);
   if (p != 0) {
     listing.print(kPersonalityMeans);
     printLabelledVector(listing, pooled.personalityMeans, tables.personalityNames, p);
+    report.personalityMeans = namedValues(pooled.personalityMeans, tables.personalityNames, p);
   }
   SignificanceMarks marks;
   markPooledComponents(tests.componentDf, v, pooled, marks);
   if (state.self.enabled) markSelfCorrelations(v, correlations, marks);
   const float meanSize =
       static_cast<float>(double(options.subjectTotalReal) / double(options.groupCountReal));
-  printVarianceTables(listing, {tests.summary, v, tables.dyadicNames, state.self.enabled, marks,
-                                meanSize, pooled.totals});
+  report.variance = printVarianceTables(
+      listing,
+      {tests.summary, v, tables.dyadicNames, state.self.enabled, marks, meanSize, pooled.totals});
+  attachPooledTests(*report.variance, pooled, tests.componentDf, correlations, options);
   listing.print(kTitle, {tables.title});
 
   if (state.self.enabled) completePooledSelfTables(v, correlations, pooled);
@@ -310,9 +344,11 @@ void printPooledReport(const ReportContext& context, ProblemState& state,
     m.tests[static_cast<std::size_t>(kind)] = &correlations.of(kind);
     m.df[static_cast<std::size_t>(kind)] = correlations.df;
   }
-  TableSequence(context, state, m).printAll();
+  TableSequence(context, state, m, report).printAll();
   if (options.constructCount != 0)
-    partitionConstructs(listing, options, tables, state.constructs, state.self.enabled);
+    report.constructs =
+        partitionConstructs(listing, options, tables, state.constructs, state.self.enabled);
+  return report;
 }
 
 VarianceSummary summarisePooled(const PooledSums& pooled, int count, bool selfMeasures) {

@@ -195,14 +195,15 @@ void setSelfSummary(const VariableMatrix& selfCovariance, const VariableMatrix& 
   }
 }
 
-void printSelfDyadicTest(Printer& out, const ProblemOptions& options, const SetupTables& tables,
-                         const SelfDataState& self, PooledSums& pooled) {
+std::vector<SelfDyadicTestLine> printSelfDyadicTest(Printer& out, const ProblemOptions& options,
+                                                    const SetupTables& tables,
+                                                    const SelfDataState& self, PooledSums& pooled) {
   const IntegerVector& hasSelfData = self.hasSelfData;
   const int df = options.groupCount - 1;
   const double G = options.groupCountReal;
   const double N = options.subjectTotalReal;
   out.print(kSelfDyadicHeading, {df});
-  const CriticalValues critical = criticalTValues(df);
+  std::vector<SelfDyadicTestLine> lines;
 
   for (int j = 1; j <= options.dyadicCount; ++j) {
     if (hasSelfData(j) == 0) continue;
@@ -215,11 +216,14 @@ void printSelfDyadicTest(Printer& out, const ProblemOptions& options, const Setu
       if (spread >= kSpreadThreshold) t = float(d * std::sqrt(G / spread));
     }
     pooled.selfDyadicSquares(j) = t;
-    char mark = ' ';
-    markSignificance(mark, critical.twoTailed, t, TestSides::Two);
-    out.print(kSelfDyadicLine, {tables.dyadicNames(j), pooled.selfMeans(j), pooled.dyadicMeans(j),
-                                t, std::string_view(&mark, 1)});
+    const SelfDyadicTestLine& line = lines.emplace_back(SelfDyadicTestLine{
+        recordName(tables.dyadicNames(j)), pooled.selfMeans(j), pooled.dyadicMeans(j),
+        TestResult{t, df, TestSides::Two, reachesSignificance(t, df, TestSides::Two)}});
+    const char mark = line.test.significant ? '*' : ' ';
+    out.print(kSelfDyadicLine, {tables.dyadicNames(j), line.selfMean, line.dyadicMean, t,
+                                std::string_view(&mark, 1)});
   }
+  return lines;
 }
 
 }  // namespace kolvan

@@ -2,8 +2,11 @@
 // Self ratings (the diagonal of the score array) of each group: their means,
 // which variables carry them at all, their covariances among themselves and
 // with the actor and partner effects, and the pooled self-versus-dyadic test.
+#include <vector>
+
 #include "analysis/GroupContext.h"
 #include "model/PooledSums.h"
+#include "model/Results.h"
 #include "model/SelfData.h"
 #include "model/VarianceSummary.h"
 
@@ -48,8 +51,10 @@ void setSelfSummary(const VariableMatrix& selfCovariance, const VariableMatrix& 
 
 // The t test, across groups, of the difference between the self mean and the
 // dyadic mean of every variable with self data; the t replaces
-// selfDyadicSquares. Prints the heading and one line per such variable.
-void printSelfDyadicTest(Printer& out, const ProblemOptions& options, const SetupTables& tables,
-                         const SelfDataState& self, PooledSums& pooled);
+// selfDyadicSquares. Prints the heading and one line per such variable, and
+// returns the lines.
+std::vector<SelfDyadicTestLine> printSelfDyadicTest(Printer& out, const ProblemOptions& options,
+                                                    const SetupTables& tables,
+                                                    const SelfDataState& self, PooledSums& pooled);
 
 }  // namespace kolvan

@@ -45,57 +45,63 @@ const char* const kNo = "  NO";
 
 const char* yesNo(bool yes) { return yes ? kYes : kNo; }
 
-// Takes the next name of the I/O instructions file, shows it on the console
-// and opens the file in place of any earlier one of the same role.
-void openNamedOutput(RunFiles& run, const Layout& echo, FilePrinter& file, const char* role) {
+// Takes the next name of the I/O instructions file and shows it on the
+// console; a run claims and opens the file in place of any earlier one of the
+// same role, a check only notes the name.
+void nameResultFile(const ResultFileEcho& echo, const Layout& consoleEcho, OutputPrinter& file,
+                    const char* role, std::vector<NamedResultFile>& named) {
+  RunFiles& run = echo.run;
   const std::string name = readFileName(run);
-  run.console.print(echo, {nameField(name)});
-  openOutputFile(run, file, name, role);
+  run.console.print(consoleEcho, {nameField(name)});
+  if (echo.opening == ResultFileOpening::Open) openOutputFile(run, file, name, role);
+  named.push_back({role, name});
 }
 
-void echoInputPattern(RunFiles& run, int inputPattern) {
+void echoInputPattern(Printer& listing, int inputPattern) {
   switch (inputPattern) {
-    case 0: run.listing.print(kDyad); break;
-    case 1: run.listing.print(kVariablesFastest); break;
-    case 2: run.listing.print(kPersonsFastest); break;
+    case 0: listing.print(kDyad); break;
+    case 1: listing.print(kVariablesFastest); break;
+    case 2: listing.print(kPersonsFastest); break;
     default: break;
   }
 }
 
-void echoPersonalityPlace(RunFiles& run, const ProblemCard& o) {
+void echoPersonalityPlace(Printer& listing, const ProblemCard& o) {
   if (o.personalitySignal < 1) return;
-  if (o.personalitySignal == 1) run.listing.print(kPersonalityBefore);
-  if (o.personalitySignal == 2) run.listing.print(kPersonalityAfter);
-  if (o.formatMode > 1) run.listing.print(kSeparateFormat);
+  if (o.personalitySignal == 1) listing.print(kPersonalityBefore);
+  if (o.personalitySignal == 2) listing.print(kPersonalityAfter);
+  if (o.formatMode > 1) listing.print(kSeparateFormat);
 }
 
-void echoOutput(RunFiles& run, const ProblemCard& o) {
+void echoOutput(const ResultFileEcho& echo, const ProblemCard& o,
+                std::vector<NamedResultFile>& named) {
   if (o.outputOption == 4) {
-    openNamedOutput(run, kConstructFileEcho, run.constructResults, "construct results");
+    nameResultFile(echo, kConstructFileEcho, echo.run.constructResults, kConstructResultsRole,
+                   named);
     return;
   }
   const bool multivariate = o.outputOption != 0 && o.outputOption != 1;
   const bool summaryOnly = o.outputOption != 1 && o.outputOption != 3;
-  run.listing.print(kOutput, {yesNo(multivariate), yesNo(summaryOnly)});
+  echo.listing.print(kOutput, {yesNo(multivariate), yesNo(summaryOnly)});
 }
 
-void echoActorPartner(RunFiles& run, int option) {
+void echoActorPartner(Printer& listing, int option) {
   if (option == 0) return;
-  run.listing.print(kActorPartner, {yesNo(option == 1 || option == 3), yesNo(option != 1)});
-  if (option == 4) run.listing.print(kGroupMeansAdded);
+  listing.print(kActorPartner, {yesNo(option == 1 || option == 3), yesNo(option != 1)});
+  if (option == 4) listing.print(kGroupMeansAdded);
 }
 
-void echoInteraction(RunFiles& run, int option) {
+void echoInteraction(Printer& listing, int option) {
   if (option == 0) return;
-  run.listing.print(kInteraction, {yesNo(option != 2), yesNo(option != 1)});
+  listing.print(kInteraction, {yesNo(option != 2), yesNo(option != 1)});
 }
 
-void echoDrop(RunFiles& run, const ProblemCard& o) {
+void echoDrop(Printer& listing, const ProblemCard& o) {
   if (o.dropOption == 0) return;
-  run.listing.print(kDropSubjects, {kYes});
-  if (o.dropOption == 2) run.listing.print(kPatternSame);
-  if (o.dropOption == 1) run.listing.print(kPatternDifferent);
-  run.listing.print(kTotalDropped, {o.droppedTotal});
+  listing.print(kDropSubjects, {kYes});
+  if (o.dropOption == 2) listing.print(kPatternSame);
+  if (o.dropOption == 1) listing.print(kPatternDifferent);
+  listing.print(kTotalDropped, {o.droppedTotal});
 }
 }  // namespace
 
@@ -115,27 +121,31 @@ ProblemCard readProblemCard(TextInput& setup) {
   return options;
 }
 
-void echoProblemCard(RunFiles& run, const ProblemCard& o) {
+std::vector<NamedResultFile> echoProblemCard(const ResultFileEcho& echo, const ProblemCard& o) {
+  Printer& listing = echo.listing;
+  std::vector<NamedResultFile> named;
   if (o.groupSize < 1)
-    run.listing.print(kSizesUnequal);
+    listing.print(kSizesUnequal);
   else
-    run.listing.print(kGroupSize, {o.groupSize});
-  run.listing.print(kCounts, {o.dyadicCount, o.groupCount});
-  if (o.constructCount > 0) run.listing.print(kConstructCount, {o.constructCount});
-  if (o.personalityCount > 0) run.listing.print(kPersonalityCount, {o.personalityCount});
-  if (o.jackknife > 0) run.listing.print(kJackknife, {kYes});
-  if (o.selfMeasures > 0) run.listing.print(kSelfMeasures, {kYes});
-  echoInputPattern(run, o.inputPattern);
-  if (o.extraFormatCards > 0) run.listing.print(kExtraFormatCards, {o.extraFormatCards});
-  echoPersonalityPlace(run, o);
-  echoOutput(run, o);
-  if (o.technical > 0) run.listing.print(kTechnical, {kYes});
-  echoActorPartner(run, o.actorPartnerOption);
-  echoInteraction(run, o.interactionOption);
-  if (o.noReciprocity > 0) run.listing.print(kReciprocity, {kNo});
-  echoDrop(run, o);
+    listing.print(kGroupSize, {o.groupSize});
+  listing.print(kCounts, {o.dyadicCount, o.groupCount});
+  if (o.constructCount > 0) listing.print(kConstructCount, {o.constructCount});
+  if (o.personalityCount > 0) listing.print(kPersonalityCount, {o.personalityCount});
+  if (o.jackknife > 0) listing.print(kJackknife, {kYes});
+  if (o.selfMeasures > 0) listing.print(kSelfMeasures, {kYes});
+  echoInputPattern(listing, o.inputPattern);
+  if (o.extraFormatCards > 0) listing.print(kExtraFormatCards, {o.extraFormatCards});
+  echoPersonalityPlace(listing, o);
+  echoOutput(echo, o, named);
+  if (o.technical > 0) listing.print(kTechnical, {kYes});
+  echoActorPartner(listing, o.actorPartnerOption);
+  echoInteraction(listing, o.interactionOption);
+  if (o.noReciprocity > 0) listing.print(kReciprocity, {kNo});
+  echoDrop(listing, o);
   if (o.actorPartnerOption >= 5)
-    openNamedOutput(run, kIndividualFileEcho, run.individualDifferences, "individual differences");
+    nameResultFile(echo, kIndividualFileEcho, echo.run.individualDifferences,
+                   kIndividualDifferencesRole, named);
+  return named;
 }
 
 }  // namespace kolvan

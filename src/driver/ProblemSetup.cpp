@@ -3,7 +3,6 @@
 #include "driver/ConstructCards.h"
 #include "driver/GroupSizeCards.h"
 #include "driver/NamesCards.h"
-#include "driver/ProblemCard.h"
 #include "driver/ProblemCardChecks.h"
 #include "driver/ReverseCard.h"
 
@@ -20,15 +19,22 @@ ProblemSetup readProblemSetup(RunFiles& run, const std::string& title) {
 }
 
 void readProblemSetupInto(RunFiles& run, const std::string& title, ProblemSetup& setup) {
+  readProblemSetupInto({run, run.listing, ResultFileOpening::Open}, title, setup);
+}
+
+void readProblemSetupInto(const ResultFileEcho& echo, const std::string& title,
+                          ProblemSetup& setup) {
+  TextInput& cards = echo.run.setup;
+  Printer& listing = echo.listing;
   setup.tables.title = title;
-  const ProblemCard card = readProblemCard(run.setup);
-  run.listing.print(kTitle, {title});
-  echoProblemCard(run, card);
-  setup.options = checkProblemCard(run.listing, card);
-  readGroupSizes(run.setup, run.listing, setup.options, setup.tables);
-  readNamesCards(run.setup, run.listing, setup.options, setup.tables);
-  readConstructCards(run.setup, run.listing, setup.options, setup.tables);
-  readReverseCard(run.setup, run.listing, setup.options, setup.tables);
+  const ProblemCard& card = setup.card.emplace(readProblemCard(cards));
+  listing.print(kTitle, {title});
+  setup.resultFiles = echoProblemCard(echo, card);
+  setup.options = checkProblemCard(listing, card);
+  readGroupSizes(cards, listing, setup.options, setup.tables);
+  readNamesCards(cards, listing, setup.options, setup.tables);
+  readConstructCards(cards, listing, setup.options, setup.tables);
+  readReverseCard(cards, listing, setup.options, setup.tables);
 }
 
 }  // namespace kolvan

@@ -24,10 +24,32 @@ class ScoreReader {
   // Reads buffer positions first..last through the format; end of data stops the run.
   void read(const DataFormat& format, Buffer& buffer, int first, int last) {
     items_.clear();
-    for (int k = first; k <= last; ++k)
-      items_.push_back(ReadItem::of(buffer[static_cast<std::size_t>(k)]));
+    const bool observed = data_.observer() != nullptr;
+    if (observed && sources_.empty()) sources_.resize(buffer.size());
+    for (int k = first; k <= last; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      const ReadItem item = ReadItem::of(buffer[at]);
+      items_.push_back(observed ? item.placedIn(sources_[at]) : item);
+    }
     if (readRecord(data_, format.format, items_) == ReadResult::EndOfFile)
       throw FatalError(kPremature, {group_.groupNumber});
+  }
+
+  // Tells the data file's observer of a score stored from buffer position k:
+  // actor and partner as retained (a, p) and as placed in the records (i, j).
+  void reportScore(std::array<int, 4> persons, int v, float read, bool analysed, int k) const {
+    InputObserver* const observer = data_.observer();
+    if (observer == nullptr) return;
+    const auto [a, p, i, j] = persons;
+    observer->scoreStored(data_, {group_.groupNumber, a, p, i, j, v, read,
+                                  sources_[static_cast<std::size_t>(k)], analysed});
+  }
+
+  void reportPersonality(int person, int variable, float value, int k) const {
+    InputObserver* const observer = data_.observer();
+    if (observer == nullptr) return;
+    observer->personalityStored(data_, {group_.groupNumber, person, variable, value,
+                                        sources_[static_cast<std::size_t>(k)]});
   }
 
   // A score as it is stored: reversed variables hold reverseLimit - x.
@@ -50,6 +72,7 @@ class ScoreReader {
   const GroupRecords& group_;
   RoundRobinData& scores_;
   std::vector<ReadItem> items_;
+  std::vector<FieldSource> sources_;  // by buffer position, while an observer is told
 };
 
 // Retained position of each data position, 0 for a dropped person.
@@ -74,9 +97,11 @@ void readDyads(ScoreReader& input, const ProblemOptions& options, const GroupRec
       const int p = position[static_cast<std::size_t>(j)];
       if (a == 0 || p == 0) continue;
       for (int v = 1; v <= V; ++v) {
-        const float x = input.stored(buffer[static_cast<std::size_t>(v)], v);
+        const float read = buffer[static_cast<std::size_t>(v)];
+        const float x = input.stored(read, v);
         scores.scores(a, p, v) = x;
         if (a != p) input.addToMeans(a, p, v, x);
+        input.reportScore({a, p, i, j}, v, read, true, v);
       }
     }
   }
@@ -93,7 +118,6 @@ void readActors(ScoreReader& input, const ProblemOptions& options, const GroupRe
   const int P = options.personalityCount;
   const int L = R * V + P;
   const PersonalityPlace place = options.personalityPlace;
-  const int offset = place == PersonalityPlace::BeforeDyadic ? P : 0;
   for (int i = 1; i <= R; ++i) {
     if (place == PersonalityPlace::None || !options.separatePersonalityFormat) {
       input.read(header.dataFormat, buffer, 1, L);
@@ -107,17 +131,19 @@ void readActors(ScoreReader& input, const ProblemOptions& options, const GroupRe
     const int a = position[static_cast<std::size_t>(i)];
     if (a == 0) continue;
     if (place != PersonalityPlace::None)
-      for (int q = 1; q <= P; ++q)
-        scores.personality(a, q) = buffer[static_cast<std::size_t>(
-            place == PersonalityPlace::BeforeDyadic ? q : R * V + q)];
+      for (int q = 1; q <= P; ++q) {
+        const int k = personalityPlaceInRecord(options, R, q);
+        scores.personality(a, q) = buffer[static_cast<std::size_t>(k)];
+        input.reportPersonality(a, q, scores.personality(a, q), k);
+      }
     for (int j = 1; j <= R; ++j) {
       const int p = position[static_cast<std::size_t>(j)];
       if (p == 0) continue;
       for (int v = 1; v <= V; ++v) {
-        const int k = options.inputPattern == InputPattern::VariablesFastest
-                          ? offset + (j - 1) * V + v
-                          : offset + (v - 1) * R + j;
-        scores.scores(a, p, v) = input.stored(buffer[static_cast<std::size_t>(k)], v);
+        const int k = scorePlaceInRecord(options, R, j, v);
+        const float read = buffer[static_cast<std::size_t>(k)];
+        scores.scores(a, p, v) = input.stored(read, v);
+        input.reportScore({a, p, i, j}, v, read, a != p || options.selfMeasures, k);
       }
     }
     for (int p = 1; p <= group.size; ++p) {
@@ -128,6 +154,20 @@ void readActors(ScoreReader& input, const ProblemOptions& options, const GroupRe
 }
 
 }  // namespace
+
+int scorePlaceInRecord(const ProblemOptions& options, int rawSize, int partner, int variable) {
+  const int offset =
+      options.personalityPlace == PersonalityPlace::BeforeDyadic ? options.personalityCount : 0;
+  return options.inputPattern == InputPattern::VariablesFastest
+             ? offset + (partner - 1) * options.dyadicCount + variable
+             : offset + (variable - 1) * rawSize + partner;
+}
+
+int personalityPlaceInRecord(const ProblemOptions& options, int rawSize, int personalityVariable) {
+  return options.personalityPlace == PersonalityPlace::BeforeDyadic
+             ? personalityVariable
+             : rawSize * options.dyadicCount + personalityVariable;
+}
 
 void readGroupScores(TextInput& data, const ProblemOptions& options, const SetupTables& tables,
                      const GroupRecords& group, RoundRobinData& scores) {

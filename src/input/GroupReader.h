@@ -20,8 +20,15 @@ struct GroupRecords {
 // Reads the group's records (dropped persons read and discarded), stores the
 // scores with reversed variables reversed, and forms the actor, partner and
 // group means as running single-precision sums of divided scores. The end of
-// the data file stops the run (FatalError).
+// the data file stops the run (FatalError). The data file's observer, if any,
+// is told of every score and personality value stored and where it stands.
 void readGroupScores(TextInput& data, const ProblemOptions& options, const SetupTables& tables,
                      const GroupRecords& group, RoundRobinData& scores);
+
+// Patterns 1 and 2: the number (from 1) of the value of an actor's record that
+// holds the score for partner position j on variable v, in a group whose
+// records hold rawSize persons; and that of personality value q.
+int scorePlaceInRecord(const ProblemOptions& options, int rawSize, int partner, int variable);
+int personalityPlaceInRecord(const ProblemOptions& options, int rawSize, int personalityVariable);
 
 }  // namespace kolvan

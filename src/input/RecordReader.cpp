@@ -15,7 +15,9 @@ class RecordCursor {
 
   bool advance() {
     column_ = 0;
-    return input_.nextLine(line_);
+    if (!input_.nextLine(line_)) return false;
+    if (InputObserver* observer = input_.observer()) observer->lineTaken(input_, line_);
+    return true;
   }
   // w characters from the current column; past the end of the line, blanks.
   Field field(int width) {
@@ -37,6 +39,7 @@ class RecordCursor {
   void moveTo(long column) { column_ = std::clamp<long>(column, 0, kMaxRecordColumn); }
   long column() const { return column_; }
   long fieldStart() const { return fieldStart_; }
+  TextInput& input() const { return input_; }
 
   [[noreturn]] void fail(long column, const std::string& what) const {
     throw ReadError(input_.role(), input_.name(), input_.lineNumber(), static_cast<int>(column + 1),
@@ -62,6 +65,21 @@ void readText(Field field, const ReadItem& item) {
   else
     target.clear();
   target.resize(static_cast<std::size_t>(length), ' ');
+}
+
+// Tells the item's source and the input's observer where the field stands.
+void reportField(const RecordCursor& cursor, const Field& field, const EditItem& edit,
+                 const ReadItem& item) {
+  InputObserver* const observer = cursor.input().observer();
+  if (observer == nullptr && item.source == nullptr) return;
+  FieldSource source;
+  source.line = cursor.input().lineNumber();
+  source.column = static_cast<int>(cursor.fieldStart() + 1);
+  source.width = static_cast<int>(static_cast<long>(field.text.size()) + field.padding);
+  source.blank = field.text.find_first_not_of(' ') == std::string_view::npos;
+  source.descriptor = edit.text;
+  if (item.source != nullptr) *item.source = source;
+  if (observer != nullptr) observer->fieldTaken(cursor.input(), source, field.text);
 }
 
 }  // namespace
@@ -140,6 +158,7 @@ ReadResult readRecord(TextInput& input, const Format& format, std::span<const Re
         }
         if (!result.ok)
           cursor.fail(cursor.fieldStart(), result.problem + " in field " + edit->text);
+        reportField(cursor, field, *edit, item);
         ++next;
       }
     }

@@ -9,6 +9,8 @@
 
 namespace kolvan {
 
+class InputObserver;
+
 // The characters of a line that are kept; the rest of a longer line is
 // passed over while it is read, so that memory does not grow with it.
 inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
@@ -27,6 +29,9 @@ class TextInput {
   // How the listing names the file in a reading error ("SETUP FILE", "DATA FILE").
   const std::string& role() const { return role_; }
   void setRole(std::string role) { role_ = std::move(role); }
+  // Who is told where the values read from this input come from; null: nobody.
+  InputObserver* observer() const { return observer_; }
+  void setObserver(InputObserver* observer) { observer_ = observer; }
 
  protected:
   // Ends a line of which 'length' characters were met and 'line' holds the first ones.
@@ -36,6 +41,7 @@ class TextInput {
   bool lineCut_ = false;
   std::string name_;
   std::string role_;
+  InputObserver* observer_ = nullptr;
 };
 
 // Lines from a file opened for reading only.

@@ -13,6 +13,9 @@ const Layout kThreeNeedsNoReciprocity("(/,6X,'IF GROUP SIZE THREE, THERE MUST BE
 const Layout kTooSmallToJackknife(
     "(/,6X,'MUST BE AT LEAST 5 PERSONS TO JACKKNIFE',/,6X,"
     "'OR AT LEAST 4 IF NO RECIPROCITY IS ASSUMED')");
+const Layout kDroppedMismatch(
+    "(8X,'TOTAL NUMBER OF DELETED SUBJECTS (',I3,')',/,8X,'DOES NOT EQUAL THE NUMBER ON THE "
+    "PROBLEM CARD (',I3,')')");
 }  // namespace
 
 void checkGroupSize(int n, int noReciprocity, int jackknife) {
@@ -20,6 +23,10 @@ void checkGroupSize(int n, int noReciprocity, int jackknife) {
   if (n < 3) throw FatalError(kTooSmall);
   if (n == 3 && noReciprocity < 1) throw FatalError(kThreeNeedsNoReciprocity);
   if (jackknife != 0 && n + noReciprocity == 4) throw FatalError(kTooSmallToJackknife);
+}
+
+void checkDroppedTotal(int dropped, int statedTotal) {
+  if (dropped != statedTotal) throw FatalError(kDroppedMismatch, {dropped, statedTotal});
 }
 
 }  // namespace kolvan

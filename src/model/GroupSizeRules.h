@@ -10,4 +10,8 @@ namespace kolvan {
 // the jackknife refuses a size that makes n + noReciprocity = 4.
 void checkGroupSize(int n, int noReciprocity, int jackknife);
 
+// After the last group of a problem that drops persons: throws FatalError when
+// the persons dropped differ from the total stated on the problem card.
+void checkDroppedTotal(int dropped, int statedTotal);
+
 }  // namespace kolvan

@@ -59,6 +59,14 @@ void markSignificance(char& mark, float crit, float statistic, TestSides sides) 
   if (s < crit) mark = ' ';
 }
 
+bool reachesSignificance(float t, int df, TestSides sides) {
+  const CriticalValues critical = criticalTValues(df);
+  char mark = ' ';
+  markSignificance(mark, sides == TestSides::One ? critical.oneTailed : critical.twoTailed, t,
+                   sides);
+  return mark == '*';
+}
+
 float jackknifeT(float estimate, float squaredDeviations, float sizeLess1) {
   const double ss = squaredDeviations;
   const double m = sizeLess1;
@@ -67,21 +75,21 @@ float jackknifeT(float estimate, float squaredDeviations, float sizeLess1) {
   return 0.0f;
 }
 
+TableCorrelation tableCorrelation(float covariance, float rowVariance, float columnVariance) {
+  TableCorrelation r;
+  r.rowVarianceTooSmall = !(rowVariance > 1.0e-5f);
+  r.columnVarianceTooSmall = !(columnVariance > 1.0e-5f);
+  if (r.undefined()) return r;
+  r.raw = float(double(covariance) / std::sqrt(double(rowVariance) * columnVariance));
+  return r;
+}
+
 VariableMatrix correlations(const VariableMatrix& covariances, const VariableVector& rowVariances,
                             const VariableVector& columnVariances, int rows, int columns) {
   VariableMatrix r{};
-  for (int i = 1; i <= rows; ++i) {
-    for (int j = 1; j <= columns; ++j) {
-      if (rowVariances(i) > 1.0e-5f && columnVariances(j) > 1.0e-5f) {
-        r(i, j) = float(double(covariances(i, j)) /
-                        std::sqrt(double(rowVariances(i)) * columnVariances(j)));
-        if (r(i, j) > 1.0f) r(i, j) = 1.0f;
-        if (r(i, j) < -1.0f) r(i, j) = -1.0f;
-      } else {
-        r(i, j) = 0.0f;
-      }
-    }
-  }
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j)
+      r(i, j) = tableCorrelation(covariances(i, j), rowVariances(i), columnVariances(j)).shown();
   return r;
 }
 

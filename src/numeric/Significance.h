@@ -21,10 +21,32 @@ enum class TestSides { One, Two };
 // short; when the comparison is unordered (NaN) the mark is left as it was.
 void markSignificance(char& mark, float crit, float statistic, TestSides sides);
 
+// Whether a t with df degrees of freedom reaches the 5% critical value, decided
+// by markSignificance: what a mark of the value would show.
+bool reachesSignificance(float t, int df, TestSides sides);
+
 // An estimate divided by its jackknife standard error sqrt((m / (m + 1)) ss),
 // where ss is the sum of squared leave-one-out deviations and m the group size
 // less one; 0 when ss < 1.0e-7.
 float jackknifeT(float estimate, float squaredDeviations, float sizeLess1);
+
+// A correlation of a matrix table before the table clamps it: 0 and
+// undefined when either variance is 1.0e-5 or less.
+struct TableCorrelation {
+  float raw = 0.0f;
+  bool rowVarianceTooSmall = false;
+  bool columnVarianceTooSmall = false;
+
+  bool undefined() const { return rowVarianceTooSmall || columnVarianceTooSmall; }
+  bool clamped() const { return raw > 1.0f || raw < -1.0f; }
+  // The value of the table: clamped to [-1, 1].
+  float shown() const {
+    if (raw > 1.0f) return 1.0f;
+    if (raw < -1.0f) return -1.0f;
+    return raw;
+  }
+};
+TableCorrelation tableCorrelation(float covariance, float rowVariance, float columnVariance);
 
 // r(i, j) = cov(i, j) / sqrt(rowVariances(i) columnVariances(j)) for the
 // first rows x columns, clamped to [-1, 1]; 0 when either variance is 1.0e-5

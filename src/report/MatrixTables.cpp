@@ -1,5 +1,7 @@
 #include "report/MatrixTables.h"
 
+#include <string>
+
 #include "model/ConstructComponents.h"
 #include "numeric/Significance.h"
 #include "report/MatrixPrinting.h"
@@ -66,14 +68,77 @@ VariancePair constructVariances(int kind, const VarianceSummary& part,
   }
 }
 
+// The names and the covariances of a table.
+MatrixTableResult matrixRecord(const MatrixTable& table, MatrixLevel level) {
+  MatrixTableResult result;
+  result.kind = table.kind;
+  result.level = level;
+  for (int i = 1; i <= table.rows; ++i) result.rowNames.push_back(recordName(table.rowLabels(i)));
+  for (int j = 1; j <= table.columns; ++j)
+    result.columnNames.push_back(recordName(table.columnLabels(j)));
+  for (int i = 1; i <= table.rows; ++i)
+    for (int j = 1; j <= table.columns; ++j) result.covariance.push_back(table.matrix(i, j));
+  return result;
+}
+
+std::string undefinedCorrelationReason(const TableCorrelation& r, const std::string& row,
+                                       const std::string& column) {
+  if (r.rowVarianceTooSmall && r.columnVarianceTooSmall)
+    return "variances of row " + row + " and column " + column + " at or below 1.0e-5";
+  if (r.rowVarianceTooSmall) return "variance of row " + row + " at or below 1.0e-5";
+  return "variance of column " + column + " at or below 1.0e-5";
+}
+
+// The correlations of the table into the record; returns them as printed.
+VariableMatrix recordCorrelations(const MatrixTable& table, MatrixTableResult& result) {
+  VariableMatrix shown{};
+  for (int i = 1; i <= table.rows; ++i) {
+    for (int j = 1; j <= table.columns; ++j) {
+      const TableCorrelation r =
+          tableCorrelation(table.matrix(i, j), table.rowVariances(i), table.columnVariances(j));
+      GuardedValue& value = result.correlation.emplace_back();
+      value.raw = r.raw;
+      value.clamped = r.clamped();
+      if (r.undefined())
+        value.undefinedReason =
+            undefinedCorrelationReason(r, result.rowNames[static_cast<std::size_t>(i - 1)],
+                                       result.columnNames[static_cast<std::size_t>(j - 1)]);
+      shown(i, j) = r.shown();
+    }
+  }
+  return shown;
+}
+
+// The diagonal of the actor, partner and relationship tables holds variances,
+// tested one-tailed; every other value is tested two-tailed.
+TestSides cellSides(int kind, int row, int column) {
+  const bool variance = kind == TableKind::ActorActor || kind == TableKind::PartnerPartner ||
+                        kind == TableKind::Relationship;
+  return variance && row == column ? TestSides::One : TestSides::Two;
+}
+
+void recordTests(const MatrixTable& table, MatrixTableResult& result) {
+  result.degreesOfFreedom = table.df;
+  for (int i = 1; i <= table.rows; ++i) {
+    for (int j = 1; j <= table.columns; ++j) {
+      const float t = table.tests(i, j);
+      const TestSides sides = cellSides(table.kind, i, j);
+      result.tests.push_back({t, table.df, sides, reachesSignificance(t, table.df, sides)});
+    }
+  }
+}
+
 }  // namespace
 
-void showMatrix(const ReportContext& context, const MatrixTable& table, int part) {
+MatrixTableResult showMatrix(const ReportContext& context, const MatrixTable& table,
+                             MatrixLevel level) {
   const ProblemOptions& options = context.options;
+  MatrixTableResult result = matrixRecord(table, level);
   if (options.writesConstructResults()) {
+    const int part = level == MatrixLevel::UnstableConstructs ? 1 : 0;
     writeConstructMatrix(context.constructResults, context.constructNumbering,
                          {table.matrix, table.rows, table.columns, table.kind, part});
-    return;
+    return result;
   }
   Printer& out = context.listing;
   const MatrixLabels labels{table.columnLabels, table.rowLabels, table.columns, table.rows};
@@ -84,18 +149,17 @@ void showMatrix(const ReportContext& context, const MatrixTable& table, int part
   const int size = table.columns * table.rows;
   if (size > 1 || (size == 1 && singleValueCorrelates(table.kind))) {
     out.print(kCorrelationHeading);
-    printLabelledMatrix(out,
-                        correlations(table.matrix, table.rowVariances, table.columnVariances,
-                                     table.rows, table.columns),
-                        labels);
+    printLabelledMatrix(out, recordCorrelations(table, result), labels);
   } else if (size == 1 && (table.kind == TableKind::PersonalityPersonality ||
                            table.kind == TableKind::SelfSelf)) {
-    return;
+    return result;
   }
   if (table.df != 0) {
     out.print(kTestHeading, {table.df});
     printLabelledMatrix(out, table.tests, labels);
+    recordTests(table, result);
   }
+  return result;
 }
 
 ConstructMatrices aggregateToConstructs(const SetupTables& tables, int constructCount,
@@ -138,8 +202,10 @@ ConstructMatrices aggregateToConstructs(const SetupTables& tables, int construct
   return result;
 }
 
-void printMatrixTable(const ReportContext& context, ConstructComponents& constructs,
-                      const MatrixTable& table) {
+std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
+                                                ConstructComponents& constructs,
+                                                const MatrixTable& table) {
+  std::vector<MatrixTableResult> written;
   const ProblemOptions& options = context.options;
   const SetupTables& tables = context.tables;
   const int kind = table.kind;
@@ -148,15 +214,16 @@ void printMatrixTable(const ReportContext& context, ConstructComponents& constru
   const bool personalityByEffect =
       kind == TableKind::PersonalityActor || kind == TableKind::PersonalityPartner;
 
-  if (listing && (multivariate || personalityByEffect)) showMatrix(context, table, 0);
+  if (listing && (multivariate || personalityByEffect))
+    written.push_back(showMatrix(context, table, MatrixLevel::Variables));
   if (kind == TableKind::PersonalityPersonality) {
     for (int i = 1; i <= table.rows; ++i) constructs.personalityVariance(i) = table.matrix(i, i);
   }
   const int constructCount = options.constructCount;
-  if (constructCount == 0) return;
+  if (constructCount == 0) return written;
   if (kind == TableKind::PersonalityPersonality) {
-    if (!listing) showMatrix(context, table, 0);
-    return;
+    if (!listing) written.push_back(showMatrix(context, table, MatrixLevel::Variables));
+    return written;
   }
 
   const ConstructMatrices aggregated = aggregateToConstructs(tables, constructCount, table);
@@ -173,7 +240,7 @@ void printMatrixTable(const ReportContext& context, ConstructComponents& constru
 
   // Without multivariate output only the personality-by-effect tables go on to
   // the construct level.
-  if (!multivariate && !personalityByEffect) return;
+  if (!multivariate && !personalityByEffect) return written;
 
   if (listing && (personalityByEffect ||
                   (multivariate && (constructCount > 1 || kind == TableKind::ActorPartner ||
@@ -183,38 +250,40 @@ void printMatrixTable(const ReportContext& context, ConstructComponents& constru
   const bool rowsArePersons = personalityRows(kind);
   const VariancePair stableVariances =
       constructVariances(kind, constructs.stable, stableDiagonal, constructs.personalityVariance);
-  showMatrix(context,
-             MatrixTable{.matrix = aggregated.stable,
-                         .columnVariances = stableVariances.columns,
-                         .rowVariances = stableVariances.rows,
-                         .tests = aggregated.stable,
-                         .columnLabels = tables.constructNames,
-                         .rowLabels = rowsArePersons ? table.rowLabels : tables.constructNames,
-                         .columns = constructCount,
-                         .rows = rowsArePersons ? table.rows : constructCount,
-                         .df = 0,
-                         .kind = kind},
-             0);
+  written.push_back(
+      showMatrix(context,
+                 MatrixTable{.matrix = aggregated.stable,
+                             .columnVariances = stableVariances.columns,
+                             .rowVariances = stableVariances.rows,
+                             .tests = aggregated.stable,
+                             .columnLabels = tables.constructNames,
+                             .rowLabels = rowsArePersons ? table.rowLabels : tables.constructNames,
+                             .columns = constructCount,
+                             .rows = rowsArePersons ? table.rows : constructCount,
+                             .df = 0,
+                             .kind = kind},
+                 MatrixLevel::StableConstructs));
 
   if (!hasUnstablePart(kind) || tables.hasCorrelatedErrors == 0.0f ||
       singleConstructVariance(kind, constructCount)) {
-    return;
+    return written;
   }
   if (listing) context.listing.print(kUnstableHeading);
   const VariancePair unstableVariances = constructVariances(
       kind, constructs.unstable, unstableDiagonal, constructs.personalityVariance);
-  showMatrix(context,
-             MatrixTable{.matrix = aggregated.unstable,
-                         .columnVariances = unstableVariances.columns,
-                         .rowVariances = unstableVariances.rows,
-                         .tests = aggregated.unstable,
-                         .columnLabels = tables.constructNames,
-                         .rowLabels = tables.constructNames,
-                         .columns = constructCount,
-                         .rows = constructCount,
-                         .df = 0,
-                         .kind = kind},
-             1);
+  written.push_back(showMatrix(context,
+                               MatrixTable{.matrix = aggregated.unstable,
+                                           .columnVariances = unstableVariances.columns,
+                                           .rowVariances = unstableVariances.rows,
+                                           .tests = aggregated.unstable,
+                                           .columnLabels = tables.constructNames,
+                                           .rowLabels = tables.constructNames,
+                                           .columns = constructCount,
+                                           .rows = constructCount,
+                                           .df = 0,
+                                           .kind = kind},
+                               MatrixLevel::UnstableConstructs));
+  return written;
 }
 
 }  // namespace kolvan

@@ -2,7 +2,10 @@
 // Matrix tables: one covariance matrix printed as covariance, correlation and
 // t-test tables (or written to the construct results file), and aggregated
 // from indicators to constructs.
+#include <vector>
+
 #include "model/ConstructComponents.h"
+#include "model/Results.h"
 #include "numeric/FixedArrays.h"
 #include "report/ReportContext.h"
 
@@ -25,14 +28,17 @@ struct MatrixTable {
 
 // The table at variable level, then, with constructs, its stable and unstable
 // construct-level tables; keeps the construct-level diagonals in `constructs`
-// for the construct partitioning.
-void printMatrixTable(const ReportContext& context, ConstructComponents& constructs,
-                      const MatrixTable& table);
+// for the construct partitioning. Returns the tables written, in their order.
+std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
+                                                ConstructComponents& constructs,
+                                                const MatrixTable& table);
 
 // One matrix: to the construct results file when the options ask for it, else
 // its covariance, correlation and test tables as the options and the kind ask.
-// part: 0 variable level or stable, 1 unstable.
-void showMatrix(const ReportContext& context, const MatrixTable& table, int part);
+// Returns what was written: the matrix always, the correlations and tests
+// when their tables were printed.
+MatrixTableResult showMatrix(const ReportContext& context, const MatrixTable& table,
+                             MatrixLevel level);
 
 // Indicator covariances averaged into construct covariances: the stable
 // matrix, and the unstable one (correlated errors) less the stable one.

@@ -60,16 +60,20 @@ SelfRegression regressSelfMeasures(const SelfRegressionInput& input) {
   return result;
 }
 
-void printSelfRegression(const ReportContext& context, ConstructComponents& constructs,
-                         const SelfRegressionInput& input) {
+SelfRegressionResult printSelfRegression(const ReportContext& context,
+                                         ConstructComponents& constructs,
+                                         const SelfRegressionInput& input) {
   const ProblemOptions& options = context.options;
   const bool listing = options.listsTables();
   const int n = input.count;
   const SelfRegression regression = regressSelfMeasures(input);
+  SelfRegressionResult result;
   if (listing) {
     context.listing.print(kWeightsHeading);
     for (int i = 1; i <= n; ++i) {
       if (input.hasSelfData(i) == 0) continue;
+      result.weights.push_back(
+          {recordName(input.names(i)), regression.actorWeight(i), regression.partnerWeight(i)});
       context.listing.print(
           kWeightsRow, {input.names(i), regression.actorWeight(i), regression.partnerWeight(i)});
     }
@@ -78,17 +82,18 @@ void printSelfRegression(const ReportContext& context, ConstructComponents& cons
   const VariableMatrix& W = regression.residual;
   VariableVector d{};
   for (int k = 1; k <= n; ++k) d(k) = W(k, k);
-  printMatrixTable(context, constructs,
-                   MatrixTable{.matrix = W,
-                               .columnVariances = d,
-                               .rowVariances = d,
-                               .tests = W,
-                               .columnLabels = input.names,
-                               .rowLabels = input.names,
-                               .columns = n,
-                               .rows = n,
-                               .df = 0,
-                               .kind = TableKind::SelfSelfNetOfEffects});
+  result.tables = printMatrixTable(context, constructs,
+                                   MatrixTable{.matrix = W,
+                                               .columnVariances = d,
+                                               .rowVariances = d,
+                                               .tests = W,
+                                               .columnLabels = input.names,
+                                               .rowLabels = input.names,
+                                               .columns = n,
+                                               .rows = n,
+                                               .df = 0,
+                                               .kind = TableKind::SelfSelfNetOfEffects});
+  return result;
 }
 
 }  // namespace kolvan

@@ -2,6 +2,7 @@
 // Regression of each self measure on the same person's actor and partner
 // effects, and the covariances of the self measures net of those effects.
 #include "model/ConstructComponents.h"
+#include "model/Results.h"
 #include "numeric/FixedArrays.h"
 #include "report/ReportContext.h"
 
@@ -33,8 +34,10 @@ struct SelfRegression {
 SelfRegression regressSelfMeasures(const SelfRegressionInput& input);
 
 // Prints the weights of the variables with self data, then passes the
-// residual covariance matrix to the matrix tables as kind 13.
-void printSelfRegression(const ReportContext& context, ConstructComponents& constructs,
-                         const SelfRegressionInput& input);
+// residual covariance matrix to the matrix tables as kind 13. Returns the
+// weights and the tables written.
+SelfRegressionResult printSelfRegression(const ReportContext& context,
+                                         ConstructComponents& constructs,
+                                         const SelfRegressionInput& input);
 
 }  // namespace kolvan

@@ -1,7 +1,9 @@
 #include "report/VarianceTables.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace kolvan {
 namespace {
@@ -27,140 +29,213 @@ const Layout kSelfRow("(3X,A10,F10.3,2A1,F8.3,2A1,F9.3)");
 // Variances at or below this count as absent.
 constexpr float kVarianceFloor = 1.0e-5f;
 
-constexpr std::string_view kBlank = " ";
-constexpr std::string_view kQuestion = "?";
+std::string_view markText(const char& mark) { return {&mark, 1}; }
 
-std::string_view actorMark(const SignificanceMarks& marks, int position) {
-  return {&marks.actorSide[static_cast<std::size_t>(position - 1)], 1};
-}
-std::string_view partnerMark(const SignificanceMarks& marks, int position) {
-  return {&marks.partnerSide[static_cast<std::size_t>(position - 1)], 1};
-}
-
-// A correlation beyond +-1 (its square above 1) becomes its sign.
-float clampCorrelation(float r) {
-  if (double(r) * r > 1.0) return r > 0.0f ? 1.0f : -1.0f;
-  return r;
+// A correlation as the reciprocity and self tables keep it: one whose square
+// exceeds 1 is shown as its sign.
+GuardedValue correlationValue(float raw) {
+  GuardedValue value;
+  value.raw = raw;
+  value.clamped = double(raw) * raw > 1.0;
+  return value;
 }
 
-// variance / (variance + E), stored; 0 for a variance at or below the floor
-// and for a denominator of exactly 0.
-float reliability(float variance, float E) {
-  if (!(variance > kVarianceFloor)) return 0.0f;
+GuardedValue undefinedValue(std::string reason) {
+  GuardedValue value;
+  value.undefinedReason = std::move(reason);
+  return value;
+}
+
+// variance / (variance + E), stored; undefined for a variance at or below the
+// floor and for a denominator of exactly 0.
+GuardedValue reliability(float variance, float E, const char* what) {
+  if (!(variance > kVarianceFloor))
+    return undefinedValue(std::string(what) + " variance at or below 1.0e-5");
   const double denominator = double(variance) + E;
-  if (denominator == 0.0) return 0.0f;
-  return static_cast<float>(variance / denominator);
+  if (denominator == 0.0)
+    return undefinedValue(std::string(what) + " variance plus the error term is 0");
+  GuardedValue value;
+  value.raw = static_cast<float>(variance / denominator);
+  return value;
 }
 
-void absoluteTable(Printer& out, const VarianceSummary& c, int count, const Labels& names) {
-  out.print(kAbsoluteHeading);
-  for (int i = 1; i <= count; ++i) {
-    out.print(kAbsoluteRow,
-              {names(i), c.actorVariance(i), c.partnerVariance(i), c.relationshipVariance(i)});
-  }
+void relativeShares(VarianceTableRow& row, float& total) {
+  const float a = row.actorVariance < 0.0f ? 0.0f : row.actorVariance;
+  const float p = row.partnerVariance < 0.0f ? 0.0f : row.partnerVariance;
+  const float r = row.relationshipVariance < 0.0f ? 0.0f : row.relationshipVariance;
+  if (total <= 0.0f) total = 100.0f;
+  float s = static_cast<float>((double(a) + p + r) / total);
+  if (s == 0.0f) s = static_cast<float>(1.0 / total);
+  // The shares are only printed, so they keep their double value.
+  row.actorShare = a / double(s);
+  row.partnerShare = p / double(s);
+  row.relationshipShare = r / double(s);
+  row.shareTotal = total;
 }
 
-void relativeTable(Printer& out, const VarianceTables& tables) {
-  const VarianceSummary& c = tables.summary;
-  const int count = tables.count;
-  const Labels& names = tables.names;
-  const SignificanceMarks& marks = tables.marks;
-  VariableVector& totals = tables.totals;
-  out.print(kRelativeHeading);
-  for (int i = 1; i <= count; ++i) {
-    const float a = c.actorVariance(i) < 0.0f ? 0.0f : c.actorVariance(i);
-    const float p = c.partnerVariance(i) < 0.0f ? 0.0f : c.partnerVariance(i);
-    const float r = c.relationshipVariance(i) < 0.0f ? 0.0f : c.relationshipVariance(i);
-    if (totals(i) <= 0.0f) totals(i) = 100.0f;
-    float s = static_cast<float>((double(a) + p + r) / totals(i));
-    if (s == 0.0f) s = static_cast<float>(1.0 / totals(i));
-    // The shares are only printed, so they keep their double value.
-    out.print(kRelativeRow, {names(i), a / double(s), actorMark(marks, i), kBlank, p / double(s),
-                             partnerMark(marks, i), kBlank, r / double(s)});
-  }
-}
-
-void reliabilityTable(Printer& out, const VarianceSummary& c, int count, const Labels& names,
-                      float n) {
-  out.print(kReliabilityHeading);
+void reliabilities(VarianceTableRow& row, float n) {
   const float c1 = static_cast<float>((double(n) - 1.0) / ((double(n) - 2.0) * n));
   const float c2 = static_cast<float>(1.0 / ((double(n) - 2.0) * n));
-  for (int i = 1; i <= count; ++i) {
-    const float E = static_cast<float>(double(c1) * c.relationshipVariance(i) +
-                                       double(c2) * c.relationshipCovariance(i));
-    const float actor = reliability(c.actorVariance(i), E);
-    const float partner = reliability(c.partnerVariance(i), E);
-    out.print(kReliabilityRow, {names(i), actor, partner});
-  }
-  out.print(kGroupSize, {n});
+  const float E = static_cast<float>(double(c1) * row.relationshipVariance +
+                                     double(c2) * row.relationshipCovariance);
+  row.actorReliability = reliability(row.actorVariance, E, "actor");
+  row.partnerReliability = reliability(row.partnerVariance, E, "partner");
 }
 
-void reciprocityTable(Printer& out, const VarianceSummary& c, int count, const Labels& names,
-                      const SignificanceMarks& marks) {
+void reciprocity(VarianceTableRow& row, const SignificanceMarks& marks, int i) {
+  const float va = row.actorVariance;
+  const float vp = row.partnerVariance;
+  const float vr = row.relationshipVariance;
+  if (va > kVarianceFloor && vp > kVarianceFloor) {
+    row.actorPartnerCorrelation = correlationValue(
+        static_cast<float>(row.actorPartnerCovariance / std::sqrt(double(va) * vp)));
+  } else {
+    row.actorPartnerCorrelation = undefinedValue(
+        va > kVarianceFloor ? "partner variance at or below 1.0e-5"
+                            : (vp > kVarianceFloor ? "actor variance at or below 1.0e-5"
+                                                   : "actor and partner variances at or below "
+                                                     "1.0e-5"));
+  }
+  if (vr > kVarianceFloor) {
+    row.relationshipCorrelation =
+        correlationValue(static_cast<float>(double(row.relationshipCovariance) / vr));
+  } else {
+    row.relationshipCorrelation = undefinedValue("relationship variance at or below 1.0e-5");
+  }
+  // A covariance marked significant while one of its variances is not.
+  const bool doubtful =
+      marks.actor(20 + i) != ' ' && (marks.actor(i) == ' ' || marks.partner(i) == ' ');
+  row.actorPartnerMark = {marks.actor(20 + i), doubtful ? '?' : ' '};
+  row.relationshipCovarianceMark = {marks.partner(20 + i), ' '};
+}
+
+void selfCorrelations(VarianceTableRow& row, const SignificanceMarks& marks, int i) {
+  const float vs = row.selfVariance;
+  if (!(vs > kVarianceFloor)) {
+    row.selfActorCorrelation = undefinedValue("self variance at or below 1.0e-5");
+    row.selfPartnerCorrelation = undefinedValue("self variance at or below 1.0e-5");
+    return;
+  }
+  row.selfRowListed = true;
+  // Here a variance of exactly the floor still counts.
+  if (row.actorVariance >= kVarianceFloor) {
+    row.selfActorCorrelation = correlationValue(
+        static_cast<float>(row.selfActorCovariance / std::sqrt(double(vs) * row.actorVariance)));
+  } else {
+    row.selfActorCorrelation = undefinedValue("actor variance below 1.0e-5");
+  }
+  if (row.partnerVariance >= kVarianceFloor) {
+    row.selfPartnerCorrelation = correlationValue(static_cast<float>(
+        row.selfPartnerCovariance / std::sqrt(double(vs) * row.partnerVariance)));
+  } else {
+    row.selfPartnerCorrelation = undefinedValue("partner variance below 1.0e-5");
+  }
+  const bool actorDoubtful = marks.actor(40 + i) == '*' && marks.actor(i) == ' ';
+  const bool partnerDoubtful = marks.partner(40 + i) == '*' && marks.partner(i) == ' ';
+  row.selfActorMark = {marks.actor(40 + i), actorDoubtful ? '?' : ' '};
+  row.selfPartnerMark = {marks.partner(40 + i), partnerDoubtful ? '?' : ' '};
+}
+
+void absoluteTable(Printer& out, const VarianceTableValues& values, const Labels& names) {
+  out.print(kAbsoluteHeading);
+  int i = 0;
+  for (const VarianceTableRow& row : values.rows) {
+    out.print(kAbsoluteRow,
+              {names(++i), row.actorVariance, row.partnerVariance, row.relationshipVariance});
+  }
+}
+
+void relativeTable(Printer& out, const VarianceTableValues& values, const Labels& names) {
+  out.print(kRelativeHeading);
+  int i = 0;
+  for (const VarianceTableRow& row : values.rows) {
+    out.print(kRelativeRow,
+              {names(++i), row.actorShare, markText(row.actorVarianceMark.significance),
+               markText(row.actorVarianceMark.doubt), row.partnerShare,
+               markText(row.partnerVarianceMark.significance),
+               markText(row.partnerVarianceMark.doubt), row.relationshipShare});
+  }
+}
+
+void reliabilityTable(Printer& out, const VarianceTableValues& values, const Labels& names) {
+  out.print(kReliabilityHeading);
+  int i = 0;
+  for (const VarianceTableRow& row : values.rows) {
+    out.print(kReliabilityRow,
+              {names(++i), row.actorReliability.shown(), row.partnerReliability.shown()});
+  }
+  out.print(kGroupSize, {*values.reliabilityGroupSize});
+}
+
+void reciprocityTable(Printer& out, const VarianceTableValues& values, const Labels& names) {
   out.print(kReciprocityHeading);
-  for (int i = 1; i <= count; ++i) {
-    const float va = c.actorVariance(i);
-    const float vp = c.partnerVariance(i);
-    const float vr = c.relationshipVariance(i);
-    float actorPartner = 0.0f;
-    if (va > kVarianceFloor && vp > kVarianceFloor) {
-      actorPartner = static_cast<float>(c.actorPartnerCovariance(i) / std::sqrt(double(va) * vp));
-    }
-    float relationship = 0.0f;
-    if (vr > kVarianceFloor) {
-      relationship = static_cast<float>(double(c.relationshipCovariance(i)) / vr);
-    }
-    actorPartner = clampCorrelation(actorPartner);
-    relationship = clampCorrelation(relationship);
-    // A covariance marked significant while one of its variances is not.
-    const bool doubtful =
-        marks.actor(20 + i) != ' ' && (marks.actor(i) == ' ' || marks.partner(i) == ' ');
-    out.print(kReciprocityRow,
-              {names(i), actorPartner, actorMark(marks, 20 + i), doubtful ? kQuestion : kBlank,
-               relationship, partnerMark(marks, 20 + i), kBlank});
+  int i = 0;
+  for (const VarianceTableRow& row : values.rows) {
+    out.print(
+        kReciprocityRow,
+        {names(++i), row.actorPartnerCorrelation.shown(),
+         markText(row.actorPartnerMark.significance), markText(row.actorPartnerMark.doubt),
+         row.relationshipCorrelation.shown(), markText(row.relationshipCovarianceMark.significance),
+         markText(row.relationshipCovarianceMark.doubt)});
   }
 }
 
-void selfTable(Printer& out, const VarianceSummary& c, int count, const Labels& names,
-               const SignificanceMarks& marks) {
-  bool any = false;
-  for (int i = 1; i <= count; ++i) any = any || c.selfVariance(i) > kVarianceFloor;
-  if (!any) return;
+void selfTable(Printer& out, const VarianceTableValues& values, const Labels& names) {
   out.print(kSelfHeading);
-  for (int i = 1; i <= count; ++i) {
-    const float vs = c.selfVariance(i);
-    if (!(vs > kVarianceFloor)) continue;
-    // Here a variance of exactly the floor still counts.
-    float selfActor = 0.0f;
-    if (c.actorVariance(i) >= kVarianceFloor) {
-      selfActor =
-          static_cast<float>(c.selfActorCovariance(i) / std::sqrt(double(vs) * c.actorVariance(i)));
-    }
-    float selfPartner = 0.0f;
-    if (c.partnerVariance(i) >= kVarianceFloor) {
-      selfPartner = static_cast<float>(c.selfPartnerCovariance(i) /
-                                       std::sqrt(double(vs) * c.partnerVariance(i)));
-    }
-    selfActor = clampCorrelation(selfActor);
-    selfPartner = clampCorrelation(selfPartner);
-    const bool actorDoubtful = marks.actor(40 + i) == '*' && marks.actor(i) == ' ';
-    const bool partnerDoubtful = marks.partner(40 + i) == '*' && marks.partner(i) == ' ';
+  int i = 0;
+  for (const VarianceTableRow& row : values.rows) {
+    ++i;
+    if (!row.selfRowListed) continue;
     out.print(kSelfRow,
-              {names(i), selfActor, actorMark(marks, 40 + i), actorDoubtful ? kQuestion : kBlank,
-               selfPartner, partnerMark(marks, 40 + i), partnerDoubtful ? kQuestion : kBlank});
+              {names(i), row.selfActorCorrelation.shown(), markText(row.selfActorMark.significance),
+               markText(row.selfActorMark.doubt), row.selfPartnerCorrelation.shown(),
+               markText(row.selfPartnerMark.significance), markText(row.selfPartnerMark.doubt)});
   }
 }
 
 }  // namespace
 
-void printVarianceTables(Printer& out, const VarianceTables& tables) {
-  const VarianceSummary& summary = tables.summary;
-  absoluteTable(out, summary, tables.count, tables.names);
-  relativeTable(out, tables);
-  if (tables.groupSize != 0.0f)
-    reliabilityTable(out, summary, tables.count, tables.names, tables.groupSize);
-  reciprocityTable(out, summary, tables.count, tables.names, tables.marks);
-  if (tables.selfCorrelations) selfTable(out, summary, tables.count, tables.names, tables.marks);
+VarianceTableValues computeVarianceTables(const VarianceTables& tables) {
+  const VarianceSummary& c = tables.summary;
+  const SignificanceMarks& marks = tables.marks;
+  VarianceTableValues values;
+  values.hasSelfValues = tables.selfCorrelations;
+  if (tables.groupSize != 0.0f) values.reliabilityGroupSize = tables.groupSize;
+  for (int i = 1; i <= tables.count; ++i) {
+    VarianceTableRow& row = values.rows.emplace_back();
+    row.name = recordName(tables.names(i));
+    row.actorVariance = c.actorVariance(i);
+    row.partnerVariance = c.partnerVariance(i);
+    row.relationshipVariance = c.relationshipVariance(i);
+    row.actorPartnerCovariance = c.actorPartnerCovariance(i);
+    row.relationshipCovariance = c.relationshipCovariance(i);
+    relativeShares(row, tables.totals(i));
+    row.actorVarianceMark = {marks.actor(i), ' '};
+    row.partnerVarianceMark = {marks.partner(i), ' '};
+    if (values.reliabilityGroupSize) reliabilities(row, tables.groupSize);
+    reciprocity(row, marks, i);
+    if (!tables.selfCorrelations) continue;
+    row.selfVariance = c.selfVariance(i);
+    row.selfActorCovariance = c.selfActorCovariance(i);
+    row.selfPartnerCovariance = c.selfPartnerCovariance(i);
+    selfCorrelations(row, marks, i);
+    values.selfTableListed = values.selfTableListed || row.selfRowListed;
+  }
+  return values;
+}
+
+void printVarianceTables(Printer& out, const VarianceTableValues& values, const Labels& names) {
+  absoluteTable(out, values, names);
+  relativeTable(out, values, names);
+  if (values.reliabilityGroupSize) reliabilityTable(out, values, names);
+  reciprocityTable(out, values, names);
+  if (values.selfTableListed) selfTable(out, values, names);
+}
+
+VarianceTableValues printVarianceTables(Printer& out, const VarianceTables& tables) {
+  VarianceTableValues values = computeVarianceTables(tables);
+  printVarianceTables(out, values, tables.names);
+  return values;
 }
 
 }  // namespace kolvan

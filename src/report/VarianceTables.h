@@ -3,6 +3,7 @@
 // variance partitioning, reliability of the effect estimates, reciprocity
 // and self correlations.
 #include "layout/Printer.h"
+#include "model/Results.h"
 #include "model/SignificanceMarks.h"
 #include "model/VarianceSummary.h"
 #include "numeric/FixedArrays.h"
@@ -21,6 +22,14 @@ struct VarianceTables {
   VariableVector& totals;
 };
 
-void printVarianceTables(Printer& out, const VarianceTables& tables);
+// The values of the five tables, from the components, the marks and the totals
+// (a total of 0 or less becomes 100 in tables.totals).
+VarianceTableValues computeVarianceTables(const VarianceTables& tables);
+
+// Prints the tables from their values; names are the row labels as punched.
+void printVarianceTables(Printer& out, const VarianceTableValues& values, const Labels& names);
+
+// Computes, prints and returns the values.
+VarianceTableValues printVarianceTables(Printer& out, const VarianceTables& tables);
 
 }  // namespace kolvan

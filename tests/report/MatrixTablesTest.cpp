@@ -69,7 +69,7 @@ TEST(ShowMatrix, TablesByKindSizeAndOptions) {
     ReportFixture f;
     f.setTechnical(c.technical);
     const MatrixTable table{m, v, v, m, kVariables, kVariables, c.columns, c.rows, c.df, c.kind};
-    showMatrix(f.context(), table, 0);
+    showMatrix(f.context(), table, MatrixLevel::Variables);
     EXPECT_EQ(hasLine(f.listing.lines, kCovariance), c.covariance) << "kind " << c.kind;
     EXPECT_EQ(hasLine(f.listing.lines, kCorrelation), c.correlation) << "kind " << c.kind;
     EXPECT_EQ(hasTestTable(f.listing.lines), c.test) << "kind " << c.kind;
@@ -84,7 +84,7 @@ TEST(ShowMatrix, SingleActorPartnerValueInFull) {
   const VariableVector partner = vectorOf({0.25f});
   const VariableVector actor = vectorOf({0.36f});
   const Labels names = makeLabels({"ACTOR"});
-  showMatrix(f.context(), {m, partner, actor, t, names, names, 1, 1, 5, 3}, 0);
+  showMatrix(f.context(), {m, partner, actor, t, names, names, 1, 1, 5, 3}, MatrixLevel::Variables);
   const std::vector<std::string> expected = {
       "",
       kCovariance,
@@ -105,9 +105,51 @@ TEST(ShowMatrix, CorrelationsUseRowVariancesDownAndColumnVariancesAcross) {
   const VariableMatrix m = symmetric({{1.0f, 0.5f}});
   const VariableVector columns = vectorOf({1.0f, 16.0f});
   const VariableVector rows = vectorOf({4.0f});
-  showMatrix(f.context(), {m, columns, rows, m, kVariables, kVariables, 2, 1, 0, 3}, 0);
+  showMatrix(f.context(), {m, columns, rows, m, kVariables, kVariables, 2, 1, 0, 3},
+             MatrixLevel::Variables);
   // 1 / sqrt(4 * 1) and 0.5 / sqrt(4 * 16).
   EXPECT_EQ(f.listing.lines.back(), "   VARIABLE01      0.5000      0.0625");
+}
+
+// What showMatrix returns: the correlations before clamping with the reason
+// of an undefined one, and each t with its test, decided as the marks are
+// (df 5: one-tailed 2.015, two-tailed 2.571).
+TEST(ShowMatrix, RecordOfTheTablesWritten) {
+  ReportFixture f;
+  const VariableMatrix m = symmetric({{1.0f, 1.2f, 0.5f}, {1.2f, 1.0f, 0.0f}});
+  const VariableMatrix t = symmetric({{2.1f, 2.5f, -2.6f}, {2.5f, 2.0f, 0.0f}});
+  const VariableVector columns = vectorOf({1.0f, 1.0f, 0.0f});
+  const VariableVector rows = vectorOf({1.0f, 1.0f});
+  const MatrixTableResult result =
+      showMatrix(f.context(), {m, columns, rows, t, kVariables, kVariables, 3, 2, 5, 1},
+                 MatrixLevel::Variables);
+  EXPECT_EQ(result.kind, 1);
+  EXPECT_EQ(result.rowNames, (std::vector<std::string>{"VARIABLE01", "VARIABLE02"}));
+  ASSERT_EQ(result.columns(), 3);
+  EXPECT_EQ(result.covariance[result.cell(2, 1)], 1.2f);
+  const GuardedValue& beyond = result.correlation[result.cell(1, 2)];
+  EXPECT_EQ(beyond.raw, 1.2f);
+  EXPECT_TRUE(beyond.clamped);
+  EXPECT_EQ(beyond.shown(), 1.0f);
+  EXPECT_EQ(result.correlation[result.cell(1, 3)].undefinedReason,
+            "variance of column VARIABLE03 at or below 1.0e-5");
+  EXPECT_EQ(result.degreesOfFreedom, 5);
+  const struct {
+    int row, column;
+    TestSides sides;
+    bool significant;
+  } cells[] = {{1, 1, TestSides::One, true},
+               {2, 2, TestSides::One, false},
+               {1, 2, TestSides::Two, false},
+               {1, 3, TestSides::Two, true}};
+  for (const auto& c : cells) {
+    const TestResult& test = result.tests[result.cell(c.row, c.column)];
+    EXPECT_EQ(test.sides, c.sides) << c.row << "," << c.column;
+    EXPECT_EQ(test.significant, c.significant) << c.row << "," << c.column;
+    EXPECT_EQ(test.degreesOfFreedom, 5);
+  }
+  // The listing shows the clamped value.
+  EXPECT_TRUE(hasLine(f.listing.lines, "   VARIABLE01      1.0000      1.0000      0.0000"));
 }
 
 TEST(ShowMatrix, FileModeWritesRecordsAndPrintsNothing) {
@@ -116,7 +158,8 @@ TEST(ShowMatrix, FileModeWritesRecordsAndPrintsNothing) {
   f.setTechnical(1);
   const VariableMatrix m = symmetric({{1.0f, 2.0f}, {3.0f, 4.0f}});
   const VariableVector v = vectorOf({1.0f, 1.0f});
-  showMatrix(f.context(), {m, v, v, m, kVariables, kVariables, 2, 2, 9, 2}, 1);
+  showMatrix(f.context(), {m, v, v, m, kVariables, kVariables, 2, 2, 9, 2},
+             MatrixLevel::UnstableConstructs);
   EXPECT_TRUE(f.listing.lines.empty());
   EXPECT_EQ(f.constructResults.lines,
             std::vector<std::string>{"  0  1PP1     1.0000    2.0000    3.0000    4.0000"});

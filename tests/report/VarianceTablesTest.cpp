@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,66 @@ TEST(VarianceTables, SelfTableNeedsTheFlagAndASelfVarianceAboveTheFloor) {
     EXPECT_EQ(hasLine(out.lines, "               SELF CORRELATIONS"), c.printed)
         << c.selfFlag << " " << c.selfVariance;
   }
+}
+
+// The record of the tables of AllFiveTables: raw values where the listing
+// clamps, the reason where it prints 0 for an undefined value, and the marks.
+// The numbers are worked out by hand from the components.
+TEST(VarianceTables, RecordKeepsRawValuesAndSaysWhyAValueIsUndefined) {
+  const VarianceSummary s = summaryOf({
+      {0.6f, 0.3f, 1.2f, 0.2f, 0.4f, 0.8f, 0.3f, -0.1f},
+      {-0.2f, -0.1f, -0.3f, 0.05f, 0.1f, 0.0f, 0.0f, 0.0f},
+      {0.01f, 0.01f, 0.5f, 0.02f, -0.7f, 0.04f, 0.5f, -0.5f},
+  });
+  SignificanceMarks marks;
+  marks.partner(3) = '*';
+  marks.actor(23) = '*';
+  marks.partner(23) = '*';
+  marks.actor(43) = '*';
+  marks.partner(43) = '*';
+  VariableVector totals = ones();
+  const VarianceTableValues values =
+      computeVarianceTables({s, 3, kNames, true, marks, 10.0f, totals});
+  ASSERT_EQ(values.rows.size(), 3u);
+  EXPECT_EQ(values.reliabilityGroupSize, 10.0f);
+  EXPECT_TRUE(values.selfTableListed);
+
+  const VarianceTableRow& ordinary = values.rows[0];
+  EXPECT_EQ(ordinary.name, "VARIABLE01");
+  EXPECT_NEAR(ordinary.actorShare, 0.6 / 2.1, 1e-7);
+  // E = 9/80 * 1.2 + 1/80 * 0.4 = 0.14; 0.6 / 0.74 and 0.3 / 0.44.
+  EXPECT_NEAR(ordinary.actorReliability.raw, 0.6 / 0.74, 1e-6);
+  EXPECT_NEAR(ordinary.partnerReliability.raw, 0.3 / 0.44, 1e-6);
+  EXPECT_NEAR(ordinary.actorPartnerCorrelation.raw, 0.2 / std::sqrt(0.18), 1e-6);
+  EXPECT_FALSE(ordinary.actorPartnerCorrelation.clamped);
+  EXPECT_TRUE(ordinary.selfRowListed);
+
+  const VarianceTableRow& negative = values.rows[1];
+  EXPECT_EQ(negative.actorReliability.undefinedReason, "actor variance at or below 1.0e-5");
+  EXPECT_EQ(negative.actorPartnerCorrelation.undefinedReason,
+            "actor and partner variances at or below 1.0e-5");
+  EXPECT_EQ(negative.relationshipCorrelation.undefinedReason,
+            "relationship variance at or below 1.0e-5");
+  EXPECT_EQ(negative.actorPartnerCorrelation.shown(), 0.0f);
+  EXPECT_FALSE(negative.selfRowListed);
+  EXPECT_EQ(negative.selfActorCorrelation.undefinedReason, "self variance at or below 1.0e-5");
+
+  const VarianceTableRow& beyond = values.rows[2];
+  // 0.02 / sqrt(0.01 * 0.01) = 2 and -0.7 / 0.5 = -1.4: kept, shown as +-1.
+  EXPECT_NEAR(beyond.actorPartnerCorrelation.raw, 2.0, 1e-5);
+  EXPECT_TRUE(beyond.actorPartnerCorrelation.clamped);
+  EXPECT_EQ(beyond.actorPartnerCorrelation.shown(), 1.0f);
+  EXPECT_NEAR(beyond.relationshipCorrelation.raw, -1.4, 1e-6);
+  EXPECT_EQ(beyond.relationshipCorrelation.shown(), -1.0f);
+  // 0.5 / sqrt(0.04 * 0.01) = 25.
+  EXPECT_NEAR(beyond.selfActorCorrelation.raw, 25.0, 1e-4);
+  EXPECT_TRUE(beyond.selfActorCorrelation.clamped);
+  EXPECT_EQ(beyond.partnerVarianceMark.text(), "*");
+  EXPECT_EQ(beyond.actorPartnerMark.text(), "*?");
+  EXPECT_EQ(beyond.relationshipCovarianceMark.text(), "*");
+  EXPECT_EQ(beyond.selfActorMark.text(), "*?");
+  EXPECT_EQ(beyond.selfPartnerMark.text(), "*");
+  EXPECT_EQ(ordinary.actorPartnerMark.text(), "");
 }
 
 }  // namespace

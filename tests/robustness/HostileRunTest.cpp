@@ -42,6 +42,19 @@ TEST_P(HostileRuns, EndWithTheirMessage) {
   }
 }
 
+// The check reads the same files to the same end, and writes nothing.
+TEST_P(HostileRuns, CheckEndsWithTheRunsStatus) {
+  const Hostile& c = GetParam();
+  const auto folder = testing::freshFolder();
+  testing::writeWholeFile(folder / "setup.txt", c.setup);
+  testing::writeWholeFile(folder / "data.txt", c.data);
+  testing::writeWholeFile(folder / "io.txt", "setup.txt\ndata.txt\nlisting.txt\n");
+  const auto check = testing::runWithArguments({"--check", "io.txt"}, folder);
+  EXPECT_EQ(check.status, c.status) << check.errors << check.console.substr(0, 4000);
+  EXPECT_FALSE(std::filesystem::exists(folder / "listing.txt"));
+  std::filesystem::remove_all(folder);
+}
+
 const std::string kInvalidSetup2 = "      INVALID INPUT IN SETUP FILE LINE     2";
 const std::string kInvalidSetup4 = "      INVALID INPUT IN SETUP FILE LINE     4";
 const std::string kInvalidData1 = "      INVALID INPUT IN DATA FILE LINE     1";

@@ -1,0 +1,427 @@
+#include "driver/CheckRun.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/Pooling.h"
+#include "analysis/SelfMeasures.h"
+#include "driver/CheckText.h"
+#include "driver/ProblemSetup.h"
+#include "driver/ReadingInspector.h"
+#include "driver/StudyDescription.h"
+#include "input/GroupHeader.h"
+#include "input/GroupReader.h"
+#include "input/SetupCards.h"
+#include "model/FatalError.h"
+#include "model/GroupSizeFactors.h"
+#include "model/GroupSizeRules.h"
+
+namespace kolvan {
+
+namespace {
+
+const Layout kPrompt("(1X,'WHAT FILE CONTAINS I/O INSTRUCTIONS?  ')");
+const Layout kTooShort("(/,10X,'   SETUP FILE MUST HAVE MORE LINES')");
+const Layout kInvalidInput("(/,6X,'INVALID INPUT IN ',A,' LINE',I6)");
+const Layout kNoSelfData(
+    "(10X,'THERE IS NO SELF DATA IN THE FIRST GROUP',/,10X,'SELF DATA OPTION IS REVERSED')");
+const ReadLayout kTitleCard("(A80)");
+
+bool sameFile(const struct stat& a, const std::string& path) {
+  struct stat b {};
+  return !path.empty() && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+  std::error_code ignored;
+  return std::filesystem::weakly_canonical(a, ignored) ==
+         std::filesystem::weakly_canonical(b, ignored);
+}
+
+// The lines a fatal error leaves at the end of a run's listing.
+std::vector<std::string> listingEnd(const FatalError& error) {
+  LineCollector lines;
+  printFatalError(error, lines);
+  return lines.lines;
+}
+
+// Where in the reading a fault stops a run.
+enum class ReadingStage { Instructions, Setup, Data, AfterGroups, Finished };
+
+class StudyCheck {
+ public:
+  StudyCheck(const ConsoleStreams& console, const CardRunSettings& settings)
+      : console_(console),
+        settings_(settings),
+        run_(silent_, console.errors),
+        inspector_(run_.setup, run_.data, settings.common.scoreRange),
+        details_(settings.common.quiet ? nowhere_ : console.out) {}
+
+  int check() {
+    try {
+      openFiles();
+      checkProblems();
+      checkEndOfData();
+    } catch (const InstructionsTooShort&) {
+      reportStop();
+      std::vector<std::string> lines = renderLines(kTooShort, {});
+      for (const auto& line : renderLines(fatalLines(), {})) lines.push_back(line);
+      error({"the I/O instructions file ends before a file name that is needed; a run would "
+             "end its console with:"},
+            lines, 1);
+      console_.errors << "kolvan: the I/O instructions file must have more lines\n";
+    } catch (const FatalError& fault) {
+      reportStop();
+      error({"a run would stop " + stopPlace() + "; its listing would end with:"},
+            listingEnd(fault), 1);
+      console_.errors << "kolvan: a run would stop: " << fault.what() << '\n';
+    } catch (const ReadError& fault) {
+      reportStop();
+      const std::string where = fault.file + ":" + std::to_string(fault.line) + ":" +
+                                std::to_string(fault.column) + ": " + fault.what();
+      std::vector<std::string> lines =
+          renderLines(kInvalidInput, {fault.role, static_cast<int>(fault.line)});
+      for (const auto& line : renderLines(fatalLines(), {})) lines.push_back(line);
+      error({where, "a run would stop; its listing would end with:"}, lines, 1);
+      console_.errors << "kolvan: " << where << '\n';
+    } catch (const FileError& fault) {
+      reportStop();
+      const std::string what =
+          "cannot open " + fault.role + " file '" + fault.name + "': " + fault.what();
+      error({what}, {}, 2);
+      console_.errors << "kolvan: " << what << '\n';
+    }
+    summary();
+    return status_;
+  }
+
+ private:
+  // --- the files ----------------------------------------------------------------------------
+
+  std::string instructionsName() {
+    if (settings_.ioInstructionsFile) return *settings_.ioInstructionsFile;
+    if (!settings_.common.quiet) StreamPrinter(console_.out).print(kPrompt);
+    StreamInput answer(console_.in);
+    std::string line;
+    if (!answer.nextLine(line)) throw InstructionsTooShort{};
+    return fileNameOf(run_, line, "the console's answer");
+  }
+
+  void openFiles() {
+    stage_ = ReadingStage::Instructions;
+    const std::string name = instructionsName();
+    openInputFile(run_, run_.instructions, name, "I/O instructions");
+    run_.instructions.setRole("I/O INSTRUCTIONS FILE");
+    details_ << "CHECK OF " << name
+             << ": the files are read as a run reads them; none is written\n";
+    const std::string setupName = readFileName(run_);
+    details_ << "  setup file: " << setupName << '\n';
+    openInputFile(run_, run_.setupFile, setupName, "setup");
+    run_.setup.setRole("SETUP FILE");
+    const std::string dataName = readFileName(run_);
+    details_ << "  data file:  " << dataName << '\n';
+    openInputFile(run_, run_.dataFile, dataName, "data");
+    run_.data.setRole("DATA FILE");
+    const std::string listingName = readFileName(run_);
+    details_ << "  listing:    " << listingName << " (a run writes it; the check does not)\n";
+    checkOutputName(listingName, "output");
+    run_.setup.setObserver(&inspector_);
+    run_.data.setObserver(&inspector_);
+  }
+
+  // Why a run could not create the output file, as the run would say it, or nothing.
+  std::optional<std::string> outputRefusal(const std::string& name,
+                                           const std::string& nameRole) const {
+    if (name.empty()) return "the file name is blank";
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) return "is a directory";
+      for (const FileInput* input : {&run_.instructions, &run_.setupFile, &run_.dataFile})
+        if (sameFile(info, input->name()))
+          return "it is the same file as the " + input->role() + " and would be overwritten";
+    }
+    for (const auto& [other, role] : outputs_)
+      if (role != nameRole && sameName(other, name))
+        return "it is the same file as the " + role + " file";
+    if (::stat(name.c_str(), &info) == 0) {
+      if (::access(name.c_str(), W_OK) != 0) return std::string(std::strerror(errno));
+      return std::nullopt;
+    }
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    const std::string folderName = folder.empty() ? "." : folder.string();
+    if (::access(folderName.c_str(), W_OK | X_OK) != 0) return std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+
+  // A run opens a result file in place of the earlier one of its role, so each
+  // role keeps only its latest name.
+  void checkOutputName(const std::string& name, const std::string& role) {
+    if (const auto refusal = outputRefusal(name, role)) {
+      const std::string what = "cannot open " + role + " file '" + name + "': " + *refusal;
+      error({"a run would stop: " + what}, {}, 2);
+      console_.errors << "kolvan: " << what << '\n';
+    }
+    std::erase_if(outputs_, [&role](const auto& output) { return output.second == role; });
+    outputs_.emplace_back(name, role);
+  }
+
+  // --- the problems -------------------------------------------------------------------------
+
+  void checkProblems() {
+    for (;;) {
+      stage_ = ReadingStage::Setup;
+      std::string title;
+      const ReadItem item = ReadItem::of(title, 80);
+      if (!readCard(run_.setup, kTitleCard, std::span<const ReadItem>(&item, 1))) break;
+      ++problemNumber_;
+      checkProblem(title, run_.setup.lineNumber());
+    }
+  }
+
+  void checkProblem(const std::string& title, long titleLine) {
+    problem_ = std::make_unique<ProblemSetup>();
+    ProblemSetup& setup = *problem_;
+    inspector_.beginProblem(setup.tables);
+    cardLine_ = titleLine + 1;  // the problem card is the line after the title
+    details_ << "\nPROBLEM " << problemNumber_ << ", title on " << run_.setup.name() << " line "
+             << titleLine << ": " << trimmed(title) << '\n';
+    try {
+      readProblemSetupInto({run_, silent_, ResultFileOpening::NameOnly}, title, setup);
+    } catch (...) {
+      // What was read before the fault: the card, and once it has passed its
+      // checks the sizes, names and construct cards as far as they were read.
+      describeCard(setup);
+      if (setup.options.dyadicCount > 0) describeSetup(setup);
+      throw;
+    }
+    describeCard(setup);
+    describeSetup(setup);
+    checkGroups(setup);
+    stage_ = ReadingStage::AfterGroups;
+    printWarnings(inspector_.takeWarnings());
+  }
+
+  void describeCard(const ProblemSetup& setup) {
+    if (!setup.card) return;
+    details_ << "  problem card, " << run_.setup.name() << " line " << cardLine_ << ":\n";
+    printProblemCard(details_, *setup.card, inspector_.setupLine(cardLine_).value_or(""));
+  }
+
+  void describeSetup(const ProblemSetup& setup) {
+    printSetupTables(details_, setup);
+    for (const NamedResultFile& file : setup.resultFiles) checkOutputName(file.name, file.role);
+  }
+
+  // --- the groups ---------------------------------------------------------------------------
+
+  void checkGroups(const ProblemSetup& setup) {
+    const ProblemOptions& options = setup.options;
+    const SetupTables& tables = setup.tables;
+    GroupHeaderState header;
+    GroupSizeFactors factors;
+    int dropped = 0;
+    shownFormats_.clear();
+    for (int g = 1; g <= options.groupCount; ++g) {
+      inspector_.beginGroup();
+      stage_ = ReadingStage::Setup;
+      const GroupHeader group = readGroupHeader(run_.setup, silent_, options, tables, header);
+      if (group.sizeChanged) factors = groupSizeFactors(group.size, options);
+      dropped += group.dropped;
+      // Where new format cards are read, they are shown before the data that may fail.
+      const bool formatsRead = g == 1 || options.newFormatEachGroup;
+      if (formatsRead) {
+        details_ << groupLine(group, header) << '\n';
+        describeFormats(setup, header);
+      }
+      stage_ = ReadingStage::Data;
+      RoundRobinData& data = *run_.groupData;
+      readGroupScores(run_.data, options, tables, GroupRecords{g, header, group.size, factors},
+                      data);
+      const LineSpan lines = inspector_.endGroup();
+      const std::string span =
+          "data lines " + std::to_string(lines.first) + "-" + std::to_string(lines.last);
+      if (formatsRead)
+        details_ << "    " << span << '\n';
+      else
+        details_ << groupLine(group, header) << ", " << span << '\n';
+      if (g == 1) {
+        printFirstVariable(details_, setup, data, g);
+        checkSelfData(options, tables, data, factors);
+      }
+    }
+    stage_ = ReadingStage::AfterGroups;
+    if (options.dropsPersons()) checkDroppedTotal(dropped, options.droppedTotal);
+  }
+
+  std::string groupLine(const GroupHeader& group, const GroupHeaderState& header) const {
+    std::string line =
+        "  group " + std::to_string(group.number) + ": " + std::to_string(group.size) + " persons";
+    if (group.dropped > 0) {
+      std::vector<std::string> positions;
+      for (int i = 1; i <= header.rawSize; ++i)
+        if (header.keepFlags(i) != 1) positions.push_back(std::to_string(i));
+      line += " (" + std::to_string(header.rawSize) +
+              " in the records; dropped: " + joined(positions) + ")";
+    }
+    return line;
+  }
+
+  void describeFormats(const ProblemSetup& setup, const GroupHeaderState& header) {
+    describeFormat("data format", header.dataFormat, dataReadMeanings(setup, header.rawSize),
+                   RecordPart::Scores);
+    if (setup.options.separatePersonalityFormat) {
+      describeFormat("personality format", header.personalityFormat,
+                     personalityReadMeanings(setup, header.rawSize), RecordPart::PersonalityValues);
+    }
+  }
+
+  // A format shown once; a later group that reads the same cards for records
+  // of the same length refers back to it.
+  void describeFormat(std::string_view what, const DataFormat& format,
+                      const std::vector<std::string>& meanings, RecordPart part) {
+    printFormatCards(details_, what, format, run_.setup.name());
+    std::string key =
+        std::string(what) + '\n' + format.text + '\n' + std::to_string(meanings.size());
+    if (std::find(shownFormats_.begin(), shownFormats_.end(), key) != shownFormats_.end()) {
+      details_ << "      read as shown before\n";
+      return;
+    }
+    shownFormats_.push_back(std::move(key));
+    printValueColumns(details_, problem_->options, format, meanings, part);
+  }
+
+  // As the run decides it on the first group: self ratings that are all 0 switch them off.
+  void checkSelfData(const ProblemOptions& o, const SetupTables& t, const RoundRobinData& data,
+                     const GroupSizeFactors& factors) {
+    if (!o.selfMeasures) return;
+    SelfDataState self;
+    self.enabled = true;
+    const GroupEffects effects;
+    auto pooled = std::make_unique<PooledSums>(startPooledSums(o));
+    const GroupContext context{o, t, data, factors, effects, 1, false};
+    groupSelfMeans(silent_, context, self, *pooled);
+    if (!self.enabled) {
+      std::vector<std::string> lines = renderLines(kNoSelfData, {});
+      for (auto& line : lines) line = trimmed(line);
+      inspector_.addWarning(
+          {2, 0, 0,
+           joined(lines, " / ") +
+               ": column 14 asks for self ratings, but those of group 1 are all 0; a run "
+               "goes on without self measures"});
+      return;
+    }
+    std::vector<std::string> names;
+    for (int v = 1; v <= o.dyadicCount; ++v)
+      if (self.hasSelfData(v) == 1) names.push_back(dyadicName(t, v));
+    details_ << "    self ratings found in group 1 for: " << joined(names) << '\n';
+  }
+
+  // --- the end ------------------------------------------------------------------------------
+
+  void checkEndOfData() {
+    stage_ = ReadingStage::Finished;
+    run_.setup.setObserver(nullptr);
+    run_.data.setObserver(nullptr);
+    std::string line;
+    long first = 0;
+    long last = 0;
+    bool blank = true;
+    while (run_.data.nextLine(line)) {
+      if (first == 0) first = run_.data.lineNumber();
+      last = run_.data.lineNumber();
+      if (line.find_first_not_of(' ') != std::string::npos) blank = false;
+    }
+    if (first == 0) {
+      details_ << "\nEND OF DATA: every line of " << run_.data.name() << " was read\n";
+      return;
+    }
+    details_ << "\nEND OF DATA:\n";
+    printWarnings({{1, first, 0,
+                    run_.data.name() + ":" + std::to_string(first) +
+                        ": DATA STILL REMAIN AT THE END OF DATA FILE: " +
+                        (first == last ? "line " + std::to_string(first) + " is"
+                                       : "lines " + std::to_string(first) + "-" +
+                                             std::to_string(last) + " are") +
+                        " not read by any group" + (blank ? " (blank lines only)" : "")}});
+  }
+
+  // --- the report ---------------------------------------------------------------------------
+
+  void printWarnings(const std::vector<CheckWarning>& warnings) {
+    for (const CheckWarning& warning : warnings)
+      console_.out << "  warning: " << warning.text << '\n';
+    warningCount_ += static_cast<int>(warnings.size());
+  }
+
+  // The warnings found up to a fault that stops the reading.
+  void reportStop() {
+    inspector_.abandonOpenLines();
+    printWarnings(inspector_.takeWarnings());
+  }
+
+  std::string stopPlace() const {
+    switch (stage_) {
+      case ReadingStage::Setup:
+        return "at " + run_.setup.name() + " line " + std::to_string(run_.setup.lineNumber());
+      case ReadingStage::Data:  // the data stop a run only by ending too early
+        return "where " + run_.data.name() + " ends, after line " +
+               std::to_string(run_.data.lineNumber());
+      case ReadingStage::AfterGroups:
+        return "after the last group of problem " + std::to_string(problemNumber_);
+      default: return "";
+    }
+  }
+
+  void error(const std::vector<std::string>& what, const std::vector<std::string>& listing,
+             int status) {
+    for (std::size_t i = 0; i < what.size(); ++i)
+      console_.out << (i == 0 ? "  error: " : "         ") << what[i] << '\n';
+    for (const std::string& line : listing)
+      if (!trimmed(line).empty()) console_.out << "           " << trimmed(line) << '\n';
+    ++errorCount_;
+    if (status_ == 0) status_ = status;
+  }
+
+  void summary() {
+    details_ << "\nCHECK FINISHED: " << errorCount_ << (errorCount_ == 1 ? " error, " : " errors, ")
+             << warningCount_ << (warningCount_ == 1 ? " warning" : " warnings") << "; "
+             << (status_ == 0 ? "a run would read every card and record"
+                              : "a run would end with exit status " + std::to_string(status_))
+             << '\n';
+  }
+
+  const ConsoleStreams& console_;
+  const CardRunSettings& settings_;
+  SilentPrinter silent_;  // the listing and the console of the run: nothing is written
+  RunFiles run_;
+  ReadingInspector inspector_;
+  std::ostream nowhere_{nullptr};
+  std::ostream& details_;  // what was understood; left out with --quiet
+  std::unique_ptr<ProblemSetup> problem_;
+  std::vector<std::pair<std::string, std::string>> outputs_;  // name, role
+  std::vector<std::string> shownFormats_;
+  ReadingStage stage_ = ReadingStage::Instructions;
+  int problemNumber_ = 0;
+  long cardLine_ = 0;
+  int warningCount_ = 0;
+  int errorCount_ = 0;
+  int status_ = 0;
+};
+
+}  // namespace
+
+int checkCards(const ConsoleStreams& console, const CardRunSettings& settings) {
+  return StudyCheck(console, settings).check();
+}
+
+}  // namespace kolvan

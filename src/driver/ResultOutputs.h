@@ -1,0 +1,18 @@
+#pragma once
+// The result files of a run besides the listing: the JSON document (--json)
+// and the CSV files (--csv), written from the run's result record.
+#include "driver/CommandLine.h"
+#include "driver/RunFiles.h"
+#include "model/Results.h"
+
+namespace kolvan {
+
+// The run's record before its first problem: the program's version and the
+// files the run reads and writes.
+RunResults startRunResults(const RunFiles& run);
+
+// Writes what the options ask for, each file whole or not at all; the CSV
+// folder is created when it is missing. Throws FileError.
+void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options);
+
+}  // namespace kolvan

@@ -1,0 +1,237 @@
+#pragma once
+// The results of a run as its reports show them: one record per problem that
+// holds every value of the group and pooled reports, kept where the report
+// routines compute them. The listing prints these values; the JSON document
+// and the CSV files are written from the same record.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/ProblemOptions.h"
+#include "numeric/FixedArrays.h"
+#include "numeric/Significance.h"
+
+namespace kolvan {
+
+// A 5% t test of one value, decided as the listing's significance marks are
+// decided: a variance one-tailed on its signed t, anything else two-tailed on
+// the absolute t, against the critical values of criticalTValues.
+struct TestResult {
+  float t = 0.0f;
+  int degreesOfFreedom = 0;
+  TestSides sides = TestSides::Two;
+  bool significant = false;
+};
+
+// A correlation or a reliability as a table shows it. The listing prints 0 for
+// an undefined value (a variance at or below the floor under it) and the sign
+// for a value beyond +-1; the record keeps the raw value and says why.
+struct GuardedValue {
+  float raw = 0.0f;             // as computed, before any clamping; 0 when undefined
+  bool clamped = false;         // |raw| > 1: the listing shows +-1
+  std::string undefinedReason;  // empty when the value is defined
+
+  bool undefined() const { return !undefinedReason.empty(); }
+  // The value the listing prints.
+  float shown() const {
+    if (undefined()) return 0.0f;
+    if (clamped) return raw > 0.0f ? 1.0f : -1.0f;
+    return raw;
+  }
+};
+
+// The marks printed after a value: '*' for a significant test, '?' for a
+// covariance or correlation found significant while a variance it involves
+// was not. Blanks when unmarked.
+struct PrintedMark {
+  char significance = ' ';
+  char doubt = ' ';
+
+  // The marks as the listing shows them, without trailing blanks ("", "*", "*?").
+  std::string text() const {
+    std::string marks{significance, doubt};
+    while (!marks.empty() && marks.back() == ' ') marks.pop_back();
+    return marks;
+  }
+};
+
+// One row of the variance tables: a dyadic variable, or a construct's stable
+// or unstable part.
+struct VarianceTableRow {
+  std::string name;
+  // The components the tables are computed from (absolute partitioning).
+  float actorVariance = 0.0f;
+  float partnerVariance = 0.0f;
+  float relationshipVariance = 0.0f;
+  float actorPartnerCovariance = 0.0f;
+  float relationshipCovariance = 0.0f;
+  float selfVariance = 0.0f;  // the self values only with self measures
+  float selfActorCovariance = 0.0f;
+  float selfPartnerCovariance = 0.0f;
+  // Relative partitioning: each variance (negative counted as 0) over their
+  // sum, scaled to shareTotal; kept in double as they are printed.
+  double actorShare = 0.0;
+  double partnerShare = 0.0;
+  double relationshipShare = 0.0;
+  float shareTotal = 1.0f;
+  GuardedValue actorReliability;  // only when the tables have reliabilities
+  GuardedValue partnerReliability;
+  GuardedValue actorPartnerCorrelation;
+  GuardedValue relationshipCorrelation;
+  bool selfRowListed = false;  // the self table has a row for this variable
+  GuardedValue selfActorCorrelation;
+  GuardedValue selfPartnerCorrelation;
+  // Marks as printed: beside the actor and partner shares, the two
+  // reciprocity correlations and the two self correlations.
+  PrintedMark actorVarianceMark;
+  PrintedMark partnerVarianceMark;
+  PrintedMark actorPartnerMark;
+  PrintedMark relationshipCovarianceMark;
+  PrintedMark selfActorMark;
+  PrintedMark selfPartnerMark;
+  // Tests, where the report has them (pooled; a group's with the jackknife).
+  // The reciprocity correlations are tested through their covariances.
+  std::optional<TestResult> actorVarianceTest;
+  std::optional<TestResult> partnerVarianceTest;
+  std::optional<TestResult> relationshipVarianceTest;
+  std::optional<TestResult> actorPartnerTest;
+  std::optional<TestResult> relationshipCovarianceTest;
+  std::optional<TestResult> selfActorTest;
+  std::optional<TestResult> selfPartnerTest;
+};
+
+// The five summary tables of one report, or of a construct part.
+struct VarianceTableValues {
+  std::vector<VarianceTableRow> rows;
+  std::optional<float> reliabilityGroupSize;  // empty: no reliability table
+  bool hasSelfValues = false;                 // self measures: self values and correlations
+  bool selfTableListed = false;               // some row has a self correlation row
+};
+
+// Whether a matrix table is at the level of the variables or of the constructs.
+enum class MatrixLevel { Variables, StableConstructs, UnstableConstructs };
+
+// One matrix table (table kinds 1 to 13) as written: rows x columns, row-major.
+struct MatrixTableResult {
+  int kind = 0;
+  MatrixLevel level = MatrixLevel::Variables;
+  std::vector<std::string> rowNames;
+  std::vector<std::string> columnNames;
+  std::vector<float> covariance;
+  std::vector<GuardedValue> correlation;  // empty: no correlation table
+  int degreesOfFreedom = 0;               // 0: no test table
+  std::vector<TestResult> tests;          // empty: no test table
+
+  int rows() const { return static_cast<int>(rowNames.size()); }
+  int columns() const { return static_cast<int>(columnNames.size()); }
+  // 1-based row and column.
+  std::size_t cell(int row, int column) const {
+    return static_cast<std::size_t>((row - 1) * columns() + (column - 1));
+  }
+};
+
+// The regression weights of one variable with self data.
+struct SelfRegressionWeights {
+  std::string name;
+  float actorWeight = 0.0f;
+  float partnerWeight = 0.0f;
+};
+
+struct SelfRegressionResult {
+  std::vector<SelfRegressionWeights> weights;  // variables with self data only
+  std::vector<MatrixTableResult> tables;       // the net self matrix (kind 13) as written
+};
+
+struct NamedValue {
+  std::string name;
+  float value = 0.0f;
+};
+
+// One line of the pooled t test of self against dyadic means.
+struct SelfDyadicTestLine {
+  std::string name;
+  float selfMean = 0.0f;
+  float dyadicMean = 0.0f;
+  TestResult test;
+};
+
+struct ConstructShare {
+  std::string name;
+  float stableShare = 0.0f;
+  float unstableShare = 0.0f;
+};
+
+// The construct variance partitioning of one report.
+struct ConstructPartitionResult {
+  std::vector<ConstructShare> shares;  // as printed, before the tables replace a share <= 0
+  VarianceTableValues stable;
+  VarianceTableValues unstable;
+};
+
+// One report: a group's, or the pooled report after the last group.
+struct ReportResults {
+  std::optional<int> groupNumber;  // empty: the pooled report
+  std::vector<NamedValue> dyadicMeans;
+  std::vector<NamedValue> selfMeans;
+  std::vector<NamedValue> personalityMeans;
+  std::vector<NamedValue> constructMeans;
+  std::vector<SelfDyadicTestLine> selfDyadicTests;
+  std::optional<VarianceTableValues> variance;  // empty: no variance tables (construct file)
+  std::vector<MatrixTableResult> matrices;      // in the order they are written
+  std::optional<SelfRegressionResult> selfRegression;
+  std::optional<ConstructPartitionResult> constructs;
+};
+
+// The five component estimates of one variable in one group.
+struct GroupComponentEstimates {
+  std::string name;
+  float actorVariance = 0.0f;
+  float partnerVariance = 0.0f;
+  float relationshipVariance = 0.0f;
+  float actorPartnerCovariance = 0.0f;
+  float relationshipCovariance = 0.0f;
+};
+
+// Every group, whatever the output options: its size after drops and its estimates.
+struct GroupSummary {
+  int number = 0;
+  int size = 0;
+  std::vector<GroupComponentEstimates> variables;
+};
+
+struct ProblemResults {
+  int number = 0;  // 1, 2, ... in the setup file
+  std::string title;
+  ProblemOptions options;
+  std::vector<std::string> dyadicNames;
+  std::vector<std::string> personalityNames;
+  std::vector<std::string> constructNames;
+  std::vector<int> constructOf;  // per dyadic variable; empty without constructs
+  std::vector<GroupSummary> groups;
+  std::vector<ReportResults> groupReports;  // groups whose tables were written
+  std::optional<ReportResults> pooled;      // empty with the construct results file
+};
+
+struct RunResults {
+  std::string programVersion;
+  std::vector<std::string> inputFiles;  // the I/O instructions, setup and data files
+  std::string listingFile;
+  std::vector<ProblemResults> problems;
+};
+
+// A name as the record keeps it: the label without its leading and trailing blanks.
+inline std::string recordName(const std::string& label) {
+  const auto first = label.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return label.substr(first, label.find_last_not_of(' ') - first + 1);
+}
+
+// Values 1..count with their names.
+inline std::vector<NamedValue> namedValues(const VariableVector& values, const Labels& labels,
+                                           int count) {
+  std::vector<NamedValue> named;
+  for (int i = 1; i <= count; ++i) named.push_back({recordName(labels(i)), values(i)});
+  return named;
+}
+
+}  // namespace kolvan

@@ -1,0 +1,314 @@
+#include "report/results/ResultsCsv.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "model/TableKind.h"
+#include "report/results/OptionNames.h"
+#include "report/results/ResultNumbers.h"
+
+namespace kolvan {
+
+namespace {
+
+const std::string kMissing = "NA";
+
+// A text field, always quoted; a quote inside is doubled.
+std::string quoted(const std::string& text) {
+  std::string field = "\"";
+  for (const char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + '"';
+}
+
+std::string logical(bool value) { return value ? "TRUE" : "FALSE"; }
+
+std::string integer(int value) { return std::to_string(value); }
+
+// One file: its header and rows of fields that are already written as CSV.
+class CsvTable {
+ public:
+  CsvTable(std::string name, std::initializer_list<const char*> columns) : name_(std::move(name)) {
+    bool first = true;
+    for (const char* column : columns) {
+      if (!first) text_ += ',';
+      text_ += column;
+      first = false;
+    }
+    text_ += '\n';
+  }
+
+  void row(std::initializer_list<std::string> fields) {
+    bool first = true;
+    for (const std::string& field : fields) {
+      if (!first) text_ += ',';
+      text_ += field;
+      first = false;
+    }
+    text_ += '\n';
+  }
+
+  CsvFile file() && { return {std::move(name_), std::move(text_)}; }
+
+ private:
+  std::string name_;
+  std::string text_;
+};
+
+// The fields that say which report a row belongs to: problem, report, group.
+struct ReportKey {
+  std::string problem;
+  std::string report;
+  std::string group;
+};
+
+ReportKey keyOf(const ProblemResults& problem, const ReportResults& report) {
+  return {integer(problem.number), report.groupNumber ? "\"group\"" : "\"pooled\"",
+          report.groupNumber ? integer(*report.groupNumber) : kMissing};
+}
+
+// The test columns: t, df, p, tails, significant.
+struct TestFields {
+  std::string t = kMissing;
+  std::string df = kMissing;
+  std::string p = kMissing;
+  std::string tails = kMissing;
+  std::string significant = kMissing;
+};
+
+TestFields testFields(const std::optional<TestResult>& test) {
+  if (!test) return {};
+  const auto p = pValue(*test);
+  return {storedRealText(test->t), integer(test->degreesOfFreedom), p ? doubleText(*p) : kMissing,
+          quoted(tailsName(test->sides)), logical(test->significant)};
+}
+
+std::string markField(const PrintedMark& mark) {
+  const std::string text = mark.text();
+  return text.empty() ? kMissing : quoted(text);
+}
+
+// The estimate and the note of a guarded value.
+struct GuardedFields {
+  std::string estimate;
+  std::string note;
+};
+
+GuardedFields guardedFields(const GuardedValue& value) {
+  if (value.undefined()) return {kMissing, quoted("undefined: " + value.undefinedReason)};
+  return {storedRealText(value.raw), value.clamped ? quoted("clamped") : kMissing};
+}
+
+class Writer {
+ public:
+  std::vector<CsvFile> write(const RunResults& results) {
+    for (const ProblemResults& problem : results.problems) {
+      problemRow(problem);
+      for (const ReportResults& report : problem.groupReports) reportRows(problem, report);
+      if (problem.pooled) reportRows(problem, *problem.pooled);
+    }
+    std::vector<CsvFile> files;
+    for (CsvTable* table : {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_,
+                            &matrices_, &constructShares_, &selfRegression_})
+      files.push_back(std::move(*table).file());
+    return files;
+  }
+
+ private:
+  void problemRow(const ProblemResults& p) {
+    const ProblemOptions& o = p.options;
+    const std::string number = integer(p.number);
+    problems_.row({number, quoted(p.title), integer(o.groupCount), integer(o.subjectTotal),
+                   o.equalSizes() ? integer(o.commonGroupSize) : kMissing, integer(o.dyadicCount),
+                   integer(o.personalityCount), integer(o.constructCount), logical(o.jackknife),
+                   logical(o.selfMeasures), logical(o.noReciprocity), logical(o.technical),
+                   logical(o.multivariate()), logical(o.printsGroupReports()),
+                   quoted(optionName(o.report)), quoted(optionName(o.inputPattern))});
+    for (std::size_t i = 0; i < p.dyadicNames.size(); ++i) {
+      const std::string construct =
+          p.constructOf.empty()
+              ? kMissing
+              : quoted(p.constructNames[static_cast<std::size_t>(p.constructOf[i] - 1)]);
+      variables_.row({number, quoted("dyadic"), integer(static_cast<int>(i + 1)),
+                      quoted(p.dyadicNames[i]), construct});
+    }
+    for (std::size_t i = 0; i < p.personalityNames.size(); ++i)
+      variables_.row({number, quoted("personality"), integer(static_cast<int>(i + 1)),
+                      quoted(p.personalityNames[i]), kMissing});
+    for (std::size_t i = 0; i < p.constructNames.size(); ++i)
+      variables_.row({number, quoted("construct"), integer(static_cast<int>(i + 1)),
+                      quoted(p.constructNames[i]), kMissing});
+    for (const GroupSummary& group : p.groups) {
+      for (const GroupComponentEstimates& e : group.variables) {
+        const std::pair<const char*, float> quantities[] = {
+            {"actor_variance", e.actorVariance},
+            {"partner_variance", e.partnerVariance},
+            {"relationship_variance", e.relationshipVariance},
+            {"actor_partner_covariance", e.actorPartnerCovariance},
+            {"relationship_covariance", e.relationshipCovariance}};
+        for (const auto& [quantity, estimate] : quantities)
+          groups_.row({number, integer(group.number), integer(group.size), quoted(e.name),
+                       quoted(quantity), storedRealText(estimate)});
+      }
+    }
+  }
+
+  void meanRows(const ReportKey& key, const char* quantity, const std::vector<NamedValue>& values) {
+    for (const NamedValue& value : values)
+      means_.row({key.problem, key.report, key.group, quoted(value.name), quoted(quantity),
+                  storedRealText(value.value)});
+  }
+
+  void reportRows(const ProblemResults& problem, const ReportResults& report) {
+    const ReportKey key = keyOf(problem, report);
+    meanRows(key, "dyadic_mean", report.dyadicMeans);
+    meanRows(key, "self_mean", report.selfMeans);
+    meanRows(key, "personality_mean", report.personalityMeans);
+    meanRows(key, "construct_mean", report.constructMeans);
+    for (const SelfDyadicTestLine& line : report.selfDyadicTests) {
+      const TestFields test = testFields(line.test);
+      selfDyadic_.row({key.problem, quoted(line.name), storedRealText(line.selfMean),
+                       storedRealText(line.dyadicMean), test.t, test.df, test.p, test.tails,
+                       test.significant, line.test.significant ? quoted("*") : kMissing});
+    }
+    if (report.variance) varianceRows(key, "variables", *report.variance);
+    for (const MatrixTableResult& table : report.matrices) matrixRows(key, table);
+    if (report.selfRegression) {
+      for (const SelfRegressionWeights& w : report.selfRegression->weights) {
+        selfRegression_.row({key.problem, key.report, key.group, quoted(w.name),
+                             quoted("actor_weight"), storedRealText(w.actorWeight)});
+        selfRegression_.row({key.problem, key.report, key.group, quoted(w.name),
+                             quoted("partner_weight"), storedRealText(w.partnerWeight)});
+      }
+    }
+    if (report.constructs) {
+      for (const ConstructShare& share : report.constructs->shares) {
+        constructShares_.row({key.problem, key.report, key.group, quoted(share.name),
+                              quoted("stable"), storedRealText(share.stableShare)});
+        constructShares_.row({key.problem, key.report, key.group, quoted(share.name),
+                              quoted("unstable"), storedRealText(share.unstableShare)});
+      }
+      varianceRows(key, "stable_constructs", report.constructs->stable);
+      varianceRows(key, "unstable_constructs", report.constructs->unstable);
+    }
+  }
+
+  void varianceRow(const ReportKey& key, const char* level, const std::string& name,
+                   const char* quantity, const std::string& estimate, const std::string& note,
+                   const std::optional<TestResult>& test, const std::string& mark) {
+    const TestFields t = testFields(test);
+    variance_.row({key.problem, key.report, key.group, quoted(level), quoted(name),
+                   quoted(quantity), estimate, note, t.t, t.df, t.p, t.tails, t.significant, mark});
+  }
+
+  void guardedRow(const ReportKey& key, const char* level, const std::string& name,
+                  const char* quantity, const GuardedValue& value,
+                  const std::optional<TestResult>& test, const std::string& mark) {
+    const GuardedFields fields = guardedFields(value);
+    varianceRow(key, level, name, quantity, fields.estimate, fields.note, test, mark);
+  }
+
+  void varianceRows(const ReportKey& key, const char* level, const VarianceTableValues& values) {
+    for (const VarianceTableRow& row : values.rows) {
+      const std::string& name = row.name;
+      const auto plain = [&](const char* quantity, const std::string& estimate,
+                             const std::optional<TestResult>& test, const std::string& mark) {
+        varianceRow(key, level, name, quantity, estimate, kMissing, test, mark);
+      };
+      plain("actor_variance", storedRealText(row.actorVariance), row.actorVarianceTest, kMissing);
+      plain("partner_variance", storedRealText(row.partnerVariance), row.partnerVarianceTest,
+            kMissing);
+      plain("relationship_variance", storedRealText(row.relationshipVariance),
+            row.relationshipVarianceTest, kMissing);
+      plain("actor_partner_covariance", storedRealText(row.actorPartnerCovariance),
+            row.actorPartnerTest, kMissing);
+      plain("relationship_covariance", storedRealText(row.relationshipCovariance),
+            row.relationshipCovarianceTest, kMissing);
+      plain("actor_share", doubleText(row.actorShare), row.actorVarianceTest,
+            markField(row.actorVarianceMark));
+      plain("partner_share", doubleText(row.partnerShare), row.partnerVarianceTest,
+            markField(row.partnerVarianceMark));
+      plain("relationship_share", doubleText(row.relationshipShare), row.relationshipVarianceTest,
+            kMissing);
+      plain("share_total", storedRealText(row.shareTotal), std::nullopt, kMissing);
+      if (values.reliabilityGroupSize) {
+        guardedRow(key, level, name, "actor_reliability", row.actorReliability, std::nullopt,
+                   kMissing);
+        guardedRow(key, level, name, "partner_reliability", row.partnerReliability, std::nullopt,
+                   kMissing);
+      }
+      guardedRow(key, level, name, "actor_partner_correlation", row.actorPartnerCorrelation,
+                 row.actorPartnerTest, markField(row.actorPartnerMark));
+      guardedRow(key, level, name, "relationship_correlation", row.relationshipCorrelation,
+                 row.relationshipCovarianceTest, markField(row.relationshipCovarianceMark));
+      if (!values.hasSelfValues) continue;
+      plain("self_variance", storedRealText(row.selfVariance), std::nullopt, kMissing);
+      plain("self_actor_covariance", storedRealText(row.selfActorCovariance), std::nullopt,
+            kMissing);
+      plain("self_partner_covariance", storedRealText(row.selfPartnerCovariance), std::nullopt,
+            kMissing);
+      guardedRow(key, level, name, "self_actor_correlation", row.selfActorCorrelation,
+                 row.selfActorTest, markField(row.selfActorMark));
+      guardedRow(key, level, name, "self_partner_correlation", row.selfPartnerCorrelation,
+                 row.selfPartnerTest, markField(row.selfPartnerMark));
+    }
+  }
+
+  void matrixRows(const ReportKey& key, const MatrixTableResult& table) {
+    const std::string code = quoted(std::string(tableCode(table.kind)));
+    const std::string kind = integer(table.kind);
+    const std::string level = quoted(levelName(table.level));
+    for (int i = 1; i <= table.rows(); ++i) {
+      for (int j = 1; j <= table.columns(); ++j) {
+        const std::size_t cell = table.cell(i, j);
+        const TestFields test = table.tests.empty() ? TestFields{} : testFields(table.tests[cell]);
+        const std::string row = quoted(table.rowNames[static_cast<std::size_t>(i - 1)]);
+        const std::string column = quoted(table.columnNames[static_cast<std::size_t>(j - 1)]);
+        const auto add = [&](const char* quantity, const std::string& estimate,
+                             const std::string& note) {
+          matrices_.row({key.problem, key.report, key.group, code, kind, level, row, column,
+                         quoted(quantity), estimate, note, test.t, test.df, test.p, test.tails,
+                         test.significant});
+        };
+        add("covariance", storedRealText(table.covariance[cell]), kMissing);
+        if (!table.correlation.empty()) {
+          const GuardedFields fields = guardedFields(table.correlation[cell]);
+          add("correlation", fields.estimate, fields.note);
+        }
+      }
+    }
+  }
+
+  CsvTable problems_{
+      "problems.csv",
+      {"problem", "title", "groups", "subjects", "group_size", "dyadic_variables",
+       "personality_variables", "constructs", "jackknife", "self_measures", "no_reciprocity",
+       "technical", "multivariate", "group_reports", "report", "input_pattern"}};
+  CsvTable variables_{"variables.csv", {"problem", "set", "index", "name", "construct"}};
+  CsvTable groups_{"groups.csv", {"problem", "group", "size", "variable", "quantity", "estimate"}};
+  CsvTable means_{"means.csv", {"problem", "report", "group", "variable", "quantity", "estimate"}};
+  CsvTable selfDyadic_{"self_dyadic_tests.csv",
+                       {"problem", "variable", "self_mean", "dyadic_mean", "t", "df", "p", "tails",
+                        "significant", "mark"}};
+  CsvTable variance_{"variance_tables.csv",
+                     {"problem", "report", "group", "level", "variable", "quantity", "estimate",
+                      "note", "t", "df", "p", "tails", "significant", "mark"}};
+  CsvTable matrices_{
+      "matrices.csv",
+      {"problem", "report", "group", "table", "kind", "level", "variable", "variable2", "quantity",
+       "estimate", "note", "t", "df", "p", "tails", "significant"}};
+  CsvTable constructShares_{"construct_shares.csv",
+                            {"problem", "report", "group", "construct", "quantity", "estimate"}};
+  CsvTable selfRegression_{"self_regression.csv",
+                           {"problem", "report", "group", "variable", "quantity", "estimate"}};
+};
+
+}  // namespace
+
+std::vector<CsvFile> resultsCsv(const RunResults& results) { return Writer().write(results); }
+
+}  // namespace kolvan

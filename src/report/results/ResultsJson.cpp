@@ -1,0 +1,269 @@
+#include "report/results/ResultsJson.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/TableKind.h"
+#include "report/results/OptionNames.h"
+#include "report/results/ResultNumbers.h"
+
+namespace kolvan {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Increased when a reader of the document would have to change.
+constexpr int kFormatVersion = 1;
+
+Json real(float value) {
+  const auto stored = storedReal(value);
+  return stored ? Json(*stored) : Json(nullptr);
+}
+
+Json real(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
+
+Json test(const TestResult& result) {
+  const auto p = pValue(result);
+  return Json{{"t", real(result.t)},
+              {"df", result.degreesOfFreedom},
+              {"p", p ? real(*p) : Json(nullptr)},
+              {"tails", tailsName(result.sides)},
+              {"significant", result.significant}};
+}
+
+Json guarded(const GuardedValue& value) {
+  Json json{{"value", value.undefined() ? Json(nullptr) : real(value.raw)},
+            {"clamped", value.clamped}};
+  if (value.undefined()) json["reason"] = value.undefinedReason;
+  return json;
+}
+
+void addTest(Json& json, const std::optional<TestResult>& result) {
+  if (result) json["test"] = test(*result);
+}
+
+Json namedValues(const std::vector<NamedValue>& values, const char* nameKey) {
+  Json list = Json::array();
+  for (const NamedValue& value : values)
+    list.push_back({{nameKey, value.name}, {"mean", real(value.value)}});
+  return list;
+}
+
+Json varianceEstimate(float estimate, double share, const PrintedMark& mark,
+                      const std::optional<TestResult>& result) {
+  Json json{{"estimate", real(estimate)}, {"share", real(share)}, {"mark", mark.text()}};
+  addTest(json, result);
+  return json;
+}
+
+Json covarianceEstimate(float estimate, const std::optional<TestResult>& result) {
+  Json json{{"estimate", real(estimate)}};
+  addTest(json, result);
+  return json;
+}
+
+Json markedCorrelation(const GuardedValue& value, const PrintedMark& mark,
+                       const std::optional<TestResult>& result) {
+  Json json = guarded(value);
+  json["mark"] = mark.text();
+  addTest(json, result);
+  return json;
+}
+
+Json varianceTables(const VarianceTableValues& values, const char* nameKey) {
+  Json rows = Json::array();
+  for (const VarianceTableRow& row : values.rows) {
+    Json json{
+        {nameKey, row.name},
+        {"actor_variance", varianceEstimate(row.actorVariance, row.actorShare,
+                                            row.actorVarianceMark, row.actorVarianceTest)},
+        {"partner_variance", varianceEstimate(row.partnerVariance, row.partnerShare,
+                                              row.partnerVarianceMark, row.partnerVarianceTest)},
+        {"relationship_variance", varianceEstimate(row.relationshipVariance, row.relationshipShare,
+                                                   PrintedMark{}, row.relationshipVarianceTest)},
+        {"share_total", real(row.shareTotal)},
+        {"actor_partner_covariance",
+         covarianceEstimate(row.actorPartnerCovariance, row.actorPartnerTest)},
+        {"relationship_covariance",
+         covarianceEstimate(row.relationshipCovariance, row.relationshipCovarianceTest)}};
+    if (values.reliabilityGroupSize) {
+      json["actor_reliability"] = guarded(row.actorReliability);
+      json["partner_reliability"] = guarded(row.partnerReliability);
+    }
+    json["actor_partner_correlation"] =
+        markedCorrelation(row.actorPartnerCorrelation, row.actorPartnerMark, row.actorPartnerTest);
+    json["relationship_correlation"] =
+        markedCorrelation(row.relationshipCorrelation, row.relationshipCovarianceMark,
+                          row.relationshipCovarianceTest);
+    if (values.hasSelfValues) {
+      json["self_variance"] = real(row.selfVariance);
+      json["self_actor_covariance"] = real(row.selfActorCovariance);
+      json["self_partner_covariance"] = real(row.selfPartnerCovariance);
+      json["self_actor_correlation"] =
+          markedCorrelation(row.selfActorCorrelation, row.selfActorMark, row.selfActorTest);
+      json["self_partner_correlation"] =
+          markedCorrelation(row.selfPartnerCorrelation, row.selfPartnerMark, row.selfPartnerTest);
+      json["self_actor_correlation"]["listed"] = row.selfRowListed;
+      json["self_partner_correlation"]["listed"] = row.selfRowListed;
+    }
+    rows.push_back(std::move(json));
+  }
+  return Json{{"reliability_group_size",
+               values.reliabilityGroupSize ? real(*values.reliabilityGroupSize) : Json(nullptr)},
+              {"self_measures", values.hasSelfValues},
+              {"rows", std::move(rows)}};
+}
+
+template <typename Cell, typename Convert>
+Json matrixOf(const MatrixTableResult& table, const std::vector<Cell>& cells, Convert convert) {
+  Json rows = Json::array();
+  for (int i = 1; i <= table.rows(); ++i) {
+    Json row = Json::array();
+    for (int j = 1; j <= table.columns(); ++j) row.push_back(convert(cells[table.cell(i, j)]));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+Json matrix(const MatrixTableResult& table) {
+  const auto asReal = [](float value) { return real(value); };
+  return Json{
+      {"kind", table.kind},
+      {"code", std::string(tableCode(table.kind))},
+      {"table", tableKindName(table.kind)},
+      {"level", levelName(table.level)},
+      {"rows", table.rowNames},
+      {"columns", table.columnNames},
+      {"covariance", matrixOf(table, table.covariance, asReal)},
+      {"correlation",
+       table.correlation.empty() ? Json(nullptr) : matrixOf(table, table.correlation, guarded)},
+      {"tests", table.tests.empty() ? Json(nullptr) : matrixOf(table, table.tests, test)}};
+}
+
+Json report(const ReportResults& results) {
+  Json selfDyadic = Json::array();
+  for (const SelfDyadicTestLine& line : results.selfDyadicTests) {
+    selfDyadic.push_back({{"variable", line.name},
+                          {"self_mean", real(line.selfMean)},
+                          {"dyadic_mean", real(line.dyadicMean)},
+                          {"mark", line.test.significant ? "*" : ""},
+                          {"test", test(line.test)}});
+  }
+  Json matrices = Json::array();
+  for (const MatrixTableResult& table : results.matrices) matrices.push_back(matrix(table));
+  Json json{{"group", results.groupNumber ? Json(*results.groupNumber) : Json(nullptr)},
+            {"means",
+             {{"dyadic", namedValues(results.dyadicMeans, "variable")},
+              {"self", namedValues(results.selfMeans, "variable")},
+              {"personality", namedValues(results.personalityMeans, "variable")},
+              {"constructs", namedValues(results.constructMeans, "construct")}}},
+            {"self_dyadic_tests", std::move(selfDyadic)},
+            {"variance_tables",
+             results.variance ? varianceTables(*results.variance, "variable") : Json(nullptr)},
+            {"matrices", std::move(matrices)}};
+  if (results.selfRegression) {
+    Json weights = Json::array();
+    for (const SelfRegressionWeights& w : results.selfRegression->weights)
+      weights.push_back({{"variable", w.name},
+                         {"actor_weight", real(w.actorWeight)},
+                         {"partner_weight", real(w.partnerWeight)}});
+    json["self_regression"] = std::move(weights);
+  } else {
+    json["self_regression"] = nullptr;
+  }
+  if (results.constructs) {
+    Json shares = Json::array();
+    for (const ConstructShare& share : results.constructs->shares)
+      shares.push_back({{"construct", share.name},
+                        {"stable", real(share.stableShare)},
+                        {"unstable", real(share.unstableShare)}});
+    json["constructs"] = {{"shares", std::move(shares)},
+                          {"stable", varianceTables(results.constructs->stable, "construct")},
+                          {"unstable", varianceTables(results.constructs->unstable, "construct")}};
+  } else {
+    json["constructs"] = nullptr;
+  }
+  return json;
+}
+
+Json options(const ProblemOptions& o) {
+  return Json{{"group_size", o.equalSizes() ? Json(o.commonGroupSize) : Json(nullptr)},
+              {"dyadic_variables", o.dyadicCount},
+              {"groups", o.groupCount},
+              {"subjects", o.subjectTotal},
+              {"personality_variables", o.personalityCount},
+              {"constructs", o.constructCount},
+              {"jackknife", o.jackknife},
+              {"self_measures", o.selfMeasures},
+              {"no_reciprocity", o.noReciprocity},
+              {"technical", o.technical},
+              {"multivariate", o.multivariate()},
+              {"group_reports", o.printsGroupReports()},
+              {"report", optionName(o.report)},
+              {"input_pattern", optionName(o.inputPattern)},
+              {"personality_place", optionName(o.personalityPlace)},
+              {"effects", optionName(o.effects)},
+              {"relationships", optionName(o.relationships)},
+              {"drops", optionName(o.drops)},
+              {"dropped_total", o.droppedTotal},
+              {"reverse_card", o.reverseCard},
+              {"new_format_each_group", o.newFormatEachGroup},
+              {"separate_personality_format", o.separatePersonalityFormat},
+              {"extra_format_cards", o.extraFormatCards}};
+}
+
+Json problem(const ProblemResults& p) {
+  Json constructs = Json::array();
+  for (std::size_t c = 0; c < p.constructNames.size(); ++c) {
+    Json indicators = Json::array();
+    for (std::size_t j = 0; j < p.constructOf.size(); ++j)
+      if (p.constructOf[j] == static_cast<int>(c + 1)) indicators.push_back(p.dyadicNames[j]);
+    constructs.push_back({{"name", p.constructNames[c]}, {"indicators", std::move(indicators)}});
+  }
+  Json groups = Json::array();
+  for (const GroupSummary& group : p.groups) {
+    Json estimates = Json::array();
+    for (const GroupComponentEstimates& e : group.variables)
+      estimates.push_back({{"variable", e.name},
+                           {"actor_variance", real(e.actorVariance)},
+                           {"partner_variance", real(e.partnerVariance)},
+                           {"relationship_variance", real(e.relationshipVariance)},
+                           {"actor_partner_covariance", real(e.actorPartnerCovariance)},
+                           {"relationship_covariance", real(e.relationshipCovariance)}});
+    groups.push_back(
+        {{"group", group.number}, {"size", group.size}, {"estimates", std::move(estimates)}});
+  }
+  Json groupReports = Json::array();
+  for (const ReportResults& r : p.groupReports) groupReports.push_back(report(r));
+  return Json{{"problem", p.number},
+              {"title", p.title},
+              {"options", options(p.options)},
+              {"variables",
+               {{"dyadic", p.dyadicNames},
+                {"personality", p.personalityNames},
+                {"constructs", std::move(constructs)}}},
+              {"groups", std::move(groups)},
+              {"group_reports", std::move(groupReports)},
+              {"pooled", p.pooled ? report(*p.pooled) : Json(nullptr)}};
+}
+
+}  // namespace
+
+std::string resultsJson(const RunResults& results) {
+  Json problems = Json::array();
+  for (const ProblemResults& p : results.problems) problems.push_back(problem(p));
+  const Json document{{"format", "kolvan-results"},
+                      {"format_version", kFormatVersion},
+                      {"program", {{"name", "kolvan"}, {"version", results.programVersion}}},
+                      {"input_files", results.inputFiles},
+                      {"listing_file", results.listingFile},
+                      {"problems", std::move(problems)}};
+  // Names come from the user's files: bytes that are not UTF-8 are replaced, not refused.
+  return document.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace kolvan

@@ -1,0 +1,260 @@
+// --json FILE and --csv DIR on card runs: the listing and the other result
+// files stay byte for byte what they are without them; the JSON document of
+// each example follows its schema; every CSV file is RFC 4180 text that a
+// strict parser (libcsv) reads into a rectangle under one header; the files
+// are refused where they would overwrite an input or another output, and no
+// result file is written by a run that stopped.
+#include <csv.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../endtoend/ResultsFixtures.h"
+
+namespace kolvan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const std::vector<std::string> kCsvFiles = {
+    "problems.csv", "variables.csv",         "groups.csv",
+    "means.csv",    "self_dyadic_tests.csv", "variance_tables.csv",
+    "matrices.csv", "construct_shares.csv",  "self_regression.csv"};
+
+// The outputs an example's run writes besides the listing.
+std::vector<std::string> otherOutputs(const std::string& example) {
+  if (example == "self-and-personality") return {"individual-differences.out"};
+  if (example == "constructs") return {"construct-results.out"};
+  return {};
+}
+
+using CsvRows = std::vector<std::vector<std::string>>;
+
+// A CSV text read by libcsv in strict mode; fails the test on a parse error.
+CsvRows parseCsv(const std::string& text) {
+  struct Collector {
+    CsvRows rows;
+    std::vector<std::string> row;
+  } collector;
+  csv_parser parser{};
+  EXPECT_EQ(csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI), 0);
+  const auto onField = [](void* field, std::size_t size, void* data) {
+    static_cast<Collector*>(data)->row.emplace_back(static_cast<const char*>(field), size);
+  };
+  const auto onRowEnd = [](int, void* data) {
+    auto* c = static_cast<Collector*>(data);
+    c->rows.push_back(std::move(c->row));
+    c->row.clear();
+  };
+  EXPECT_EQ(csv_parse(&parser, text.data(), text.size(), onField, onRowEnd, &collector),
+            text.size())
+      << csv_strerror(csv_error(&parser));
+  EXPECT_EQ(csv_fini(&parser, onField, onRowEnd, &collector), 0);
+  csv_free(&parser);
+  return collector.rows;
+}
+
+bool isNumber(const std::string& text) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return *end == '\0';
+}
+
+// Every row as long as the header, distinct column names, and the numeric
+// columns numbers or NA.
+void expectTidy(const std::string& name, const CsvRows& rows) {
+  SCOPED_TRACE(name);
+  ASSERT_FALSE(rows.empty());
+  const std::vector<std::string>& header = rows.front();
+  EXPECT_EQ(std::set<std::string>(header.begin(), header.end()).size(), header.size());
+  const std::set<std::string> numeric = {"estimate",  "t",           "df",   "p",
+                                         "self_mean", "dyadic_mean", "size", "problem"};
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), header.size());
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (&row != &rows.front() && numeric.count(header[k])) {
+        EXPECT_TRUE(row[k] == "NA" || isNumber(row[k])) << header[k] << " = '" << row[k] << "'";
+      }
+    }
+  }
+}
+
+bool pythonHasJsonSchema() {
+  return std::system("python3 -c 'import jsonschema' >/dev/null 2>&1") == 0;
+}
+
+// The validator's exit status for these documents.
+int validate(const std::vector<fs::path>& documents) {
+  std::string command =
+      "python3 '" + std::string(KOLVAN_SOURCE_DIR) + "/tools/validate_results_json.py'";
+  for (const auto& document : documents) command += " '" + document.string() + "'";
+  const int status = std::system((command + " 2>/dev/null").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ResultOutputsOfExamples : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ResultOutputsOfExamples, ListingUnchangedAndEveryFileWritten) {
+  const std::string example = GetParam();
+  const fs::path expected = fs::path(KOLVAN_TEST_DATA) / "examples" / example;
+  const fs::path folder = exampleFolder(example);
+  const ConsoleRun run =
+      runWithArguments({"-q", "--json", "results.json", "--csv", "tables", "io.txt"}, folder);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  // The same bytes as the run without the options, which ExamplesTest compares.
+  EXPECT_EQ(readWholeFile(folder / "listing.txt"), readWholeFile(expected / "listing.txt"));
+  for (const auto& output : otherOutputs(example))
+    EXPECT_EQ(readWholeFile(folder / output), readWholeFile(expected / output)) << output;
+
+  const Json document = Json::parse(readWholeFile(folder / "results.json"));
+  EXPECT_EQ(document["input_files"], Json({"io.txt", "setup.txt", "data.txt"}));
+  EXPECT_FALSE(document["problems"].empty());
+  for (const auto& name : kCsvFiles) {
+    ASSERT_TRUE(fs::exists(folder / "tables" / name)) << name;
+    expectTidy(name, parseCsv(readWholeFile(folder / "tables" / name)));
+  }
+  fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, ResultOutputsOfExamples, ::testing::ValuesIn(exampleNames()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
+  if (!pythonHasJsonSchema()) GTEST_SKIP() << "python3 with jsonschema is not installed";
+  std::vector<fs::path> folders;
+  std::vector<fs::path> documents;
+  for (const auto& example : exampleNames()) {
+    folders.push_back(exampleFolder(example));
+    ASSERT_EQ(runWithArguments({"-q", "--json", "results.json", "io.txt"}, folders.back()).status,
+              0);
+    documents.push_back(folders.back() / "results.json");
+  }
+  folders.push_back(constructsWithSelfFolder());
+  ASSERT_EQ(runWithArguments({"-q", "--json", "results.json", "io.txt"}, folders.back()).status, 0);
+  documents.push_back(folders.back() / "results.json");
+  EXPECT_EQ(validate(documents), 0);
+
+  // The schema is strict enough to refuse a document with a value of the
+  // wrong kind or an unknown member.
+  Json document = Json::parse(readWholeFile(documents.front()));
+  Json wrongKind = document;
+  wrongKind["problems"][0]["groups"][0]["size"] = "five";
+  Json unknownMember = document;
+  unknownMember["problems"][0]["pooled"]["variance_tables"]["rows"][0]["actor_variance"]["sd"] =
+      1.0;
+  const fs::path wrongFile = folders.front() / "wrong-kind.json";
+  const fs::path unknownFile = folders.front() / "unknown-member.json";
+  writeWholeFile(wrongFile, wrongKind.dump());
+  writeWholeFile(unknownFile, unknownMember.dump());
+  EXPECT_EQ(validate({wrongFile}), 1);
+  EXPECT_EQ(validate({unknownFile}), 1);
+  for (const auto& folder : folders) fs::remove_all(folder);
+}
+
+// A title and names with the characters CSV must quote come back whole.
+TEST(ResultOutputs, CsvQuotesTextsAsRfc4180Needs) {
+  const fs::path folder = freshFolder();
+  Card card;
+  card.groupSize = 4;
+  card.groupCount = 2;
+  card.inputPattern = 2;
+  writeWholeFile(folder / "setup.txt",
+                 "LIKING, \"AS RATED\" BY PEERS\n" + card.text() + "  \"A,B\" C\n(4F2.0)\n");
+  writeWholeFile(
+      folder / "data.txt",
+      " 0 5 3 4\n 2 0 6 3\n 5 4 0 2\n 3 3 6 0\n 0 2 4 4\n 3 0 5 1\n 6 2 0 4\n 2 5 3 0\n");
+  writeWholeFile(folder / "io.txt", "setup.txt\ndata.txt\nlisting.txt\n");
+  const ConsoleRun run = runWithArguments({"-q", "--csv", "out", "io.txt"}, folder);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const CsvRows problems = parseCsv(readWholeFile(folder / "out" / "problems.csv"));
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[1][1], "LIKING, \"AS RATED\" BY PEERS");
+  const CsvRows variables = parseCsv(readWholeFile(folder / "out" / "variables.csv"));
+  ASSERT_EQ(variables.size(), 2u);
+  EXPECT_EQ(variables[1][3], "\"A,B\" C");
+  const std::string text = readWholeFile(folder / "out" / "problems.csv");
+  EXPECT_NE(text.find("\"LIKING, \"\"AS RATED\"\" BY PEERS\""), std::string::npos) << text;
+  fs::remove_all(folder);
+}
+
+TEST(ResultOutputs, CsvFolderIsCreatedWithItsParents) {
+  const fs::path folder = exampleFolder("single-variable");
+  const ConsoleRun run = runWithArguments({"-q", "--csv", "out/a/b", "io.txt"}, folder);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  for (const auto& name : kCsvFiles) EXPECT_TRUE(fs::exists(folder / "out/a/b" / name)) << name;
+  fs::remove_all(folder);
+}
+
+struct RefusedOutput {
+  const char* what;
+  std::vector<std::string> options;
+  const char* message;  // the file and the reason, as the message on standard error gives them
+};
+
+// Each is refused with exit status 2 and a message; no input is changed.
+TEST(ResultOutputs, RefusedTargets) {
+  const RefusedOutput cases[] = {
+      {"JSON in a missing folder",
+       {"--json", "missing/results.json"},
+       "'missing/results.json': No such file or directory"},
+      {"JSON over the data file",
+       {"--json", "data.txt"},
+       "'data.txt': it is the same file as the DATA FILE and would be overwritten"},
+      {"JSON over the listing",
+       {"--json", "listing.txt"},
+       "'listing.txt': it is the same file as the output file"},
+      {"CSV folder that is a file", {"--csv", "setup.txt"}, "'setup.txt': it is not a folder"},
+      {"CSV folder under a file",
+       {"--csv", "data.txt/tables"},
+       "'data.txt/tables': Not a directory"},
+      {"JSON over a CSV file of the run",
+       {"--csv", "out", "--json", "out/means.csv"},
+       "'out/means.csv': it is the same file as the CSV file 'out/means.csv'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = exampleFolder("single-variable");
+    const std::string setup = readWholeFile(folder / "setup.txt");
+    const std::string data = readWholeFile(folder / "data.txt");
+    std::vector<std::string> arguments = {"-q"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back("io.txt");
+    const ConsoleRun run = runWithArguments(arguments, folder);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors.rfind("kolvan: cannot open ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_EQ(readWholeFile(folder / "setup.txt"), setup);
+    EXPECT_EQ(readWholeFile(folder / "data.txt"), data);
+    fs::remove_all(folder);
+  }
+}
+
+TEST(ResultOutputs, RunThatStopsWritesNoResultFile) {
+  const fs::path folder = exampleFolder("single-variable");
+  // The data end inside the second group.
+  const std::string data = readWholeFile(folder / "data.txt");
+  writeWholeFile(folder / "data.txt", data.substr(0, data.size() / 2));
+  const ConsoleRun run =
+      runWithArguments({"-q", "--json", "results.json", "--csv", "out", "io.txt"}, folder);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(fs::exists(folder / "results.json"));
+  EXPECT_FALSE(fs::exists(folder / "out"));
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace kolvan::testing

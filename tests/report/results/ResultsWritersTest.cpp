@@ -1,0 +1,168 @@
+// The JSON and CSV writers on a record built here: p values next to each t
+// (one-tailed for variances, two-tailed otherwise), stored floats written
+// with 9 significant digits, undefined and clamped correlations, missing
+// values as null and NA.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "report/results/ResultsCsv.h"
+#include "report/results/ResultsJson.h"
+
+namespace kolvan {
+namespace {
+
+using Json = nlohmann::json;
+
+// Student's t in closed form, the independent route for the p values:
+//   df 1 (Cauchy): P(T >= t) = 1/2 - atan(t)/pi
+//   df 2:          P(T >= t) = 1/2 - t / (2 sqrt(t^2 + 2))
+double cauchyUpperTail(double t) { return 0.5 - std::atan(t) / 3.14159265358979323846; }
+double twoDfUpperTail(double t) { return 0.5 - t / (2.0 * std::sqrt(t * t + 2.0)); }
+
+GuardedValue defined(float raw, bool clamped = false) { return {raw, clamped, ""}; }
+
+RunResults handMadeRun() {
+  VarianceTableRow row;
+  row.name = "LIKING";
+  row.actorVariance = 0.1f;
+  row.partnerVariance = 1.0f / 3.0f;
+  row.relationshipVariance = 123456789.0f;
+  row.actorPartnerCovariance = -0.25f;
+  row.relationshipCovariance = std::numeric_limits<float>::quiet_NaN();
+  row.actorShare = 0.25;
+  row.partnerShare = 0.5;
+  row.relationshipShare = 0.25;
+  row.actorReliability = defined(0.5f);
+  row.partnerReliability = {0.0f, false, "partner variance at or below 1.0e-5"};
+  row.actorPartnerCorrelation = defined(1.25f, true);
+  row.relationshipCorrelation = {0.0f, false, "relationship variance at or below 1.0e-5"};
+  row.actorVarianceMark = {'*', ' '};
+  row.actorPartnerMark = {'*', '?'};
+  row.actorVarianceTest = TestResult{1.0f, 2, TestSides::One, true};
+  row.partnerVarianceTest = TestResult{-1.0f, 1, TestSides::One, false};
+  row.actorPartnerTest = TestResult{-2.5f, 2, TestSides::Two, true};
+  row.relationshipCovarianceTest = TestResult{12.706f, 1, TestSides::Two, true};
+
+  ReportResults pooled;
+  pooled.variance = VarianceTableValues{{row}, 6.0f, false, false};
+  pooled.selfDyadicTests.push_back(
+      {"LIKING", 5.0f, 4.5f, TestResult{0.0f, 0, TestSides::Two, false}});
+
+  ProblemResults problem;
+  problem.number = 1;
+  problem.title = "A \"QUOTED\", TITLE";
+  problem.options.dyadicCount = 1;
+  problem.options.groupCount = 1;
+  problem.dyadicNames = {"LIKING"};
+  problem.groups.push_back({1, 5, {{"LIKING", 0.1f, 0.2f, 0.3f, 0.4f, 0.5f}}});
+  problem.pooled = std::move(pooled);
+
+  RunResults run;
+  run.programVersion = "1.2.3";
+  run.problems.push_back(std::move(problem));
+  return run;
+}
+
+const Json& pooledRow(const Json& document) {
+  return document["problems"][0]["pooled"]["variance_tables"]["rows"][0];
+}
+
+TEST(ResultsJson, PValuesAreOneTailedForVariancesAndTwoTailedOtherwise) {
+  const Json document = Json::parse(resultsJson(handMadeRun()));
+  const Json& row = pooledRow(document);
+  struct Case {
+    const Json& test;
+    double p;
+    double tolerance;
+    const char* tails;
+    const char* source;
+  };
+  const Case cases[] = {
+      {row["actor_variance"]["test"], twoDfUpperTail(1.0), 1e-12, "one", "df 2 closed form"},
+      {row["partner_variance"]["test"], 0.75, 1e-12, "one", "df 1, exact: 1/2 + atan(1)/pi"},
+      {row["actor_partner_covariance"]["test"], 2.0 * twoDfUpperTail(2.5), 1e-12, "two",
+       "df 2 closed form, 1 - 2.5/sqrt(8.25)"},
+      {row["relationship_covariance"]["test"], 0.05, 1e-5, "two",
+       "published table: df 1, two-tailed 0.05 at 12.706"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(c.test["p"].get<double>(), c.p, c.tolerance) << c.source;
+    EXPECT_EQ(c.test["tails"], c.tails) << c.source;
+  }
+  EXPECT_NEAR(cauchyUpperTail(-1.0), 0.75, 1e-15);
+  // The reciprocity correlation carries the test of its covariance.
+  EXPECT_EQ(row["actor_partner_correlation"]["test"], row["actor_partner_covariance"]["test"]);
+  // Without degrees of freedom there is no p.
+  EXPECT_TRUE(document["problems"][0]["pooled"]["self_dyadic_tests"][0]["test"]["p"].is_null());
+}
+
+TEST(ResultsJson, StoredValuesUndefinedAndClampedCorrelations) {
+  const std::string text = resultsJson(handMadeRun());
+  // 9 significant digits of the floats nearest 0.1, 1/3 and 123456789.
+  EXPECT_NE(text.find("\"estimate\": 0.100000001"), std::string::npos);
+  EXPECT_NE(text.find("\"estimate\": 0.333333343"), std::string::npos);
+  EXPECT_NE(text.find("\"estimate\": 123456792.0"), std::string::npos);
+  const Json document = Json::parse(text);
+  const Json& row = pooledRow(document);
+  EXPECT_EQ(static_cast<float>(row["partner_variance"]["estimate"].get<double>()), 1.0f / 3.0f);
+  EXPECT_TRUE(row["relationship_covariance"]["estimate"].is_null());  // not finite
+
+  EXPECT_EQ(row["actor_partner_correlation"]["value"], 1.25);
+  EXPECT_EQ(row["actor_partner_correlation"]["clamped"], true);
+  EXPECT_EQ(row["actor_partner_correlation"]["mark"], "*?");
+  EXPECT_TRUE(row["relationship_correlation"]["value"].is_null());
+  EXPECT_EQ(row["relationship_correlation"]["reason"], "relationship variance at or below 1.0e-5");
+  EXPECT_TRUE(row["partner_reliability"]["value"].is_null());
+  EXPECT_EQ(row["actor_reliability"]["value"], 0.5);
+  EXPECT_EQ(row["actor_variance"]["mark"], "*");
+  EXPECT_FALSE(row.contains("self_variance"));  // no self measures
+  EXPECT_EQ(document["program"]["version"], "1.2.3");
+  EXPECT_EQ(document["problems"][0]["title"], "A \"QUOTED\", TITLE");
+}
+
+// The rows of one quantity in variance_tables.csv.
+std::string csvRow(const std::string& text, const std::string& quantity) {
+  const auto at = text.find(",\"" + quantity + "\",");
+  if (at == std::string::npos) return "";
+  const auto start = text.rfind('\n', at) + 1;
+  return text.substr(start, text.find('\n', at) - start);
+}
+
+TEST(ResultsCsv, TestsMarksAndMissingValues) {
+  const std::vector<CsvFile> files = resultsCsv(handMadeRun());
+  ASSERT_EQ(files.size(), 9u);
+  const std::string* variance = nullptr;
+  for (const CsvFile& file : files)
+    if (file.name == "variance_tables.csv") variance = &file.text;
+  ASSERT_NE(variance, nullptr);
+  EXPECT_EQ(variance->substr(0, variance->find('\n')),
+            "problem,report,group,level,variable,quantity,estimate,note,t,df,p,tails,"
+            "significant,mark");
+  const std::string actor = csvRow(*variance, "actor_variance");
+  EXPECT_EQ(
+      actor.rfind("1,\"pooled\",NA,\"variables\",\"LIKING\",\"actor_variance\",0.100000001,NA,"
+                  "1,2,0.2113248",
+                  0),
+      0u)
+      << actor;  // p = 1/2 - 1/(2 sqrt(3)) = 0.21132487 (df 2 closed form)
+  EXPECT_NE(actor.find(",\"one\",TRUE,NA"), std::string::npos) << actor;
+  EXPECT_EQ(csvRow(*variance, "actor_share").substr(csvRow(*variance, "actor_share").size() - 3),
+            "\"*\"");
+  EXPECT_NE(csvRow(*variance, "actor_partner_correlation").find(",1.25,\"clamped\",-2.5,2,"),
+            std::string::npos);
+  EXPECT_NE(csvRow(*variance, "relationship_correlation")
+                .find(",NA,\"undefined: relationship variance at or below 1.0e-5\","),
+            std::string::npos);
+  EXPECT_NE(csvRow(*variance, "relationship_covariance").find(",NA,NA,12.7060003,1,"),
+            std::string::npos);
+  // No test of the relationship variance: NA in the five test columns.
+  EXPECT_NE(csvRow(*variance, "relationship_variance").find("123456792,NA,NA,NA,NA,NA,NA,NA"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace kolvan
