@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "driver/Version.h"
+#include "layout/OutputError.h"
 #include "report/results/ResultsCsv.h"
 #include "report/results/ResultsJson.h"
 
@@ -17,9 +18,10 @@ namespace fs = std::filesystem;
 void makeFolder(const std::string& folder) {
   std::error_code error;
   if (fs::is_directory(folder, error)) return;
-  if (fs::exists(folder, error)) throw FileError("CSV folder", folder, "it is not a folder");
+  if (fs::exists(folder, error))
+    throw OutputError(OutputFailure::Create, "CSV folder", folder, "it is not a folder");
   fs::create_directories(folder, error);
-  if (error) throw FileError("CSV folder", folder, error.message());
+  if (error) throw OutputError(OutputFailure::Create, "CSV folder", folder, error.message());
 }
 
 // Whether two names reach the same file, whether or not it exists yet.
@@ -50,8 +52,8 @@ void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOp
   if (options.jsonFile) {
     for (const CsvFile& file : csvFiles)
       if (sameName(*options.jsonFile, csvName(file)))
-        throw FileError("JSON file", *options.jsonFile,
-                        "it is the same file as the CSV file '" + csvName(file) + "'");
+        throw OutputError(OutputFailure::Reuse, "JSON file", *options.jsonFile,
+                          "it is the same file as the CSV file '" + csvName(file) + "'");
   }
   if (options.csvFolder) {
     makeFolder(*options.csvFolder);
