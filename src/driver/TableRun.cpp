@@ -147,7 +147,8 @@ std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>
   for (const table::GroupIdentity& group : groups) {
     const std::string groupIdentifier = table::printableIdentifier(group.identifier);
     if (group.excluded()) {
-      const Value excludedValues[] = {groupIdentifier, upperCase(group.exclusion)};
+      const std::string reason = upperCase(group.exclusion);
+      const Value excludedValues[] = {groupIdentifier, reason};
       render(kExcludedGroup, excludedValues, lines);
       continue;
     }

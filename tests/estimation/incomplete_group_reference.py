@@ -266,8 +266,10 @@ def run_table(path, group_column, actor_column, partner_column, variables, k=1):
         n = len(kept)
         missing = sum(1 for i in kept for j in kept if i != j and
                       any(t[i][j] is None for t in tables))
-        print(f"   group {name}: {n} persons, {missing} cells imputed, removed {removed}")
         est = [estimate_variable(t, kept) for t in tables]
+        fallback = any(z["fallback"] for z in est)
+        print(f"   group {name}: {n} persons, {missing} cells imputed, removed {removed}, "
+              f"fallback {fallback}")
         for u in range(len(tables)):
             for v in range(u + 1):
                 c = components(est[u], est[v], n)
@@ -297,3 +299,7 @@ if __name__ == "__main__":
     example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
                            "missing-ratings", "data.csv")
     run_table(example, "team", "rater", "target", ["like", "trust"])
+    removals = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                            "missing-ratings", "removals.csv")
+    run_table(removals, "group", "actor", "partner", ["score"])
+    run_table(removals, "group", "actor", "partner", ["score"], k=2)

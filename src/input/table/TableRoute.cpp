@@ -20,9 +20,10 @@ struct ImputedGroups {
   std::vector<std::string> exclusions;  // per group of the table
 };
 
+// Throws TableProblemsError when an option of the request cannot be used
+// with the groups that have missing ratings.
 ImputedGroups prepareImputation(std::vector<StudyGroup>& groups, const DataTable& ratings,
-                                const StudyLayout& layout, const TableRequest& request,
-                                ProblemList& problems) {
+                                const StudyLayout& layout, const TableRequest& request) {
   ImputedGroups imputed{std::vector<bool>(groups.size(), false),
                         std::vector<std::string>(groups.size())};
   std::vector<std::string> identifiers;
@@ -31,7 +32,10 @@ ImputedGroups prepareImputation(std::vector<StudyGroup>& groups, const DataTable
       imputed.hasMissingRatings[g] = true;
       identifiers.push_back(groups[g].identifier);
     }
-  refuseOptionsWithMissingRatings(identifiers, request, problems);
+  // Nothing else is worth reporting on options that cannot be used.
+  ProblemList refusals;
+  refuseOptionsWithMissingRatings(identifiers, request, refusals);
+  if (!refusals.empty()) throw TableProblemsError(refusals);
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (!imputed.hasMissingRatings[g]) continue;
     StudyGroup& group = groups[g];
@@ -71,7 +75,7 @@ CardDeck buildCardDeck(const TableRequest& request, const DataTable& ratings,
     return writeCardDeck(groups, ratings, persons, layout, request);
   }
 
-  const ImputedGroups imputed = prepareImputation(groups, ratings, layout, request, problems);
+  const ImputedGroups imputed = prepareImputation(groups, ratings, layout, request);
   std::vector<StudyGroup> analysed;
   for (std::size_t g = 0; g < groups.size(); ++g)
     if (imputed.exclusions[g].empty()) analysed.push_back(groups[g]);
