@@ -391,6 +391,77 @@ INSTANTIATE_TEST_SUITE_P(
                 "--missing drop\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Imputation allows missing ratings and nothing else: a value that is not a
+// number, a dyad twice, a group too small as read, or no group left.
+struct TableFault {
+  const char* name;
+  std::string table;
+  std::string errors;
+};
+
+class ImputedTableFaults : public ::testing::TestWithParam<TableFault> {};
+
+TEST_P(ImputedTableFaults, StopTheRunAsWithoutImputation) {
+  const TableFault& c = GetParam();
+  const fs::path folder = freshFolder();
+  writeWholeFile(folder / "t.csv", c.table);
+  const ConsoleRun run =
+      runWithArguments({"table", "t.csv", "-q", "--vars", "like", "--missing", "impute"}, folder);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, c.errors);
+  EXPECT_FALSE(fs::exists(folder / "t.listing.txt"));
+  fs::remove_all(folder);
+}
+
+// Five persons 1..5, each pair rated 1..7 in turn, with some rows replaced.
+std::string fivePersons(const std::string& group,
+                        const std::vector<std::pair<std::string, std::string>>& replaced = {}) {
+  std::string text;
+  int value = 0;
+  for (int actor = 1; actor <= 5; ++actor)
+    for (int partner = 1; partner <= 5; ++partner) {
+      if (actor == partner) continue;
+      std::string row = group + "," + std::to_string(actor) + "," + std::to_string(partner) + ",";
+      std::string field = std::to_string(value++ % 7 + 1);
+      for (const auto& [pair, replacement] : replaced)
+        if (pair == std::to_string(actor) + std::to_string(partner)) field = replacement;
+      text += row + field + "\n";
+    }
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImputedTableFaults,
+    ::testing::Values(
+        TableFault{"TextAndRepeatedDyad",
+                   "group,actor,partner,like\n" + fivePersons("A", {{"12", ""}, {"13", "x"}}) +
+                       "A,1,2,4\n",
+                   "kolvan: t.csv:3: row 2, column 'like': not a number: 'x'\n"
+                   "kolvan: t.csv:22: row 21: group 'A', actor '1' and partner '2' again (first "
+                   "in row 1)\n"},
+        // B is complete with three persons: a complete group keeps the classic rules.
+        TableFault{"CompleteGroupOfThree",
+                   "group,actor,partner,like\n" + fivePersons("A", {{"12", ""}}) +
+                       "B,1,2,1\nB,1,3,2\nB,2,1,3\nB,2,3,4\nB,3,1,5\nB,3,2,6\n",
+                   "kolvan: t.csv: group 'B' has 3 persons; a group of three needs "
+                   "--no-reciprocity\n"},
+        // Person 1 never rates, persons 2 and 3 are never rated.
+        TableFault{"NoGroupLeft",
+                   "group,actor,partner,like\n" + fivePersons("A", {{"12", ""},
+                                                                    {"13", ""},
+                                                                    {"14", ""},
+                                                                    {"15", ""},
+                                                                    {"32", ""},
+                                                                    {"42", ""},
+                                                                    {"52", ""},
+                                                                    {"23", ""},
+                                                                    {"43", ""},
+                                                                    {"53", ""}}),
+                   "kolvan: t.csv: group 'A' is left out: 2 persons have enough ratings; a "
+                   "group needs at least 4\n"
+                   "kolvan: t.csv: no group is left to analyse\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A table without gaps: --missing impute gives the plain run's listing and
 // result files, byte for byte.
 TEST(ImputedTable, CompleteTablesGiveThePlainRun) {

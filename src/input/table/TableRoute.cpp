@@ -79,12 +79,14 @@ CardDeck buildCardDeck(const TableRequest& request, const DataTable& ratings,
   std::vector<StudyGroup> analysed;
   for (std::size_t g = 0; g < groups.size(); ++g)
     if (imputed.exclusions[g].empty()) analysed.push_back(groups[g]);
-  if (analysed.empty() && !groups.empty())
-    problems.add({ratings.sourceName(), 0, 0, "",
-                  "no group is left to analyse: in every group too few persons have enough "
-                  "ratings"});
-  else
+  if (analysed.empty() && !groups.empty()) {
+    for (std::size_t g = 0; g < groups.size(); ++g)
+      problems.add({ratings.sourceName(), 0, 0, "",
+                    "group '" + groups[g].identifier + "' is left out: " + imputed.exclusions[g]});
+    problems.add({ratings.sourceName(), 0, 0, "", "no group is left to analyse"});
+  } else {
     checkGroups(analysed, ratings, persons, layout, request, problems);
+  }
   if (!problems.empty()) throw TableProblemsError(problems);
 
   CardDeck deck = writeCardDeck(analysed, ratings, persons, layout, request);
