@@ -10,6 +10,12 @@ flag and the effects, and per pair of variables the six components.
 
 A rating table is a list of rows (actor by row, partner by column); None is a missing
 rating, the diagonal is ignored.
+
+Its last section reads the long tables examples/missing-ratings/data.csv and
+tests/data/missing-ratings/removals.csv as `kolvan table --missing impute` does (groups by
+their first row, persons by their first appearance) and prints every group's components and
+the components pooled with weights n - 1: the expected values of the end-to-end tests in
+tests/driver/TableImputationTest.cpp.
 """
 from fractions import Fraction as Q
 from itertools import product
