@@ -112,19 +112,21 @@ std::filesystem::path freshFolder() {
   return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 
-// A whole run in-process: console dialogue, setup, data and listing files;
-// with resultFiles also the JSON document and the CSV files (--json, --csv).
+// A whole run in-process: the I/O instructions file named as on the command
+// line, setup, data and listing files; with resultFiles also the JSON document
+// and the CSV files (--json, --csv). The argument is the number of threads.
 void wholeRun(benchmark::State& state, const bench::ProblemSize& size, bool resultFiles = false) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path io = bench::writeProblem(size, folder);
-  CardRunSettings settings;
+  CardRunSettings settings{io.string(), {}};
+  settings.common.threadCount = static_cast<int>(state.range(0));
+  settings.common.quiet = true;
   if (resultFiles) {
-    settings.ioInstructionsFile = io.string();
     settings.common.jsonFile = (folder / "results.json").string();
     settings.common.csvFolder = (folder / "tables").string();
   }
   for (auto _ : state) {
-    std::istringstream console(io.string() + "\n");
+    std::istringstream console;
     std::ostringstream out;
     std::ostringstream errors;
     if (runCards({console, out, errors}, settings) != 0) state.SkipWithError(errors.str().c_str());
@@ -135,21 +137,37 @@ void wholeRun(benchmark::State& state, const bench::ProblemSize& size, bool resu
 void BM_RunTypical(benchmark::State& state) {
   wholeRun(state, {.groups = 10, .persons = 6, .variables = 3});
 }
-BENCHMARK(BM_RunTypical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunTypical)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 constexpr bench::ProblemSize kLargest{
     .groups = 200, .persons = 45, .variables = 20, .pattern = 2, .jackknife = 1, .outputOption = 2};
 
 void BM_RunLargest(benchmark::State& state) { wholeRun(state, kLargest); }
-BENCHMARK(BM_RunLargest)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RunLargest)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 // The same run with --json and --csv: the difference to BM_RunLargest is the
 // cost of the result files (at most a tenth of the run).
 void BM_RunLargestWithResultFiles(benchmark::State& state) { wholeRun(state, kLargest, true); }
 BENCHMARK(BM_RunLargestWithResultFiles)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(3)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace kolvan

@@ -17,4 +17,15 @@ JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& facto
   return reference::jackknife(data, factors, noReciprocity, components);
 }
 
+// The straightforward loops need no workspace.
+GroupComponents estimateComponents(const RoundRobinData& data, const GroupSizeFactors& factors,
+                                   bool noReciprocity, MomentWorkspace&) {
+  return reference::components(data, factors, noReciprocity);
+}
+
+JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& factors,
+                             bool noReciprocity, GroupComponents& components, MomentWorkspace&) {
+  return reference::jackknife(data, factors, noReciprocity, components);
+}
+
 }  // namespace kolvan

@@ -1,9 +1,12 @@
 #include "analysis/ProblemAnalysis.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "analysis/EstimateOverflow.h"
+#include "analysis/GroupPipeline.h"
 #include "analysis/Personality.h"
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
@@ -15,6 +18,7 @@
 #include "estimation/Jackknife.h"
 #include "input/GroupHeader.h"
 #include "input/GroupReader.h"
+#include "layout/LineBuffer.h"
 #include "model/FatalError.h"
 #include "report/MatrixPrinting.h"
 #include "report/PersonTables.h"
@@ -35,46 +39,87 @@ const Layout kRawHeading("(/,/,10X,'RAW DATA')");
 const Layout kEffectsHeading("(/,/,10X,'EFFECT ESTIMATES')");
 const Layout kInteractionHeading("(/,/,10X,'INTERACTION EFFECT ESTIMATES')");
 
-class ProblemAnalysis {
+// Groups in flight per thread: enough that no thread waits for the reading
+// or the writing, few enough that memory stays small.
+constexpr int kSlotsPerThread = 2;
+
+// One group from its reading to its report: its own copy of the data, what
+// was estimated, and the lines it printed, held until it is its turn.
+struct GroupJob {
+  int number = 0;
+  GroupHeader header;
+  GroupHeaderState headerState;  // the persons in the records and who is kept
+  GroupDataLines dataLines;      // where the group's records stand in the data file
+  GroupSizeFactors factors;
+  RoundRobinData data;
+  VariableVector meansAsRead{};  // the group means before the jackknife's round trip
+  SelfMeanShares selfShares;
+  GroupResults results;
+  bool effectsEstimated = false;
+  EffectSquares effectSquares;
+  JackknifeSums jackknifeSums{};
+  LineBuffer listing;
+  LineBuffer individualDifferences;
+};
+
+// The diagonal of the score array: a group whose records hold no self
+// ratings leaves it as an earlier group (or problem) stored it.
+void copyDiagonal(const RoundRobinData& from, RoundRobinData& to, int persons, int variables) {
+  for (int v = 1; v <= variables; ++v)
+    for (int i = 1; i <= persons; ++i) to.scores(i, i, v) = from.scores(i, i, v);
+}
+
+class ProblemAnalysis : public GroupSteps {
  public:
   ProblemAnalysis(const ProblemStreams& streams, const ProblemOptions& options,
-                  const SetupTables& tables)
+                  const SetupTables& tables, int threads)
       : streams_(streams),
         options_(options),
         tables_(tables),
         context_{streams.listing, streams.constructResults, streams.constructNumbering, options,
                  tables},
+        threads_(std::clamp(threads, 1, std::max(options.groupCount, 1))),
+        jobs_(static_cast<std::size_t>(threads_ == 1 ? 1 : kSlotsPerThread * threads_)),
+        workspaces_(static_cast<std::size_t>(threads_)),
         results_(startProblemResults(options, tables)) {
     state_.self.enabled = options.selfMeasures;
     state_.pooled = startPooledSums(options);
   }
 
   ProblemResults run() {
-    do {
-      processGroup();
-    } while (options_.groupCount > state_.groupsProcessed);
+    runGroupPipeline(*this, threads_, static_cast<int>(jobs_.size()));
     finish();
     return std::move(results_);
   }
 
- private:
-  // The group's header, its data and the pooled dyadic means, with the
-  // listings of means, marginal means and raw data the options ask for.
-  void readGroup() {
-    Printer& listing = streams_.listing;
-    const GroupHeader header =
-        readGroupHeader(streams_.setup, listing, options_, tables_, state_.header);
-    const int g = state_.groupsProcessed = header.number;
-    if (header.sizeChanged) state_.factors = groupSizeFactors(header.size, options_);
-    if (options_.printsGroupReports()) listing.print(kSubjects, {header.size});
-    state_.pooled.droppedCount += header.dropped;
+  // Reading, in group order: the group's header, its data and the self
+  // means (which the first group's decision on self data needs before any
+  // group is estimated), with the listings of means, marginal means and raw
+  // data the options ask for, all printed to the group's buffer.
+  bool read(int slot) override {
+    const int groupsRead = state_.header.groupsRead;
+    if (groupsRead > 0 && groupsRead >= options_.groupCount) return false;
+    std::unique_ptr<GroupJob>& held = jobs_[static_cast<std::size_t>(slot)];
+    if (!held) held = std::make_unique<GroupJob>();
+    GroupJob& job = *held;
+    job.listing.clear();
+    job.individualDifferences.clear();
+    Printer& listing = job.listing;
 
-    RoundRobinData& data = streams_.groupData;
-    dataLines_ = {streams_.data.name(), streams_.data.lineNumber() + 1, 0};
+    job.header = readGroupHeader(streams_.setup, listing, options_, tables_, state_.header);
+    const int g = job.number = job.header.number;
+    if (job.header.sizeChanged) factors_ = groupSizeFactors(job.header.size, options_);
+    job.factors = factors_;
+    if (options_.printsGroupReports()) listing.print(kSubjects, {job.header.size});
+
+    RoundRobinData& data = job.data;
+    copyDiagonal(streams_.groupData, data, job.header.size, options_.dyadicCount);
+    job.dataLines = {streams_.data.name(), streams_.data.lineNumber() + 1, 0};
     readGroupScores(streams_.data, options_, tables_,
-                    GroupRecords{g, state_.header, header.size, state_.factors}, data);
-    dataLines_.last = streams_.data.lineNumber();
-    poolGroupMeans(data.groupMeans, state_.factors, options_.dyadicCount, state_.pooled);
+                    GroupRecords{g, state_.header, job.header.size, job.factors}, data);
+    job.dataLines.last = streams_.data.lineNumber();
+    job.headerState = state_.header;
+    job.meansAsRead = data.groupMeans;
     if (options_.printsGroupReports()) {
       listing.print(kMeansHeading);
       printLabelledVector(listing, data.groupMeans, tables_.dyadicNames, options_.dyadicCount);
@@ -89,70 +134,113 @@ class ProblemAnalysis {
       listing.print(kRawHeading);
       printDyadSquares(listing, g, data, tables_.dyadicNames);
     }
+    job.results.self = groupSelfMeans(listing, groupContext(job), state_.self, job.selfShares);
+    return true;
   }
 
-  // The actor and partner effects with their listings or records, and the
-  // relationship effects, shown through an in-place round trip of the scores.
-  void estimateGroupEffects(GroupResults& group) {
-    Printer& listing = streams_.listing;
-    RoundRobinData& data = streams_.groupData;
-    const int g = state_.groupsProcessed;
-    group.effects = estimateEffects(data, state_.factors);
-    poolEffectSquares(effectSquares(group.effects, data, state_.factors), state_.factors,
-                      options_.dyadicCount, state_.pooled);
-    const PersonPairs effectPairs{g, data.persons, data.variables, group.effects.actorEffects,
-                                  group.effects.partnerEffects};
-    if (options_.listsEffectEstimates()) {
-      listing.print(kEffectsHeading);
-      printPersonPairs(listing, effectPairs, tables_.dyadicNames);
-    } else if (options_.effects == EffectListing::EstimatesWithGroupMeans) {
-      listing.print(kEffectsHeading);
-      addGroupMeans(group.effects, data);
-      printPersonPairs(listing, effectPairs, tables_.dyadicNames);
-      removeGroupMeans(group.effects, data);
-    } else if (options_.writesIndividualDifferences()) {
-      writeIndividualDifferences(streams_.individualDifferences, g, group.effects, data,
-                                 {state_.self.enabled, options_.personalityCount});
-    }
-    if (options_.listsRelationshipEffects()) {
-      listing.print(kInteractionHeading);
-      const SavedSelfCells saved =
-          toRelationshipEffects(data, group.effects, state_.self.hasSelfData);
-      printDyadSquares(listing, g, data, tables_.dyadicNames);
-      restoreScores(data, group.effects, state_.self.hasSelfData, saved);
-    }
+  // Estimation, on any thread: the effects with their listings or records,
+  // the components and the jackknife. Reads nothing the other groups write.
+  void estimate(int slot, int worker) override {
+    GroupJob& job = *jobs_[static_cast<std::size_t>(slot)];
+    MomentWorkspace& workspace = workspaces_[static_cast<std::size_t>(worker)];
+    job.effectsEstimated = needsEffects();
+    if (job.effectsEstimated)
+      estimateGroupEffects(job);
+    else
+      job.results.effects = GroupEffects{};
+    job.results.components =
+        estimateComponents(job.data, job.factors, options_.noReciprocity, workspace);
+    if (options_.jackknife)
+      job.jackknifeSums = jackknifeTests(job.data, job.factors, options_.noReciprocity,
+                                         job.results.components, workspace);
   }
 
-  void processGroup() {
-    readGroup();
-    RoundRobinData& data = streams_.groupData;
-    auto group = std::make_unique<GroupResults>();
-    const GroupContext context{options_,
-                               tables_,
-                               data,
-                               state_.factors,
-                               group->effects,
-                               state_.groupsProcessed,
-                               options_.printsGroupReports()};
-    group->self = groupSelfMeans(streams_.listing, context, state_.self, state_.pooled);
-    if (needsEffects()) estimateGroupEffects(*group);
-    group->components = estimateComponents(data, state_.factors, options_.noReciprocity);
-    poolComponents(group->components, state_.factors, options_, state_.pooled);
-    if (options_.jackknife) {
-      const JackknifeSums sums =
-          jackknifeTests(data, state_.factors, options_.noReciprocity, group->components);
-      poolJackknifeSums(sums, state_.factors, options_.dyadicCount, state_.pooled);
-    }
-    group->personality = groupPersonality(streams_.listing, context, state_.pooled);
-    groupSelfEffects(context, state_.self, group->self, group->personality, state_.pooled);
-    checkGroupEstimates({options_, tables_, data, *group, state_.header, dataLines_,
-                         state_.groupsProcessed, state_.self.enabled});
-    recordGroup(printGroupReport(context_, state_, *group, data.groupMeans));
+  // In group order: the group's lines, its pooling, the personality and self
+  // steps that pool, and its report.
+  void finish(int slot) override {
+    GroupJob& job = *jobs_[static_cast<std::size_t>(slot)];
+    handOnLines(job);
+    state_.groupsProcessed = job.number;
+    state_.factors = job.factors;
+    poolGroup(job);
+    const GroupContext context = groupContext(job);
+    job.results.personality = groupPersonality(streams_.listing, context, state_.pooled);
+    groupSelfEffects(context, state_.self, job.results.self, job.results.personality,
+                     state_.pooled);
+    checkGroupEstimates({options_, tables_, job.data, job.results, job.headerState, job.dataLines,
+                         job.number, state_.self.enabled});
+    recordGroup(printGroupReport(context_, state_, job.results, job.data.groupMeans));
+    copyDiagonal(job.data, streams_.groupData, job.data.persons, job.data.variables);
+  }
+
+  void finishFailed(int slot) override {
+    const std::unique_ptr<GroupJob>& job = jobs_[static_cast<std::size_t>(slot)];
+    if (job) handOnLines(*job);
+  }
+
+ private:
+  GroupContext groupContext(const GroupJob& job) const {
+    return GroupContext{options_,
+                        tables_,
+                        job.data,
+                        job.factors,
+                        job.results.effects,
+                        job.number,
+                        options_.printsGroupReports()};
   }
 
   void recordGroup(GroupRecord record) {
     results_.groups.push_back(std::move(record.summary));
     if (record.report) results_.groupReports.push_back(std::move(*record.report));
+  }
+
+  void handOnLines(GroupJob& job) {
+    job.listing.handOn(streams_.listing);
+    job.individualDifferences.handOn(streams_.individualDifferences);
+  }
+
+  // The actor and partner effects with their listings or records, and the
+  // relationship effects, shown through an in-place round trip of the scores.
+  void estimateGroupEffects(GroupJob& job) {
+    Printer& listing = job.listing;
+    RoundRobinData& data = job.data;
+    GroupEffects& effects = job.results.effects;
+    const int g = job.number;
+    effects = estimateEffects(data, job.factors);
+    job.effectSquares = effectSquares(effects, data, job.factors);
+    const PersonPairs effectPairs{g, data.persons, data.variables, effects.actorEffects,
+                                  effects.partnerEffects};
+    if (options_.listsEffectEstimates()) {
+      listing.print(kEffectsHeading);
+      printPersonPairs(listing, effectPairs, tables_.dyadicNames);
+    } else if (options_.effects == EffectListing::EstimatesWithGroupMeans) {
+      listing.print(kEffectsHeading);
+      addGroupMeans(effects, data);
+      printPersonPairs(listing, effectPairs, tables_.dyadicNames);
+      removeGroupMeans(effects, data);
+    } else if (options_.writesIndividualDifferences()) {
+      writeIndividualDifferences(job.individualDifferences, g, effects, data,
+                                 {state_.self.enabled, options_.personalityCount});
+    }
+    if (options_.listsRelationshipEffects()) {
+      listing.print(kInteractionHeading);
+      const SavedSelfCells saved = toRelationshipEffects(data, effects, state_.self.hasSelfData);
+      printDyadSquares(listing, g, data, tables_.dyadicNames);
+      restoreScores(data, effects, state_.self.hasSelfData, saved);
+    }
+  }
+
+  // What the group adds to the pooled sums, in the order the steps of a
+  // group add them.
+  void poolGroup(const GroupJob& job) {
+    PooledSums& pooled = state_.pooled;
+    const int count = options_.dyadicCount;
+    pooled.droppedCount += job.header.dropped;
+    poolGroupMeans(job.meansAsRead, job.factors, count, pooled);
+    poolSelfMeans(groupContext(job), state_.self, job.results.self, job.selfShares, pooled);
+    if (job.effectsEstimated) poolEffectSquares(job.effectSquares, job.factors, count, pooled);
+    poolComponents(job.results.components, job.factors, options_, pooled);
+    if (options_.jackknife) poolJackknifeSums(job.jackknifeSums, job.factors, count, pooled);
   }
 
   // The effects are estimated when anything shows or uses them.
@@ -189,15 +277,18 @@ class ProblemAnalysis {
   const SetupTables& tables_;
   const ReportContext context_;
   ProblemState state_;
+  GroupSizeFactors factors_;  // of the last group read; computed anew when the size changes
+  const int threads_;
+  std::vector<std::unique_ptr<GroupJob>> jobs_;  // the slots of the groups in flight
+  std::vector<MomentWorkspace> workspaces_;      // one a thread
   ProblemResults results_;
-  GroupDataLines dataLines_;  // of the group being processed
 };
 
 }  // namespace
 
 ProblemResults analyseProblem(const ProblemStreams& streams, const ProblemOptions& options,
-                              const SetupTables& tables) {
-  auto analysis = std::make_unique<ProblemAnalysis>(streams, options, tables);
+                              const SetupTables& tables, int threads) {
+  auto analysis = std::make_unique<ProblemAnalysis>(streams, options, tables, threads);
   return analysis->run();
 }
 

@@ -24,14 +24,14 @@ struct ProblemStreams {
   Printer& constructResults;
   Printer& individualDifferences;
   ConstructFileNumbering& constructNumbering;
-  RoundRobinData& groupData;  // kept for the whole run
+  RoundRobinData& groupData;  // kept for the whole run: its diagonal passes from group to group
 };
 
 struct ProblemState {
   int groupsProcessed = 0;
   SelfDataState self;
   GroupHeaderState header;
-  GroupSizeFactors factors;  // computed anew only when the group size changes
+  GroupSizeFactors factors;  // of the group being reported
   PooledSums pooled;
   // Construct-level values the matrix tables leave for the construct
   // partitioning; they start at zero for each problem.

@@ -46,8 +46,9 @@ int decideSelfData(const GroupContext& group, const GroupSelfData& self,
 }  // namespace
 
 GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataState& state,
-                             PooledSums& pooled) {
+                             SelfMeanShares& shares) {
   GroupSelfData self;
+  shares.means = shares.covariances = false;
   if (!state.enabled) return self;
   const ProblemOptions& options = group.options;
   const SetupTables& tables = group.tables;
@@ -65,11 +66,9 @@ GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataSt
     for (int i = 1; i <= n; ++i) mean += X(i, j) / size;
     self.selfMean(j) = mean;
   }
-  for (int j = 1; j <= v; ++j) {
-    pooled.selfMeans(j) += self.selfMean(j) / double(factors.sizeWeight);
-    const double difference = double(self.selfMean(j)) - data.groupMeans(j);
-    pooled.selfDyadicSquares(j) += difference * difference * size;
-  }
+  shares.means = true;
+  shares.selfMeans = self.selfMean;
+  shares.dyadicMeans = data.groupMeans;
 
   const bool firstGroup = group.groupNumber == 1;
   const int flagged = firstGroup ? decideSelfData(group, self, hasSelfData) : 0;
@@ -103,9 +102,39 @@ GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataSt
       float covariance = 0.0f;
       for (int i = 1; i <= n; ++i) covariance += (X(i, k) - meanK) * (X(i, j) - meanJ) / sizeLess1;
       self.selfCovariance(j, k) = covariance;
-      pooled.selfCov(j, k) += covariance / double(factors.dfWeight);
     }
   }
+  shares.covariances = true;
+  return self;
+}
+
+void poolSelfMeans(const GroupContext& group, const SelfDataState& state,
+                   const GroupSelfData& selfData, const SelfMeanShares& shares,
+                   PooledSums& pooled) {
+  if (!shares.means) return;
+  const GroupSizeFactors& factors = group.factors;
+  const int v = group.options.dyadicCount;
+  const double size = factors.size;
+  for (int j = 1; j <= v; ++j) {
+    pooled.selfMeans(j) += shares.selfMeans(j) / double(factors.sizeWeight);
+    const double difference = double(shares.selfMeans(j)) - shares.dyadicMeans(j);
+    pooled.selfDyadicSquares(j) += difference * difference * size;
+  }
+  if (!shares.covariances) return;
+  const IntegerVector& hasSelfData = state.hasSelfData;
+  for (int j = 1; j <= v; ++j) {
+    for (int k = 1; k <= j; ++k) {
+      if (hasSelfData(j) == 0 || hasSelfData(k) == 0) continue;
+      pooled.selfCov(j, k) += selfData.selfCovariance(j, k) / double(factors.dfWeight);
+    }
+  }
+}
+
+GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataState& state,
+                             PooledSums& pooled) {
+  SelfMeanShares shares;
+  const GroupSelfData self = groupSelfMeans(out, group, state, shares);
+  poolSelfMeans(group, state, self, shares, pooled);
   return self;
 }
 

@@ -12,11 +12,28 @@
 
 namespace kolvan {
 
-// The group's self means and self covariances, added to the pooled sums. In
-// the first group it decides which variables have self data; when none has,
-// it prints the switch-off message, switches self processing off for the
-// problem and stops there. Prints the self means with group detail. Does
-// nothing when self processing is off.
+// What the self means of one group add to the pooled sums, kept from the
+// step that computes them until the group is pooled.
+struct SelfMeanShares {
+  bool means = false;            // the step ran: the self means and their differences
+  bool covariances = false;      // it went on to the self covariances
+  VariableVector selfMeans{};    // as the diagonal gives them, before any reversal
+  VariableVector dyadicMeans{};  // the group's dyadic means when the step ran
+};
+
+// The group's self means and self covariances. In the first group it decides
+// which variables have self data; when none has, it prints the switch-off
+// message, switches self processing off for the problem and stops there.
+// Prints the self means with group detail. Does nothing when self processing
+// is off. What the pooled sums receive is left in shares.
+GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataState& self,
+                             SelfMeanShares& shares);
+
+// Adds what the self means step of a group left in shares to the pooled sums.
+void poolSelfMeans(const GroupContext& group, const SelfDataState& self,
+                   const GroupSelfData& selfData, const SelfMeanShares& shares, PooledSums& pooled);
+
+// The two together: the group's self means, added to the pooled sums at once.
 GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataState& self,
                              PooledSums& pooled);
 

@@ -73,7 +73,7 @@ void endProblemOutputs(RunFiles& run) {
   if (run.listing.failed()) run.listing.commit();
 }
 
-void runProblems(RunFiles& run, RunResults& results) {
+void runProblems(RunFiles& run, RunResults& results, int threads) {
   const ProblemStreams streams{run.setup,
                                run.data,
                                run.listing,
@@ -87,8 +87,8 @@ void runProblems(RunFiles& run, RunResults& results) {
     if (!readCard(run.setup, kTitleCard, std::span<const ReadItem>(&item, 1))) break;
     run.listing.print(kBanner);
     const ProblemSetup setup = readProblemSetup(run, title);
-    ProblemResults& problem =
-        results.problems.emplace_back(analyseProblem(streams, setup.options, setup.tables));
+    ProblemResults& problem = results.problems.emplace_back(
+        analyseProblem(streams, setup.options, setup.tables, threads));
     problem.number = static_cast<int>(results.problems.size());
     const auto groups = problem.groups.size();
     if (groups > 1)
@@ -141,7 +141,7 @@ int runToCompletion(RunFiles& run, const CommonOptions& common,
   try {
     openFiles();
     RunResults results = startRunResults(run);
-    runProblems(run, results);
+    runProblems(run, results, common.threadCount);
     // Whole outputs of the run (JSON, CSV, the results page), before the listing is put in place.
     writeResultOutputs(run, results, common);
   } catch (const InstructionsTooShort&) {

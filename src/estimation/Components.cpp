@@ -7,8 +7,15 @@ namespace kolvan {
 namespace {
 
 // The deviations of the whole group from its means; the cells of actor i run
-// over the partners j != i, as the moment sums visit them.
+// over the partners j != i, as the moment sums visit them. The padding of
+// every row is set to 0.
 void layGroup(const RoundRobinData& data, int n, int V, MomentLayout& layout) {
+  const int cells = n * (n - 1);
+  for (int v = V + 1; v <= layout.stride; ++v) {
+    for (int o = 0; o < n; ++o) layout.actorRow(o)[v - 1] = layout.partnerRow(o)[v - 1] = 0.0;
+    for (int cell = 0; cell < cells; ++cell)
+      layout.sameCell(cell)[v - 1] = layout.crossedCell(cell)[v - 1] = 0.0;
+  }
   for (int v = 1; v <= V; ++v) {
     const double mv = data.groupMeans(v);
     for (int i = 1; i <= n; ++i) {
@@ -81,9 +88,16 @@ void storePair(const PairEstimates& pair, int v, int w, GroupComponents& compone
 
 GroupComponents estimateComponents(const RoundRobinData& data, const GroupSizeFactors& factors,
                                    bool noReciprocity) {
+  MomentWorkspace workspace;
+  return estimateComponents(data, factors, noReciprocity, workspace);
+}
+
+GroupComponents estimateComponents(const RoundRobinData& data, const GroupSizeFactors& factors,
+                                   bool noReciprocity, MomentWorkspace& workspace) {
   // The sums of all pairs at once; then, pair by pair in the loop order, the
   // components, as the single-pair loop would store them.
-  MomentLayout layout(data.persons, data.variables);
+  MomentLayout& layout = workspace.whole;
+  layout.reshape(data.persons, data.variables);
   layGroup(data, data.persons, data.variables, layout);
   MomentMatrices moments;
   momentSums(layout, factors.sizeLess1, factors.orderedPairsLess1, moments);

@@ -1,5 +1,6 @@
 #pragma once
 // Method-of-moments variance and covariance components of one group.
+#include "estimation/MomentSums.h"
 #include "model/GroupComponents.h"
 #include "model/GroupSizeFactors.h"
 #include "model/RoundRobinData.h"
@@ -32,5 +33,9 @@ void storePair(const PairEstimates& pair, int v, int w, GroupComponents& compone
 // Every pair v = 1..V, w = 1..v of the group.
 GroupComponents estimateComponents(const RoundRobinData& data, const GroupSizeFactors& factors,
                                    bool noReciprocity);
+
+// The same, laying the group out in the thread's workspace.
+GroupComponents estimateComponents(const RoundRobinData& data, const GroupSizeFactors& factors,
+                                   bool noReciprocity, MomentWorkspace& workspace);
 
 }  // namespace kolvan

@@ -30,13 +30,22 @@ void scaleMeans(RoundRobinData& data, const GroupSizeFactors& factors, bool toSu
 
 // The scores of the group in double precision, stride values a cell: the cell
 // (c0, c) at row c and the mirrored cell (c, c0) beside it, so that the cells of
-// a reduced group are copied row by row.
+// a reduced group are copied row by row. The padding of every cell is 0. The
+// storage is the workspace's.
 struct GroupCells {
-  GroupCells(const RoundRobinData& data, int n, int V, int stride_)
+  GroupCells(const RoundRobinData& data, int n, int V, int stride_, MomentWorkspace& workspace)
       : persons(n),
         stride(std::size_t(stride_)),
-        scores(std::size_t(n) * std::size_t(n) * stride),
-        mirrored(scores.size()) {
+        scores(workspace.scores),
+        mirrored(workspace.mirrored) {
+    scores.resize(std::size_t(n) * std::size_t(n) * stride);
+    mirrored.resize(scores.size());
+    for (int c = 1; c <= n; ++c)
+      for (int c0 = 1; c0 <= n; ++c0) {
+        double* score = &scores[index(c, c0)];
+        double* mirror = &mirrored[index(c, c0)];
+        for (std::size_t v = std::size_t(V); v < stride; ++v) score[v] = mirror[v] = 0.0;
+      }
     for (int v = 1; v <= V; ++v)
       for (int c = 1; c <= n; ++c)
         for (int c0 = 1; c0 <= n; ++c0) {
@@ -49,9 +58,13 @@ struct GroupCells {
   }
   int persons;
   std::size_t stride;
-  AlignedDoubles scores;
-  AlignedDoubles mirrored;
+  AlignedDoubles& scores;
+  AlignedDoubles& mirrored;
 };
+
+// The widest row of a layout.
+constexpr std::size_t kMaxStride =
+    (kMaxVariables + MomentLayout::kLanes - 1) / MomentLayout::kLanes * MomentLayout::kLanes;
 
 // Eight doubles, a block of the layout (the stride is a multiple of eight).
 using Eight = double __attribute__((vector_size(MomentLayout::kLanes * sizeof(double))));
@@ -64,8 +77,19 @@ struct ReducedMeans {
   PersonMatrix CJ{};
 };
 
-// A copy for wide vectors where the processor has them, chosen at run time on x86-64.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// A copy for wide vectors where the processor has them, chosen at run time on
+// x86-64. Not under ThreadSanitizer: the loader runs the chooser before the
+// sanitizer's runtime is ready for instrumented code.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KOLVAN_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define KOLVAN_THREAD_SANITIZER 1
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(KOLVAN_THREAD_SANITIZER)
 #define KOLVAN_WIDE_CLONES __attribute__((target_clones("avx512f", "default")))
 #else
 #define KOLVAN_WIDE_CLONES
@@ -81,16 +105,20 @@ KOLVAN_WIDE_CLONES void layReducedGroup(const GroupCells& cells, int k, const Re
   const PersonMatrix& CJ = reduced.CJ;
   const int n = cells.persons;
   const std::size_t stride = cells.stride;
-  std::vector<double> mj(stride, 0.0);
+  std::array<double, kMaxStride> mj{};
   for (int v = 1; v <= layout.variables; ++v) mj[std::size_t(v - 1)] = MJ(v);
   int o = 0;
   int cell = 0;
   for (int c = 1; c <= n; ++c) {
     if (c == k) continue;
+    double* actor = layout.actorRow(o);
+    double* partner = layout.partnerRow(o);
     for (int v = 1; v <= layout.variables; ++v) {
-      layout.actorRow(o)[v - 1] = RJ(c, v) - mj[std::size_t(v - 1)];
-      layout.partnerRow(o)[v - 1] = CJ(c, v) - mj[std::size_t(v - 1)];
+      actor[v - 1] = RJ(c, v) - mj[std::size_t(v - 1)];
+      partner[v - 1] = CJ(c, v) - mj[std::size_t(v - 1)];
     }
+    for (std::size_t v = std::size_t(layout.variables); v < stride; ++v)
+      actor[v] = partner[v] = 0.0;
     ++o;
     for (int c0 = 1; c0 <= n; ++c0) {
       if (c0 == k || c0 == c) continue;
@@ -123,6 +151,13 @@ constexpr std::array<int, kComponentKinds> kEstimateOf = {1, 4, 2, 5, 6};
 
 JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& factors,
                              bool noReciprocity, GroupComponents& components) {
+  MomentWorkspace workspace;
+  return jackknifeTests(data, factors, noReciprocity, components, workspace);
+}
+
+JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& factors,
+                             bool noReciprocity, GroupComponents& components,
+                             MomentWorkspace& workspace) {
   const int n = data.persons;
   const int V = data.variables;
   const double n2 = factors.sizeLess2;
@@ -136,8 +171,9 @@ JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& facto
   VariableVector& MJ = reduced.MJ;
   PersonMatrix& RJ = reduced.RJ;
   PersonMatrix& CJ = reduced.CJ;
-  MomentLayout layout(n - 1, V);
-  const GroupCells cells(data, n, V, layout.stride);
+  MomentLayout& layout = workspace.reduced;
+  layout.reshape(n - 1, V);
+  const GroupCells cells(data, n, V, layout.stride, workspace);
   MomentMatrices moments;
   for (int k = 1; k <= n; ++k) {
     for (int v = 1; v <= V; ++v) {

@@ -4,6 +4,7 @@
 // estimate divided by the spread of its leave-one-out estimates.
 #include <array>
 
+#include "estimation/MomentSums.h"
 #include "model/GroupComponents.h"
 #include "model/GroupSizeFactors.h"
 #include "model/RoundRobinData.h"
@@ -21,5 +22,10 @@ using JackknifeSums = std::array<VariableMatrix, kComponentKinds>;
 // the rest of the group uses them as they are.
 JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& factors,
                              bool noReciprocity, GroupComponents& components);
+
+// The same, with the working storage of the thread's workspace.
+JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& factors,
+                             bool noReciprocity, GroupComponents& components,
+                             MomentWorkspace& workspace);
 
 }  // namespace kolvan

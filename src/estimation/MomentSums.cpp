@@ -14,18 +14,28 @@
 #define KOLVAN_HAVE_WIDE 0
 #endif
 
+#include <algorithm>
 #include <cstring>
 
 namespace kolvan {
 
-MomentLayout::MomentLayout(int persons_, int variables_)
-    : persons(persons_),
-      variables(variables_),
-      stride((variables_ + kLanes - 1) / kLanes * kLanes),
-      actor(std::size_t(persons_) * std::size_t(stride)),
-      partner(actor.size()),
-      same(std::size_t(persons_) * std::size_t(persons_ - 1) * std::size_t(stride)),
-      crossed(same.size()) {}
+MomentLayout::MomentLayout(int persons_, int variables_) {
+  reshape(persons_, variables_);
+  for (AlignedDoubles* values : {&actor, &partner, &same, &crossed})
+    std::fill(values->begin(), values->end(), 0.0);
+}
+
+void MomentLayout::reshape(int persons_, int variables_) {
+  persons = persons_;
+  variables = variables_;
+  stride = (variables_ + kLanes - 1) / kLanes * kLanes;
+  const std::size_t rows = std::size_t(persons_) * std::size_t(stride);
+  const std::size_t cells = persons_ > 0 ? rows * std::size_t(persons_ - 1) : 0;
+  actor.resize(rows);
+  partner.resize(rows);
+  same.resize(cells);
+  crossed.resize(cells);
+}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "numeric/FixedArrays.h"
@@ -25,6 +26,15 @@ struct CacheLineAllocator {
     return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(64)));
   }
   void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t(64)); }
+  // New elements are left unset: whoever grows the storage writes every value it reads.
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   bool operator==(const CacheLineAllocator&) const = default;
 };
 using AlignedDoubles = std::vector<double, CacheLineAllocator<double>>;
@@ -38,11 +48,18 @@ using AlignedDoubles = std::vector<double, CacheLineAllocator<double>>;
 struct MomentLayout {
   static constexpr int kLanes = 8;  // the widest block; the stride is a multiple of it
 
+  MomentLayout() = default;
+  // Every value 0.
   MomentLayout(int persons, int variables);
 
-  int persons;    // m: persons of the (reduced) group
-  int variables;  // V
-  int stride;     // V rounded up to a multiple of kLanes
+  // Takes the shape of a group of `persons` persons and `variables` variables,
+  // keeping the storage it has: the values are left as they are, and whoever
+  // lays a group out writes every one of them, the zero padding included.
+  void reshape(int persons, int variables);
+
+  int persons = 0;    // m: persons of the (reduced) group
+  int variables = 0;  // V
+  int stride = 0;     // V rounded up to a multiple of kLanes
   AlignedDoubles actor;
   AlignedDoubles partner;
   AlignedDoubles same;
@@ -57,6 +74,17 @@ struct MomentLayout {
 
 // S1..S6 of the pair (v, w), v >= w, at moments(m)(v, w), 1-based like the analysis.
 using MomentMatrices = std::array<VariableMatrix, 6>;
+
+// What the moment sums of one thread keep from group to group, so that a group
+// neither allocates nor clears its working storage: the layouts of the whole
+// group and of the group without one person, and the scores of the group in
+// double precision (the jackknife's copy).
+struct MomentWorkspace {
+  MomentLayout whole;
+  MomentLayout reduced;
+  AlignedDoubles scores;
+  AlignedDoubles mirrored;
+};
 
 // For every pair v = 1..V, w = 1..v:
 //   S1 += a(o,v) a(o,w) / personDivisor    S2 += a(o,v) p(o,w) / personDivisor

@@ -85,8 +85,26 @@ void expectSame(const Outcome& fast, const Outcome& reference, const std::string
   EXPECT_TRUE(sameBits(fast.data, reference.data)) << where << " restored means";
 }
 
-// One random group through both paths.
-void compareGroup(int n, int V, int noReciprocity, int jackknife) {
+// Fills every value a workspace holds, up to the largest group, with NaN: a
+// value a group reads without writing it first would spoil its sums.
+void spoil(MomentWorkspace& workspace) {
+  const double nan = std::nan("");
+  const std::size_t rows = std::size_t(kMaxPersons) * 24;
+  const std::size_t cells = rows * kMaxPersons;
+  for (MomentLayout* layout : {&workspace.whole, &workspace.reduced}) {
+    layout->actor.assign(rows, nan);
+    layout->partner.assign(rows, nan);
+    layout->same.assign(cells, nan);
+    layout->crossed.assign(cells, nan);
+  }
+  workspace.scores.assign(cells, nan);
+  workspace.mirrored.assign(cells, nan);
+}
+
+// One random group through both paths; the fast one in the workspace when
+// one is given, else in a workspace of its own.
+void compareGroup(int n, int V, int noReciprocity, int jackknife,
+                  MomentWorkspace* workspace = nullptr) {
   const std::string where = "n=" + std::to_string(n) + " V=" + std::to_string(V) +
                             " noReciprocity=" + std::to_string(noReciprocity) +
                             " jackknife=" + std::to_string(jackknife);
@@ -96,10 +114,12 @@ void compareGroup(int n, int V, int noReciprocity, int jackknife) {
   Outcome fast{randomGroup(random, options, factors), {}};
   Outcome reference = fast;
 
-  fast.components = estimateComponents(fast.data, factors, options.noReciprocity);
+  MomentWorkspace own;
+  MomentWorkspace& used = workspace ? *workspace : own;
+  fast.components = estimateComponents(fast.data, factors, options.noReciprocity, used);
   reference.components = reference::components(reference.data, factors, options.noReciprocity);
   if (jackknife == 1) {
-    fast.sums = jackknifeTests(fast.data, factors, options.noReciprocity, fast.components);
+    fast.sums = jackknifeTests(fast.data, factors, options.noReciprocity, fast.components, used);
     reference.sums =
         reference::jackknife(reference.data, factors, options.noReciprocity, reference.components);
   }
@@ -124,6 +144,20 @@ TEST(FastPathAgreement, JackknifeOfEverySize) {
     for (int n = smallest(noReciprocity, 1); n <= kMaxPersons; ++n)
       compareGroup(n, 1 + (n + 7 * noReciprocity) % kMaxVariables, noReciprocity, 1);
     compareGroup(kMaxPersons, kMaxVariables, noReciprocity, 1);
+  }
+}
+
+// One workspace passed from group to group, growing and shrinking in persons
+// and variables, its values spoiled before each: every group's sums are still
+// those of the straightforward loops.
+TEST(FastPathAgreement, WorkspacePassedFromGroupToGroup) {
+  MomentWorkspace workspace;
+  const std::pair<int, int> groups[] = {{45, 20}, {5, 3}, {30, 9},  {45, 20}, {6, 1},
+                                        {12, 17}, {5, 8}, {44, 16}, {7, 20}};
+  for (const auto& [n, V] : groups) {
+    spoil(workspace);
+    compareGroup(n, V, 0, 1, &workspace);
+    compareGroup(n, V, 1, 0, &workspace);
   }
 }
 
