@@ -91,7 +91,8 @@ class StudyCheck {
       console_.errors << "kolvan: " << what << '\n';
     }
     summary();
-    return status_;
+    // The check itself: 1 when a run would stop, whatever status that run would end with.
+    return status_ == 0 ? 0 : 1;
   }
 
  private:

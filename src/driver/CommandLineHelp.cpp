@@ -72,7 +72,8 @@ which is for card runs); they may come before or after `table FILE`.
 Exit status:
   0              normal end (also --help, --version, --check without faults)
   1              the run stopped on its input: a fatal message in the listing,
-                 or invalid input in the setup, the data or the table
+                 or invalid input in the setup, the data or the table; --check
+                 found what would stop a run
   2              usage error, or a file that cannot be opened or written
   129, 130, 143  interrupted by SIGHUP, SIGINT (Ctrl-C) or SIGTERM
 )";

@@ -1,8 +1,8 @@
 // kolvan --check: the study is read as a run reads it and nothing is written;
 // how the cards and records were understood is shown, the slips a user makes
 // become visible, and a fault that stops a run gives the run's message and
-// exit status. Expected columns and values are counted by hand from the card
-// and data texts of each test (or read from the example's files).
+// exit status in its summary (the check itself ends with 1). Expected columns and values are
+// counted by hand from the card and data texts of each test (or read from the example's files).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -234,7 +234,7 @@ TEST_F(CheckRunTest, BlankLineReadAsDataIsWarned) {
   EXPECT_FALSE(shows(run.console, "actor 2, LIKING: all")) << run.console;
 }
 
-// Faults that stop a run: the check ends with the run's exit status and shows
+// Faults that stop a run: the check ends with status 1, names the run's exit status, shows
 // the lines the run ends its listing (or console) with, or writes the run's
 // line on standard error; both run on copies of one study.
 enum class RunMessage { InTheListing, OnTheConsole, OnStandardError };
@@ -261,7 +261,10 @@ TEST_P(CheckStops, AsTheRunStops) {
     fs::copy_file(folder / name, runFolder / name);
   const ConsoleRun ran = runWithArguments({"io.txt"}, runFolder);
   EXPECT_NE(ran.status, 0);
-  EXPECT_EQ(checked.status, ran.status) << checked.console;
+  EXPECT_EQ(checked.status, 1) << checked.console;
+  EXPECT_TRUE(
+      shows(checked.console, "a run would end with exit status " + std::to_string(ran.status)))
+      << checked.console;
   EXPECT_TRUE(shows(checked.console, "  error: ")) << checked.console;
   if (fault.message == RunMessage::OnStandardError) {
     EXPECT_EQ(checked.errors, ran.errors);
@@ -338,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CheckRunTest, MissingFilesAreTheRunsFileErrors) {
   const ConsoleRun noInstructions = runWithArguments({"--check", "absent.txt"}, folder);
-  EXPECT_EQ(noInstructions.status, 2);
+  EXPECT_EQ(noInstructions.status, 1);
   EXPECT_EQ(noInstructions.errors,
             "kolvan: cannot open I/O instructions file 'absent.txt': No such file or "
             "directory\n");
@@ -346,7 +349,7 @@ TEST_F(CheckRunTest, MissingFilesAreTheRunsFileErrors) {
   writeFile(at("io.txt"), kIo);
   writeFile(at("setup.txt"), "T\n" + kFourPersons + "  LIKING\n(4F2.0)\n");
   const ConsoleRun noData = check();
-  EXPECT_EQ(noData.status, 2);
+  EXPECT_EQ(noData.status, 1);
   EXPECT_EQ(noData.errors, "kolvan: cannot open data file 'data.txt': No such file or directory\n");
   EXPECT_TRUE(shows(noData.console, "  error: cannot open data file 'data.txt'"));
 }
