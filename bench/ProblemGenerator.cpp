@@ -98,4 +98,26 @@ std::filesystem::path writeProblem(const ProblemSize& s, const std::filesystem::
   return folder / "io.txt";
 }
 
+std::string longTableText(const TableSize& s) {
+  std::mt19937 random(s.seed);
+  std::uniform_int_distribution<int> score(1, 9);
+  std::bernoulli_distribution missing(s.missingShare);
+  std::string text = "group,actor,partner";
+  for (int v = 1; v <= s.variables; ++v) text += ",V" + std::to_string(v);
+  text += '\n';
+  for (int g = 1; g <= s.groups; ++g)
+    for (int a = 1; a <= s.persons; ++a)
+      for (int p = 1; p <= s.persons; ++p) {
+        if (a == p) continue;
+        text += std::to_string(g) + ',' + std::to_string(a) + ',' + std::to_string(p);
+        for (int v = 0; v < s.variables; ++v) {
+          text += ',';
+          const int value = score(random);
+          if (!missing(random)) text += static_cast<char>('0' + value);
+        }
+        text += '\n';
+      }
+  return text;
+}
+
 }  // namespace kolvan::bench

@@ -31,4 +31,17 @@ std::string dataText(const ProblemSize& size);
 // Returns the path of io.txt.
 std::filesystem::path writeProblem(const ProblemSize& size, const std::filesystem::path& folder);
 
+// A long table of the same kind of study, for `kolvan table`: one row per
+// ordered pair of distinct persons, columns group, actor, partner, V1..Vv,
+// scores 1..9. Each value is left empty with probability missingShare.
+struct TableSize {
+  int groups = 1;
+  int persons = 6;
+  int variables = 3;
+  double missingShare = 0.0;
+  unsigned seed = 1;
+};
+
+std::string longTableText(const TableSize& size);
+
 }  // namespace kolvan::bench

@@ -7,6 +7,7 @@
 
 #include "analysis/EstimateOverflow.h"
 #include "analysis/GroupPipeline.h"
+#include "analysis/IncompleteGroups.h"
 #include "analysis/Personality.h"
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
@@ -60,6 +61,9 @@ struct GroupJob {
   JackknifeSums jackknifeSums{};
   LineBuffer listing;
   LineBuffer individualDifferences;
+  // A group of a table run with missing ratings; null for every other group.
+  const GroupMissingRatings* missingRatings = nullptr;
+  bool usedFallback = false;  // its imputation fell back to one fill
 };
 
 // The diagonal of the score array: a group whose records hold no self
@@ -108,6 +112,8 @@ class ProblemAnalysis : public GroupSteps {
 
     job.header = readGroupHeader(streams_.setup, listing, options_, tables_, state_.header);
     const int g = job.number = job.header.number;
+    job.missingRatings = streams_.missingRatings ? streams_.missingRatings->group(g) : nullptr;
+    job.usedFallback = false;
     if (job.header.sizeChanged) factors_ = groupSizeFactors(job.header.size, options_);
     job.factors = factors_;
     if (options_.printsGroupReports()) listing.print(kSubjects, {job.header.size});
@@ -120,19 +126,9 @@ class ProblemAnalysis : public GroupSteps {
     job.dataLines.last = streams_.data.lineNumber();
     job.headerState = state_.header;
     job.meansAsRead = data.groupMeans;
-    if (options_.printsGroupReports()) {
-      listing.print(kMeansHeading);
-      printLabelledVector(listing, data.groupMeans, tables_.dyadicNames, options_.dyadicCount);
-    }
-    if (options_.listsMarginalMeans()) {
-      listing.print(kMarginalHeading);
-      printPersonPairs(listing,
-                       {g, data.persons, data.variables, data.actorMeans, data.partnerMeans},
-                       tables_.dyadicNames);
-    }
-    if (options_.listsCellScores()) {
-      listing.print(kRawHeading);
-      printDyadSquares(listing, g, data, tables_.dyadicNames);
+    if (!imputesCells(job)) {
+      if (job.missingRatings) printMissingRatingsLines(listing, *job.missingRatings, false);
+      printMeansListings(job);
     }
     job.results.self = groupSelfMeans(listing, groupContext(job), state_.self, job.selfShares);
     return true;
@@ -143,13 +139,16 @@ class ProblemAnalysis : public GroupSteps {
   void estimate(int slot, int worker) override {
     GroupJob& job = *jobs_[static_cast<std::size_t>(slot)];
     MomentWorkspace& workspace = workspaces_[static_cast<std::size_t>(worker)];
+    const bool imputed = imputesCells(job);
+    if (imputed) imputeCells(job);
     job.effectsEstimated = needsEffects();
     if (job.effectsEstimated)
       estimateGroupEffects(job);
     else
       job.results.effects = GroupEffects{};
-    job.results.components =
-        estimateComponents(job.data, job.factors, options_.noReciprocity, workspace);
+    if (!imputed)
+      job.results.components =
+          estimateComponents(job.data, job.factors, options_.noReciprocity, workspace);
     if (options_.jackknife)
       job.jackknifeSums = jackknifeTests(job.data, job.factors, options_.noReciprocity,
                                          job.results.components, workspace);
@@ -169,7 +168,10 @@ class ProblemAnalysis : public GroupSteps {
                      state_.pooled);
     checkGroupEstimates({options_, tables_, job.data, job.results, job.headerState, job.dataLines,
                          job.number, state_.self.enabled});
-    recordGroup(printGroupReport(context_, state_, job.results, job.data.groupMeans));
+    GroupRecord record = printGroupReport(context_, state_, job.results, job.data.groupMeans);
+    if (job.missingRatings)
+      attachMissingRatings(record.summary, *job.missingRatings, job.usedFallback);
+    recordGroup(std::move(record));
     copyDiagonal(job.data, streams_.groupData, job.data.persons, job.data.variables);
   }
 
@@ -179,6 +181,45 @@ class ProblemAnalysis : public GroupSteps {
   }
 
  private:
+  // The means, marginal means and raw data the options ask for.
+  void printMeansListings(GroupJob& job) const {
+    Printer& listing = job.listing;
+    const RoundRobinData& data = job.data;
+    const int g = job.number;
+    if (options_.printsGroupReports()) {
+      listing.print(kMeansHeading);
+      printLabelledVector(listing, data.groupMeans, tables_.dyadicNames, options_.dyadicCount);
+    }
+    if (options_.listsMarginalMeans()) {
+      listing.print(kMarginalHeading);
+      printPersonPairs(listing,
+                       {g, data.persons, data.variables, data.actorMeans, data.partnerMeans},
+                       tables_.dyadicNames);
+    }
+    if (options_.listsCellScores()) {
+      listing.print(kRawHeading);
+      printDyadSquares(listing, g, data, tables_.dyadicNames);
+    }
+  }
+
+  // A group of a table run with missing cells: its lines and listings of
+  // means wait until the cells are filled (in the estimation step); a group
+  // whose removed persons alone made it complete prints them as it is read.
+  static bool imputesCells(const GroupJob& job) {
+    return job.missingRatings != nullptr && job.missingRatings->imputes();
+  }
+
+  void imputeCells(GroupJob& job) const {
+    const ImputedGroupEstimates estimates =
+        imputeGroup(*job.missingRatings, streams_.missingRatings->minimumRatings, job.number,
+                    job.factors, job.data);
+    job.results.components = estimates.components;
+    job.usedFallback = estimates.usedFallback;
+    job.meansAsRead = job.data.groupMeans;
+    printMissingRatingsLines(job.listing, *job.missingRatings, job.usedFallback);
+    printMeansListings(job);
+  }
+
   GroupContext groupContext(const GroupJob& job) const {
     return GroupContext{options_,
                         tables_,

@@ -9,6 +9,7 @@
 #include "model/GroupComponents.h"
 #include "model/GroupEffects.h"
 #include "model/GroupSizeFactors.h"
+#include "model/MissingRatingsPlan.h"
 #include "model/PooledSums.h"
 #include "model/RoundRobinData.h"
 #include "model/SelfData.h"
@@ -25,6 +26,8 @@ struct ProblemStreams {
   Printer& individualDifferences;
   ConstructFileNumbering& constructNumbering;
   RoundRobinData& groupData;  // kept for the whole run: its diagonal passes from group to group
+  // The groups of a table run estimated with missing ratings; null: none.
+  const MissingRatingsPlan* missingRatings = nullptr;
 };
 
 struct ProblemState {

@@ -45,6 +45,12 @@ GroupSummary summariseGroup(int groupNumber, int size, const VarianceSummary& su
   return group;
 }
 
+void attachMissingRatings(GroupSummary& group, const GroupMissingRatings& missing,
+                          bool usedFallback) {
+  group.missingRatings = missing.record;
+  group.missingRatings->usedFallback = usedFallback;
+}
+
 void attachJackknifeTests(VarianceTableValues& values, const GroupComponents& components,
                           int jackknifeDf, const ProblemOptions& options) {
   if (jackknifeDf <= 0) return;

@@ -4,6 +4,7 @@
 // values of the variance tables.
 #include "analysis/PooledCorrelationTests.h"
 #include "model/GroupComponents.h"
+#include "model/MissingRatingsPlan.h"
 #include "model/PooledSums.h"
 #include "model/ProblemOptions.h"
 #include "model/Results.h"
@@ -18,6 +19,10 @@ ProblemResults startProblemResults(const ProblemOptions& options, const SetupTab
 // A group's size and its five component estimates per variable.
 GroupSummary summariseGroup(int groupNumber, int size, const VarianceSummary& summary,
                             const ProblemOptions& options, const SetupTables& tables);
+
+// The record of a group estimated with missing ratings, in its summary.
+void attachMissingRatings(GroupSummary& group, const GroupMissingRatings& missing,
+                          bool usedFallback);
 
 // The jackknife tests of a group's variance tables (df = n - 1); nothing
 // without the jackknife. The listing marks none of them.

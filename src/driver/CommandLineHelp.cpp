@@ -58,8 +58,9 @@ Table options:
       --listing FILE         the listing (default: data.csv -> data.listing.txt)
       --save-cards DIR       also write the run as io.txt, setup.txt, data.txt
       --missing drop         drop persons until every group is complete
-      --missing impute       estimate incomplete groups by imputing ratings (not
-                             available yet)
+      --missing impute       estimate groups with missing ratings by imputing
+                             them (not with --jackknife, --self, --persons,
+                             --constructs, --no-reciprocity, --save-cards)
       --drop-incomplete      the same as --missing drop
       --min-data K           keep persons who give and get at least K ratings
       --title TEXT           the title of the listing

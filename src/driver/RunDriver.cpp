@@ -80,7 +80,8 @@ void runProblems(RunFiles& run, RunResults& results, int threads) {
                                run.constructResults,
                                run.individualDifferences,
                                run.constructNumbering,
-                               *run.groupData};
+                               *run.groupData,
+                               run.missingRatings};
   for (;;) {
     std::string title;
     const ReadItem item = ReadItem::of(title, 80);

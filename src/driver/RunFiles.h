@@ -15,6 +15,7 @@
 #include "input/TextInput.h"
 #include "layout/OutputClaims.h"
 #include "layout/Printer.h"
+#include "model/MissingRatingsPlan.h"
 #include "model/RoundRobinData.h"
 #include "report/ResultFiles.h"
 
@@ -58,6 +59,8 @@ struct RunFiles {
   // Lines written at the very end of the listing, after a normal end or a stop
   // (the identifiers of a table run).
   std::vector<std::string> closingLines;
+  // The groups of a table run estimated with missing ratings; null for card runs.
+  const MissingRatingsPlan* missingRatings = nullptr;
 };
 
 // The roles of the outputs in messages ("cannot write construct results file ...").

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "input/TextInMemory.h"
+#include "input/table/Labels.h"
 #include "input/table/TableRoute.h"
 #include "layout/OutputError.h"
 
@@ -23,6 +24,7 @@ const Layout kIdentifiersHeading("(/,/,21X,'IDENTIFIERS IN THE TABLE')");
 const Layout kGroupIdentifier("(/,6X,'GROUP',I4,': ',A)");
 const Layout kPersonColumns("(11X,'PERSON  POSITION  IDENTIFIER')");
 const Layout kPersonIdentifier("(10X,A7,I10,2X,A)");
+const Layout kExcludedGroup("(/,6X,'GROUP LEFT OUT: ',A,/,11X,A)");
 
 // How many problems of a table standard error shows before it counts the rest.
 constexpr std::size_t kProblemsShown = 50;
@@ -55,24 +57,9 @@ table::DyadPrinting dyadPrintingOf(DyadsListed listed) {
   return table::DyadPrinting::none;
 }
 
-std::string printableIdentifier(const std::string& identifier) {
-  std::string text;
-  for (const char c : identifier) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') {
-      text += "\\t";
-    } else if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\r') {
-      text += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
-      text += escape;
-    } else {
-      text += c;
-    }
-  }
+std::string upperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
 
@@ -147,6 +134,8 @@ table::TableRequest tableRequestOf(const TableOptions& options, const CommonOpti
     request.valueRange =
         numberText(common.scoreRange->low) + ":" + numberText(common.scoreRange->high);
   request.dropIncomplete = options.dropsPersonsWithMissingRatings();
+  request.imputeMissing = options.imputesMissingRatings();
+  request.minimumRatings = options.minimumRatings;
   if (options.title) request.title = *options.title;
   return request;
 }
@@ -156,14 +145,20 @@ std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>
   render(kIdentifiersHeading, {}, lines);
   int groupNumber = 0;
   for (const table::GroupIdentity& group : groups) {
-    const std::string groupIdentifier = printableIdentifier(group.identifier);
+    const std::string groupIdentifier = table::printableIdentifier(group.identifier);
+    if (group.excluded()) {
+      const std::string reason = upperCase(group.exclusion);
+      const Value excludedValues[] = {groupIdentifier, reason};
+      render(kExcludedGroup, excludedValues, lines);
+      continue;
+    }
     const Value groupValues[] = {++groupNumber, groupIdentifier};
     render(kGroupIdentifier, groupValues, lines);
     render(kPersonColumns, {}, lines);
     for (const table::PersonIdentity& person : group.persons) {
       const std::string number =
           person.dropped() ? std::string("DROPPED") : std::to_string(person.analysedNumber);
-      const std::string identifier = printableIdentifier(person.identifier);
+      const std::string identifier = table::printableIdentifier(person.identifier);
       const Value personValues[] = {number, person.dataPosition, identifier};
       render(kPersonIdentifier, personValues, lines);
     }
@@ -175,11 +170,6 @@ std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>
 int runTable(const ConsoleStreams& console, const TableOptions& options,
              const CommonOptions& common) {
   std::ostream& errors = console.errors;
-  if (options.imputesMissingRatings()) {
-    errors << "kolvan: --missing impute is not available yet: complete the table, or drop the "
-              "persons with missing ratings with --missing drop (--drop-incomplete)\n";
-    return 2;
-  }
   try {
     FileInput readable;
     openReadableFile(readable, options.tableFile, "table");
@@ -198,6 +188,19 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
       errors << "kolvan: " << line << '\n';
     return 1;
   }
+  // The cards cannot carry the missing cells: a run of the saved cards would
+  // read their placeholders as ratings.
+  if (options.saveCardsFolder && deck.missingRatings.anyGroup()) {
+    errors << "kolvan: --save-cards: the cards cannot carry missing ratings, and groups are "
+              "estimated with imputed cells: leave out --save-cards, or drop persons with "
+              "--missing drop\n";
+    return 1;
+  }
+  for (const table::GroupIdentity& group : deck.groups)
+    if (group.excluded())
+      errors << "kolvan: warning: " << options.tableFile << ": group '"
+             << table::printableIdentifier(group.identifier) << "' is left out: " << group.exclusion
+             << '\n';
 
   // The cards are read from memory; messages name them as the saved files, or
   // as the cards of the table.
@@ -213,6 +216,7 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   RunFiles run(common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors, setup, data,
                resultFileNames(options));
   run.closingLines = identifierLines(deck.groups);
+  if (deck.missingRatings.anyGroup()) run.missingRatings = &deck.missingRatings;
   return runToCompletion(run, common, [&] {
     run.console.print(kTableEcho, {options.tableFile});
     run.claims.addInput(options.tableFile, "table file");

@@ -2,84 +2,24 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace kolvan {
 namespace {
-
-using StatusList = std::vector<PersonStatus>;  // index person - 1
 
 bool isRated(const RatingTable& table, int actor, int partner) {
   return actor != partner && table(actor, partner).has_value();
 }
 
-// True when person's row or column holds fewer than minimum observed ratings
-// among the persons still present.
-bool hasTooFewRatings(const RatingTable& table, const std::vector<bool>& present, int person,
-                      int minimum) {
-  int given = 0;
-  int received = 0;
-  for (int other = 1; other <= table.size(); ++other) {
-    if (!present[static_cast<std::size_t>(other - 1)]) continue;
-    given += isRated(table, person, other) ? 1 : 0;
-    received += isRated(table, other, person) ? 1 : 0;
-  }
-  return given < minimum || received < minimum;
-}
-
-// One variable's own pruning.
-StatusList prunePersons(const RatingTable& table, int minimum) {
-  const int n = table.size();
-  StatusList status(static_cast<std::size_t>(n), PersonStatus::kept);
-  const std::vector<bool> everyone(static_cast<std::size_t>(n), true);
-  for (int p = 1; p <= n; ++p)
-    if (hasTooFewRatings(table, everyone, p, 1))
-      status[static_cast<std::size_t>(p - 1)] = PersonStatus::notActorAndPartner;
-  for (;;) {
-    std::vector<bool> present(static_cast<std::size_t>(n));
-    for (int p = 1; p <= n; ++p)
-      present[static_cast<std::size_t>(p - 1)] =
-          status[static_cast<std::size_t>(p - 1)] == PersonStatus::kept;
-    bool removed = false;
-    for (int p = 1; p <= n; ++p)
-      if (present[static_cast<std::size_t>(p - 1)] &&
-          hasTooFewRatings(table, present, p, minimum)) {
-        status[static_cast<std::size_t>(p - 1)] = PersonStatus::tooFewRatings;
-        removed = true;
-      }
-    if (!removed) return status;
-  }
-}
-
-// The persons every variable keeps, then the same rule over all variables on
-// that set until nobody is short.
-void formJointSet(const std::vector<RatingTable>& ratings, int minimum,
-                  std::vector<StatusList>& status) {
+ObservedRatings observedRatingsOf(const std::vector<RatingTable>& ratings) {
   const int n = ratings.front().size();
-  std::vector<bool> joint(static_cast<std::size_t>(n), true);
-  for (const StatusList& own : status)
-    for (int p = 1; p <= n; ++p)
-      if (own[static_cast<std::size_t>(p - 1)] != PersonStatus::kept)
-        joint[static_cast<std::size_t>(p - 1)] = false;
-  for (;;) {
-    std::vector<bool> shortNow(static_cast<std::size_t>(n), false);
-    bool anyShort = false;
-    for (std::size_t v = 0; v < ratings.size(); ++v)
-      for (int p = 1; p <= n; ++p) {
-        const auto person = static_cast<std::size_t>(p - 1);
-        if (joint[person] && hasTooFewRatings(ratings[v], joint, p, minimum)) {
-          status[v][person] = PersonStatus::tooFewRatingsInJointSet;
-          shortNow[person] = true;
-          anyShort = true;
-        }
-      }
-    if (!anyShort) break;
-    for (std::size_t person = 0; person < joint.size(); ++person)
-      if (shortNow[person]) joint[person] = false;
-  }
-  for (StatusList& own : status)
-    for (std::size_t person = 0; person < joint.size(); ++person)
-      if (!joint[person] && own[person] == PersonStatus::kept)
-        own[person] = PersonStatus::removedForOtherVariable;
+  ObservedRatings observed(n, static_cast<int>(ratings.size()));
+  for (int v = 1; v <= observed.variables(); ++v)
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j)
+        if (isRated(ratings[static_cast<std::size_t>(v - 1)], i, j))
+          observed.setObserved(v, i, j, true);
+  return observed;
 }
 
 // The table of one variable restricted to the kept persons, in their order.
@@ -223,26 +163,10 @@ IncompleteGroupEstimate estimateIncompleteGroup(const std::vector<RatingTable>& 
   estimate.persons = ratings.front().size();
   estimate.minimumRatings = minimumRatings;
 
-  for (const RatingTable& table : ratings)
-    estimate.personStatus.push_back(prunePersons(table, minimumRatings));
-  formJointSet(ratings, minimumRatings, estimate.personStatus);
-  // A removed person is listed with the first variable that removed them on its
-  // own account; there is always one, removedForOtherVariable never stands alone.
-  for (int p = 1; p <= estimate.persons; ++p) {
-    const auto person = static_cast<std::size_t>(p - 1);
-    int removingVariable = 0;
-    for (std::size_t v = ratings.size(); v-- > 0;) {
-      const PersonStatus status = estimate.personStatus[v][person];
-      if (status != PersonStatus::kept && status != PersonStatus::removedForOtherVariable)
-        removingVariable = static_cast<int>(v + 1);
-    }
-    if (removingVariable == 0)
-      estimate.keptPersons.push_back(p);
-    else
-      estimate.removedPersons.push_back(
-          {p, removingVariable,
-           estimate.personStatus[static_cast<std::size_t>(removingVariable - 1)][person]});
-  }
+  PersonSelection selection = selectEstimablePersons(observedRatingsOf(ratings), minimumRatings);
+  estimate.personStatus = std::move(selection.personStatus);
+  estimate.keptPersons = std::move(selection.keptPersons);
+  estimate.removedPersons = std::move(selection.removedPersons);
 
   const int kept = static_cast<int>(estimate.keptPersons.size());
   if (kept < kSmallestEstimatedGroup) {

@@ -3,25 +3,11 @@
 // estimated, the imputed tables, the effects, and the variance and covariance
 // components of every pair of variables. Double precision throughout.
 //
-// Persons. Each variable is pruned on its own:
-//  - a person with no observed rating in their row (never rates) or in their
-//    column (never rated) is removed as notActorAndPartner;
-//  - then, repeatedly, every person whose row or column holds fewer than
-//    minimumRatings observed ratings among the persons still there is removed as
-//    tooFewRatings, all persons found short in a round together, until a round
-//    removes nobody.
-// The group is estimated on the persons every variable keeps; in a variable
-// that kept them, the others are marked removedForOtherVariable. Because that
-// can leave a row or column of some variable short again, the same rule is
-// applied once more to the joint set over all variables until nobody is short
-// (tooFewRatingsInJointSet in the variable where the person was short,
-// removedForOtherVariable in the others). So every row and column of every
+// Persons: the rule of model/PersonPruning.h (each variable pruned on its own,
+// then the joint set of all variables), so that every row and column of every
 // variable holds at least minimumRatings >= 1 observed ratings among the kept
-// persons, and every mean the imputation takes has a value.
-// Removing persons only lowers the counts of the others, so the kept set is the
-// largest set of persons in which every row and column of every variable holds
-// the minimum, whatever the order of removal; the rounds only decide the labels.
-// A group left with 3 or fewer persons is excluded and not estimated.
+// persons, and every mean the imputation takes has a value. A group left with 3
+// or fewer persons is excluded and not estimated.
 //
 // Components, for variables u and v (u = v for one variable), n kept persons,
 // k = n(n-2), from the effects of RatingImputation.h:
@@ -43,31 +29,17 @@
 
 #include "estimation/RatingImputation.h"
 #include "estimation/SquareTable.h"
+#include "model/PersonPruning.h"
 
 namespace kolvan {
 
 inline constexpr int kMaxIncompleteGroupPersons = 45;
 inline constexpr int kMaxIncompleteGroupVariables = 20;
-inline constexpr int kSmallestEstimatedGroup = 4;
 
 // Input that cannot be estimated: tables of different sizes, too many persons or
 // variables, a non-finite rating, a minimum below 1, results that overflow.
 struct IncompleteGroupError : std::runtime_error {
   using std::runtime_error::runtime_error;
-};
-
-enum class PersonStatus : unsigned char {
-  kept,
-  notActorAndPartner,       // never rates or never rated in the variable
-  tooFewRatings,            // row or column below the minimum in the variable's own pruning
-  removedForOtherVariable,  // kept by this variable, removed because of another one
-  tooFewRatingsInJointSet,  // row or column below the minimum once the joint set was formed
-};
-
-struct PersonRemoval {
-  int person = 0;    // number in the input, from 1
-  int variable = 0;  // the first variable, from 1, whose ratings removed the person
-  PersonStatus reason = PersonStatus::kept;
 };
 
 // The five component matrices, variables by variables, indexed from 1. The

@@ -15,6 +15,24 @@ const Layout kPremature(
 
 using Buffer = std::array<float, kMaxActorValues + 1>;  // 1-based
 
+// Adds score x of actor a for partner p on variable v to the running means.
+void addScoreToMeans(const GroupSizeFactors& factors, int a, int p, int v, float x,
+                     RoundRobinData& scores) {
+  scores.actorMeans(a, v) += double(x) / double(factors.sizeLess1);
+  scores.partnerMeans(p, v) += double(x) / double(factors.sizeLess1);
+  scores.groupMeans(v) += double(x) / double(factors.orderedPairs);
+}
+
+void clearMeans(int persons, int variables, RoundRobinData& scores) {
+  for (int v = 1; v <= variables; ++v) {
+    scores.groupMeans(v) = 0.0f;
+    for (int p = 1; p <= persons; ++p) {
+      scores.actorMeans(p, v) = 0.0f;
+      scores.partnerMeans(p, v) = 0.0f;
+    }
+  }
+}
+
 class ScoreReader {
  public:
   ScoreReader(TextInput& data, const SetupTables& tables, const GroupRecords& group,
@@ -60,10 +78,7 @@ class ScoreReader {
   }
 
   void addToMeans(int a, int p, int v, float x) {
-    const GroupSizeFactors& factors = group_.factors;
-    scores_.actorMeans(a, v) += double(x) / double(factors.sizeLess1);
-    scores_.partnerMeans(p, v) += double(x) / double(factors.sizeLess1);
-    scores_.groupMeans(v) += double(x) / double(factors.orderedPairs);
+    addScoreToMeans(group_.factors, a, p, v, x, scores_);
   }
 
  private:
@@ -173,19 +188,23 @@ void readGroupScores(TextInput& data, const ProblemOptions& options, const Setup
                      const GroupRecords& group, RoundRobinData& scores) {
   scores.persons = group.size;
   scores.variables = options.dyadicCount;
-  for (int v = 1; v <= options.dyadicCount; ++v) {
-    scores.groupMeans(v) = 0.0f;
-    for (int p = 1; p <= group.size; ++p) {
-      scores.actorMeans(p, v) = 0.0f;
-      scores.partnerMeans(p, v) = 0.0f;
-    }
-  }
+  clearMeans(group.size, options.dyadicCount, scores);
   ScoreReader input(data, tables, group, scores);
   Buffer buffer{};
   if (options.inputPattern == InputPattern::Dyads)
     readDyads(input, options, group, scores, buffer);
   else
     readActors(input, options, group, scores, buffer);
+}
+
+void formScoreMeans(const GroupSizeFactors& factors, RoundRobinData& scores) {
+  clearMeans(scores.persons, scores.variables, scores);
+  for (int a = 1; a <= scores.persons; ++a)
+    for (int p = 1; p <= scores.persons; ++p) {
+      if (p == a) continue;
+      for (int v = 1; v <= scores.variables; ++v)
+        addScoreToMeans(factors, a, p, v, scores.scores(a, p, v), scores);
+    }
 }
 
 }  // namespace kolvan

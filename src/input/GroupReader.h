@@ -25,6 +25,12 @@ struct GroupRecords {
 void readGroupScores(TextInput& data, const ProblemOptions& options, const SetupTables& tables,
                      const GroupRecords& group, RoundRobinData& scores);
 
+// The actor, partner and group means of the scores held off the diagonal,
+// formed as reading forms them (running single-precision sums of divided
+// scores, actor by actor, partner by partner, variable by variable): for
+// scores filled in after reading.
+void formScoreMeans(const GroupSizeFactors& factors, RoundRobinData& scores);
+
 // Patterns 1 and 2: the number (from 1) of the value of an actor's record that
 // holds the score for partner position j on variable v, in a group whose
 // records hold rawSize persons; and that of personality value q.

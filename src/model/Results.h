@@ -202,7 +202,10 @@ enum class RatingCellState {
 
 // A group estimated with missing ratings.
 struct MissingRatingsRecord {
-  int imputedCells = 0;                     // off-diagonal cells imputed, over the kept persons
+  int imputedCells = 0;  // off-diagonal cells imputed, over the kept persons
+  // The passes of the imputation did not settle within their limit in some
+  // variable: its cells were filled once from the observed means.
+  bool usedFallback = false;
   std::vector<std::string> removedPersons;  // the persons' labels, in data order
   // Every person of the group as read (kept and removed), in data order:
   // cells[rater][target], a square.

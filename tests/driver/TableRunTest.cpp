@@ -9,6 +9,7 @@
 
 #include "../ListingSections.h"
 #include "../RunHarness.h"
+#include "TableCommands.h"
 
 namespace kolvan::testing {
 namespace {
@@ -17,41 +18,6 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = KOLVAN_EXAMPLES;
 const fs::path kExpected = fs::path(KOLVAN_TEST_DATA) / "examples";
-
-// The words of a shell command line with single-quoted parts, as the READMEs write them.
-std::vector<std::string> shellWords(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false, quoted = false;
-  for (const char c : line) {
-    if (c == '\'') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (c == ' ' && !quoted) {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(word);
-  return words;
-}
-
-// The arguments after `kolvan` of each `kolvan table` command in an example's README.
-std::vector<std::vector<std::string>> readmeCommands(const std::string& example) {
-  std::vector<std::vector<std::string>> commands;
-  for (const std::string& line : splitLines(readWholeFile(kExamples / example / "README.md"))) {
-    const std::string prefix = "    kolvan table ";
-    if (!startsWith(line, prefix)) continue;
-    std::vector<std::string> words = shellWords(line.substr(4));
-    words.erase(words.begin());
-    commands.push_back(words);
-  }
-  return commands;
-}
 
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -327,13 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"table", "t.csv", "-q", "--save-cards", "cards", "--listing", "cards/data.txt"},
             "kolvan: cannot use output file 'cards/data.txt': it is the same file as "
             "the saved data file 'cards/data.txt' written earlier in this run\n",
-            {"cards", "notes.txt", "t.csv"}},
-        TableFileFault{"ImputationNotYetThere",
-                       {"table", "t.csv", "--missing", "impute"},
-                       "kolvan: --missing impute is not available yet: complete the table, or "
-                       "drop the persons with missing ratings with --missing drop "
-                       "(--drop-incomplete)\n",
-                       {"notes.txt", "t.csv"}}),
+            {"cards", "notes.txt", "t.csv"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

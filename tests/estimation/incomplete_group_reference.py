@@ -10,6 +10,12 @@ flag and the effects, and per pair of variables the six components.
 
 A rating table is a list of rows (actor by row, partner by column); None is a missing
 rating, the diagonal is ignored.
+
+Its last section reads the long tables examples/missing-ratings/data.csv and
+tests/data/missing-ratings/removals.csv as `kolvan table --missing impute` does (groups by
+their first row, persons by their first appearance) and prints every group's components and
+the components pooled with weights n - 1: the expected values of the end-to-end tests in
+tests/driver/TableImputationTest.cpp.
 """
 from fractions import Fraction as Q
 from itertools import product
@@ -222,6 +228,67 @@ def sparse_group(scale):
     return table
 
 
+def read_long_table(path, group_column, actor_column, partner_column, variables):
+    """The groups of a long CSV table as rating tables, in the order the table route numbers
+    them: groups by their first row, persons by their first appearance (actor before partner
+    within a row). An empty or NA value, or a pair without a row, is missing."""
+    import csv
+    groups = {}
+    with open(path, newline="") as f:
+        for row in csv.DictReader(f):
+            group = groups.setdefault(row[group_column], {"persons": [], "cells": {}})
+            for who in (row[actor_column], row[partner_column]):
+                if who not in group["persons"]:
+                    group["persons"].append(who)
+            group["cells"][(row[actor_column], row[partner_column])] = row
+    result = []
+    for name, group in groups.items():
+        persons = group["persons"]
+        tables = []
+        for variable in variables:
+            table = [[None] * len(persons) for _ in persons]
+            for (actor, partner), row in group["cells"].items():
+                value = row[variable].strip()
+                if actor != partner and value not in ("", "NA"):
+                    table[persons.index(actor)][persons.index(partner)] = Q(value)
+            tables.append(table)
+        result.append((name, persons, tables))
+    return result
+
+
+def run_table(path, group_column, actor_column, partner_column, variables, k=1):
+    """Every group of a long table as `kolvan table --missing impute` estimates it, and the
+    components pooled over the groups with weights n - 1."""
+    print(f"== table {path} (K = {k})")
+    pooled = {}
+    weights = 0
+    for name, persons, tables in read_long_table(path, group_column, actor_column,
+                                                 partner_column, variables):
+        kept, _, _ = joint_persons(tables, k)
+        removed = [persons[p] for p in range(len(persons)) if p not in kept]
+        if len(kept) <= 3:
+            print(f"   group {name}: left out, {len(kept)} persons with enough ratings")
+            continue
+        n = len(kept)
+        missing = sum(1 for i in kept for j in kept if i != j and
+                      any(t[i][j] is None for t in tables))
+        est = [estimate_variable(t, kept) for t in tables]
+        fallback = any(z["fallback"] for z in est)
+        print(f"   group {name}: {n} persons, {missing} cells imputed, removed {removed}, "
+              f"fallback {fallback}")
+        for u in range(len(tables)):
+            for v in range(u + 1):
+                c = components(est[u], est[v], n)
+                print(f"     pair ({u + 1}, {v + 1}):  " + "  ".join(
+                    f"{key} {float(value):.9g}" for key, value in c.items()))
+                for key, value in c.items():
+                    pooled[(u, v, key)] = pooled.get((u, v, key), 0) + (n - 1) * value
+        weights += n - 1
+    print("   pooled:")
+    for (u, v, key), value in pooled.items():
+        print(f"     pair ({u + 1}, {v + 1}) {key:14} {float(value / weights):.9g}")
+
+
 if __name__ == "__main__":
     run("four persons, complete", [FOUR])
     run("five persons, complete", [FIVE])
@@ -234,3 +301,11 @@ if __name__ == "__main__":
     run("joint persons, a second round", [CHAIN_FIRST, CHAIN_SECOND])
     run("sparse group, ratings in thousands", [sparse_group(1000)])
     run("sparse group, ratings in tens of millions", [sparse_group(10 ** 7)])
+    import os
+    example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
+                           "missing-ratings", "data.csv")
+    run_table(example, "team", "rater", "target", ["like", "trust"])
+    removals = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                            "missing-ratings", "removals.csv")
+    run_table(removals, "group", "actor", "partner", ["score"])
+    run_table(removals, "group", "actor", "partner", ["score"], k=2)

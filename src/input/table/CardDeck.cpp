@@ -310,7 +310,7 @@ class DeckWriter {
   std::vector<GroupIdentity> identities() const {
     std::vector<GroupIdentity> identities;
     for (const StudyGroup& group : groups_) {
-      GroupIdentity identity{group.identifier, {}};
+      GroupIdentity identity{group.identifier, {}, {}};
       int analysed = 0;
       for (std::size_t i = 0; i < group.size(); ++i)
         identity.persons.push_back(

@@ -22,6 +22,7 @@
 #include "input/table/StudyGroups.h"
 #include "input/table/StudyLayout.h"
 #include "input/table/TableRequest.h"
+#include "model/MissingRatingsPlan.h"
 
 namespace kolvan::table {
 
@@ -36,12 +37,18 @@ struct PersonIdentity {
 struct GroupIdentity {
   std::string identifier;
   std::vector<PersonIdentity> persons;
+  // Why the group is left out of the cards (too few persons with enough
+  // ratings under --missing impute); empty for a group in the cards.
+  std::string exclusion;
+  bool excluded() const { return !exclusion.empty(); }
 };
 
 struct CardDeck {
-  std::string setupText;  // setup.txt
-  std::string dataText;   // data.txt
-  std::vector<GroupIdentity> groups;
+  std::string setupText;              // setup.txt
+  std::string dataText;               // data.txt
+  std::vector<GroupIdentity> groups;  // every group of the table, in its order
+  // The groups of the cards that are estimated with missing ratings.
+  MissingRatingsPlan missingRatings;
   std::filesystem::path constructResultsFile;  // empty: not written
   std::filesystem::path effectsFile;           // empty: not written
 

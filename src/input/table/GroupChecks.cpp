@@ -50,12 +50,14 @@ class GroupChecker {
           checkSelfRow(group, actor, row);
           continue;
         }
+        // Imputed groups may miss values and rows of two distinct persons.
         if (row == kNoRow) {
-          groupProblem("group '" + group.identifier + "': no row for actor '" +
-                       group.persons[actor] + "' and partner '" + group.persons[partner] + "'");
+          if (!request_.imputeMissing)
+            groupProblem("group '" + group.identifier + "': no row for actor '" +
+                         group.persons[actor] + "' and partner '" + group.persons[partner] + "'");
           continue;
         }
-        checkValues(static_cast<std::size_t>(row));
+        checkValues(static_cast<std::size_t>(row), request_.imputeMissing);
       }
     }
     for (const RepeatedRating& repeated : group.repeatedRatings) {
@@ -107,15 +109,16 @@ class GroupChecker {
                    "--self");
   }
 
-  void checkValues(std::size_t row) {
+  void checkValues(std::size_t row, bool missingAllowed = false) {
     for (const std::size_t column : layout_.variableColumns)
-      checkValue(ratings_, row, column, true);
+      checkValue(ratings_, row, column, true, missingAllowed);
   }
 
-  void checkValue(const DataTable& table, std::size_t row, std::size_t column, bool dyadic) {
+  void checkValue(const DataTable& table, std::size_t row, std::size_t column, bool dyadic,
+                  bool missingAllowed = false) {
     const CellView cell = table.cell(row, column);
     if (cell.isMissing()) {
-      rowProblem(table, row, column, "missing value");
+      if (!missingAllowed) rowProblem(table, row, column, "missing value");
       return;
     }
     if (cell.isText()) {

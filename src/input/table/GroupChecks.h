@@ -3,7 +3,8 @@
 // the group-size rules, a row for every ordered pair of distinct persons and
 // no pair twice, every dyadic value a number within the range (and within
 // single precision), self ratings only with --self (then a row for every
-// person), every personality value a number.
+// person), every personality value a number. With imputation a dyadic value
+// or row of two distinct persons may be missing.
 #include <vector>
 
 #include "input/table/DataTable.h"

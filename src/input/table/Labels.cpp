@@ -1,5 +1,7 @@
 #include "input/table/Labels.h"
 
+#include <cstdio>
+
 #include "input/table/DataTable.h"
 
 namespace kolvan::table {
@@ -10,6 +12,27 @@ std::string_view cutToWidth(std::string_view text, std::size_t width) {
   // A continuation byte of UTF-8 (10xxxxxx) does not start a character.
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   return text.substr(0, end);
+}
+
+std::string printableIdentifier(std::string_view identifier) {
+  std::string text;
+  for (const char c : identifier) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      text += "\\t";
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
+      text += escape;
+    } else {
+      text += c;
+    }
+  }
+  return text;
 }
 
 std::string labelOf(std::string_view name) {

@@ -29,6 +29,10 @@ void checkLabels(const std::vector<std::string>& names, const std::string& sourc
 // would break the card it is written on.
 bool holdsControlCharacter(std::string_view text);
 
+// An identifier as the listing shows it: a byte that is not printable is
+// written as an escape (\t, \n, \r, \xHH), so that it stays on its line.
+std::string printableIdentifier(std::string_view identifier);
+
 // The first 'width' bytes of a text, cut at the start of a UTF-8 character.
 std::string_view cutToWidth(std::string_view text, std::size_t width);
 

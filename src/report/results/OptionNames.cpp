@@ -56,4 +56,24 @@ const char* optionName(DropPattern drops) {
   }
 }
 
+const char* cellStateName(RatingCellState state) {
+  switch (state) {
+    case RatingCellState::Observed: return "observed";
+    case RatingCellState::Imputed: return "imputed";
+    case RatingCellState::Removed: return "removed";
+    case RatingCellState::Diagonal: return "diagonal";
+  }
+  return "observed";
+}
+
+char cellStateLetter(RatingCellState state) {
+  switch (state) {
+    case RatingCellState::Observed: return 'o';
+    case RatingCellState::Imputed: return 'i';
+    case RatingCellState::Removed: return 'r';
+    case RatingCellState::Diagonal: return '-';
+  }
+  return 'o';
+}
+
 }  // namespace kolvan

@@ -112,8 +112,9 @@ class Writer {
       if (problem.pooled) reportRows(problem, *problem.pooled);
     }
     std::vector<CsvFile> files;
-    for (CsvTable* table : {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_,
-                            &matrices_, &constructShares_, &selfRegression_})
+    for (CsvTable* table :
+         {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_, &matrices_,
+          &constructShares_, &selfRegression_, &missingRatings_, &removedPersons_, &missingCells_})
       files.push_back(std::move(*table).file());
     return files;
   }
@@ -154,6 +155,33 @@ class Writer {
           groups_.row({number, integer(group.number), integer(group.size), quoted(e.name),
                        quoted(quantity), storedRealText(estimate)});
       }
+      if (group.missingRatings) missingRatingsRows(number, group);
+    }
+  }
+
+  // A group estimated with missing ratings: its row, its removed persons (by
+  // their place in the group's data order) and every cell that is not observed.
+  void missingRatingsRows(const std::string& problem, const GroupSummary& group) {
+    const MissingRatingsRecord& record = *group.missingRatings;
+    const std::string number = integer(group.number);
+    const int persons = static_cast<int>(record.cells.size());
+    missingRatings_.row({problem, number, integer(persons), integer(group.size),
+                         integer(record.imputedCells), logical(record.usedFallback)});
+    std::size_t removed = 0;
+    for (int rater = 1; rater <= persons; ++rater) {
+      const auto& row = record.cells[static_cast<std::size_t>(rater - 1)];
+      // A removed person's row holds no cell but removed ones.
+      bool removedRow = persons > 1;
+      for (int target = 1; target <= persons; ++target) {
+        const RatingCellState state = row[static_cast<std::size_t>(target - 1)];
+        if (target != rater && state != RatingCellState::Removed) removedRow = false;
+        if (state == RatingCellState::Imputed || state == RatingCellState::Removed)
+          missingCells_.row(
+              {problem, number, integer(rater), integer(target), quoted(cellStateName(state))});
+      }
+      if (removedRow && removed < record.removedPersons.size())
+        removedPersons_.row(
+            {problem, number, integer(rater), quoted(record.removedPersons[removed++])});
     }
   }
 
@@ -305,6 +333,11 @@ class Writer {
                             {"problem", "report", "group", "construct", "quantity", "estimate"}};
   CsvTable selfRegression_{"self_regression.csv",
                            {"problem", "report", "group", "variable", "quantity", "estimate"}};
+  CsvTable missingRatings_{
+      "missing_ratings.csv",
+      {"problem", "group", "persons", "size", "imputed_cells", "used_fallback"}};
+  CsvTable removedPersons_{"removed_persons.csv", {"problem", "group", "position", "person"}};
+  CsvTable missingCells_{"missing_cells.csv", {"problem", "group", "rater", "target", "state"}};
 };
 
 }  // namespace

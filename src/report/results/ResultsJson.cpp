@@ -26,6 +26,22 @@ Json real(float value) {
 
 Json real(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
 
+// A group estimated with missing ratings; each rater's row of cells as a
+// text, one character a target: o observed, i imputed, r removed, - the
+// diagonal.
+Json missingRatings(const MissingRatingsRecord& record) {
+  Json rows = Json::array();
+  for (const std::vector<RatingCellState>& raterCells : record.cells) {
+    std::string row;
+    for (const RatingCellState state : raterCells) row += cellStateLetter(state);
+    rows.push_back(std::move(row));
+  }
+  return Json{{"imputed_cells", record.imputedCells},
+              {"used_fallback", record.usedFallback},
+              {"removed_persons", record.removedPersons},
+              {"cells", std::move(rows)}};
+}
+
 Json test(const TestResult& result) {
   const auto p = pValue(result);
   return Json{{"t", real(result.t)},
@@ -234,8 +250,9 @@ Json problem(const ProblemResults& p) {
                            {"relationship_variance", real(e.relationshipVariance)},
                            {"actor_partner_covariance", real(e.actorPartnerCovariance)},
                            {"relationship_covariance", real(e.relationshipCovariance)}});
-    groups.push_back(
-        {{"group", group.number}, {"size", group.size}, {"estimates", std::move(estimates)}});
+    Json entry{{"group", group.number}, {"size", group.size}, {"estimates", std::move(estimates)}};
+    if (group.missingRatings) entry["missing_ratings"] = missingRatings(*group.missingRatings);
+    groups.push_back(std::move(entry));
   }
   Json groupReports = Json::array();
   for (const ReportResults& r : p.groupReports) groupReports.push_back(report(r));

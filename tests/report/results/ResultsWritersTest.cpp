@@ -67,6 +67,8 @@ RunResults handMadeRun() {
   return run;
 }
 
+GroupSummary& problemGroup(RunResults& run) { return run.problems.front().groups.front(); }
+
 const Json& pooledRow(const Json& document) {
   return document["problems"][0]["pooled"]["variance_tables"]["rows"][0];
 }
@@ -134,7 +136,7 @@ std::string csvRow(const std::string& text, const std::string& quantity) {
 
 TEST(ResultsCsv, TestsMarksAndMissingValues) {
   const std::vector<CsvFile> files = resultsCsv(handMadeRun());
-  ASSERT_EQ(files.size(), 9u);
+  ASSERT_EQ(files.size(), 12u);
   const std::string* variance = nullptr;
   for (const CsvFile& file : files)
     if (file.name == "variance_tables.csv") variance = &file.text;
@@ -162,6 +164,46 @@ TEST(ResultsCsv, TestsMarksAndMissingValues) {
   // No test of the relationship variance: NA in the five test columns.
   EXPECT_NE(csvRow(*variance, "relationship_variance").find("123456792,NA,NA,NA,NA,NA,NA,NA"),
             std::string::npos);
+}
+
+// A group estimated with missing ratings: five persons as read, the third
+// ("c,1" with a comma) removed, two cells imputed.
+TEST(ResultsWriters, MissingRatingsOfAGroup) {
+  RunResults run = handMadeRun();
+  using State = RatingCellState;
+  const State o = State::Observed, i = State::Imputed, r = State::Removed, d = State::Diagonal;
+  problemGroup(run).size = 4;
+  problemGroup(run).missingRatings = MissingRatingsRecord{
+      2,
+      true,
+      {"c,1"},
+      {{d, o, r, o, o}, {o, d, r, i, o}, {r, r, d, r, r}, {o, o, r, d, i}, {o, o, r, o, d}}};
+
+  const Json document = Json::parse(resultsJson(run));
+  EXPECT_EQ(document["problems"][0]["groups"][0]["missing_ratings"],
+            Json::parse(R"({"imputed_cells": 2, "used_fallback": true, "removed_persons": ["c,1"],
+                            "cells": ["-oroo", "o-rio", "rr-rr", "oor-i", "ooro-"]})"));
+
+  std::string ratings, removed, cells;
+  for (const CsvFile& file : resultsCsv(run)) {
+    if (file.name == "missing_ratings.csv") ratings = file.text;
+    if (file.name == "removed_persons.csv") removed = file.text;
+    if (file.name == "missing_cells.csv") cells = file.text;
+  }
+  EXPECT_EQ(ratings,
+            "problem,group,persons,size,imputed_cells,used_fallback\n"
+            "1,1,5,4,2,TRUE\n");
+  EXPECT_EQ(removed, "problem,group,position,person\n1,1,3,\"c,1\"\n");
+  std::string expectedCells = "problem,group,rater,target,state\n";
+  for (int rater = 1; rater <= 5; ++rater)
+    for (int target = 1; target <= 5; ++target) {
+      const bool removedCell = rater != target && (rater == 3 || target == 3);
+      const bool imputedCell = (rater == 2 && target == 4) || (rater == 4 && target == 5);
+      if (removedCell || imputedCell)
+        expectedCells += "1,1," + std::to_string(rater) + "," + std::to_string(target) +
+                         (removedCell ? ",\"removed\"\n" : ",\"imputed\"\n");
+    }
+  EXPECT_EQ(cells, expectedCells);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// Whole table runs of the largest problem (200 groups of 45 persons, 20
+// variables, multivariate tables): the complete table, and the same table
+// with 5 percent of its values missing, estimated with --missing impute. The
+// second should take at most three times the first.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ProblemGenerator.h"
+#include "driver/TableRun.h"
+
+namespace kolvan {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr bench::TableSize kComplete{.groups = 200, .persons = 45, .variables = 20};
+constexpr bench::TableSize kWithGaps{
+    .groups = 200, .persons = 45, .variables = 20, .missingShare = 0.05};
+
+void tableRun(benchmark::State& state, const bench::TableSize& size, bool impute) {
+  std::string pattern = (fs::temp_directory_path() / "kolvan-bench-XXXXXX").string();
+  const char* made = ::mkdtemp(pattern.data());
+  if (!made) {
+    state.SkipWithError("cannot make a folder");
+    return;
+  }
+  const fs::path folder(made);
+  std::ofstream(folder / "ratings.csv", std::ios::binary) << bench::longTableText(size);
+  TableOptions options;
+  options.tableFile = (folder / "ratings.csv").string();
+  options.listingFile = (folder / "listing.txt").string();
+  options.multivariate = true;
+  if (impute) options.missingRatings = MissingRatings::Impute;
+  CommonOptions common;
+  common.quiet = true;
+  common.threadCount = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream errors;
+    if (runTable({in, out, errors}, options, common) != 0)
+      state.SkipWithError(errors.str().c_str());
+  }
+  fs::remove_all(folder);
+}
+
+void BM_TableRunLargest(benchmark::State& state) { tableRun(state, kComplete, false); }
+BENCHMARK(BM_TableRunLargest)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+void BM_TableRunLargestImputed(benchmark::State& state) { tableRun(state, kWithGaps, true); }
+BENCHMARK(BM_TableRunLargestImputed)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace kolvan
