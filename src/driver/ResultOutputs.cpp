@@ -1,9 +1,12 @@
 #include "driver/ResultOutputs.h"
 
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "driver/Version.h"
+#include "report/page/PageFromResults.h"
+#include "report/page/ResultsPage.h"
 #include "report/results/ResultsCsv.h"
 #include "report/results/ResultsJson.h"
 
@@ -33,6 +36,15 @@ bool sameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::string todaysDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return {};
+  char text[16];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d", &local) == 0) return {};
+  return text;
+}
+
 RunResults startRunResults(const RunFiles& run) {
   RunResults results;
   results.programVersion = std::string(kProgramVersion);
@@ -42,23 +54,37 @@ RunResults startRunResults(const RunFiles& run) {
 }
 
 void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options) {
-  std::vector<CsvFile> csvFiles;
-  if (options.csvFolder) csvFiles = resultsCsv(results);
-  const auto csvName = [&](const CsvFile& file) {
-    return (fs::path(*options.csvFolder) / file.name).string();
+  writeResultOutputs(run, results, options, todaysDate());
+}
+
+void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options,
+                        const std::string& runDate) {
+  struct PlannedOutput {
+    std::string name;
+    std::string role;
+    std::string text;
   };
-  if (options.jsonFile) {
-    for (const CsvFile& file : csvFiles)
-      if (sameName(*options.jsonFile, csvName(file)))
-        throw FileError("JSON file", *options.jsonFile,
-                        "it is the same file as the CSV file '" + csvName(file) + "'");
-  }
+  std::vector<PlannedOutput> outputs;
   if (options.csvFolder) {
-    makeFolder(*options.csvFolder);
-    for (const CsvFile& file : csvFiles)
-      writeWholeOutput(run, csvName(file), "CSV file", file.text);
+    for (CsvFile& file : resultsCsv(results))
+      outputs.push_back({(fs::path(*options.csvFolder) / file.name).string(), "CSV file",
+                         std::move(file.text)});
   }
-  if (options.jsonFile) writeWholeOutput(run, *options.jsonFile, "JSON file", resultsJson(results));
+  if (options.jsonFile) outputs.push_back({*options.jsonFile, "JSON file", resultsJson(results)});
+  if (options.reportFile) {
+    outputs.push_back({*options.reportFile, "results page",
+                       page::writeResultsPage(page::pageFromResults(results, runDate))});
+  }
+  // Two result files in one file would overwrite each other: refused before any is written.
+  for (std::size_t later = 1; later < outputs.size(); ++later)
+    for (std::size_t earlier = 0; earlier < later; ++earlier)
+      if (sameName(outputs[later].name, outputs[earlier].name))
+        throw FileError(outputs[later].role, outputs[later].name,
+                        "it is the same file as the " + outputs[earlier].role + " '" +
+                            outputs[earlier].name + "'");
+  if (options.csvFolder) makeFolder(*options.csvFolder);
+  for (const PlannedOutput& output : outputs)
+    writeWholeOutput(run, output.name, output.role, output.text);
 }
 
 }  // namespace kolvan

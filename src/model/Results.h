@@ -192,11 +192,29 @@ struct GroupComponentEstimates {
   float relationshipCovariance = 0.0f;
 };
 
+// What became of one cell of a group's ratings, rater by target.
+enum class RatingCellState {
+  Observed,  // rated, and used as rated
+  Imputed,   // missing (in at least one variable) and estimated from its row and column
+  Removed,   // the rater or the target was removed for too few ratings
+  Diagonal,  // a person and himself or herself: no dyadic rating
+};
+
+// A group estimated with missing ratings.
+struct MissingRatingsRecord {
+  int imputedCells = 0;                     // off-diagonal cells imputed, over the kept persons
+  std::vector<std::string> removedPersons;  // the persons' labels, in data order
+  // Every person of the group as read (kept and removed), in data order:
+  // cells[rater][target], a square.
+  std::vector<std::vector<RatingCellState>> cells;
+};
+
 // Every group, whatever the output options: its size after drops and its estimates.
 struct GroupSummary {
   int number = 0;
   int size = 0;
   std::vector<GroupComponentEstimates> variables;
+  std::optional<MissingRatingsRecord> missingRatings{};  // empty: a complete group
 };
 
 struct ProblemResults {
