@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "analysis/EstimateOverflow.h"
 #include "analysis/Personality.h"
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
@@ -69,8 +70,10 @@ class ProblemAnalysis {
     state_.pooled.droppedCount += header.dropped;
 
     RoundRobinData& data = streams_.groupData;
+    dataLines_ = {streams_.data.name(), streams_.data.lineNumber() + 1, 0};
     readGroupScores(streams_.data, options_, tables_,
                     GroupRecords{g, state_.header, header.size, state_.factors}, data);
+    dataLines_.last = streams_.data.lineNumber();
     poolGroupMeans(data.groupMeans, state_.factors, options_.dyadicCount, state_.pooled);
     if (options_.printsGroupReports()) {
       listing.print(kMeansHeading);
@@ -142,6 +145,8 @@ class ProblemAnalysis {
     }
     group->personality = groupPersonality(streams_.listing, context, state_.pooled);
     groupSelfEffects(context, state_.self, group->self, group->personality, state_.pooled);
+    checkGroupEstimates({options_, tables_, data, *group, state_.header, dataLines_,
+                         state_.groupsProcessed, state_.self.enabled});
     recordGroup(printGroupReport(context_, state_, *group, data.groupMeans));
   }
 
@@ -163,6 +168,10 @@ class ProblemAnalysis {
     PooledSums& pooled = state_.pooled;
     if (options_.dropsPersons() && pooled.droppedCount != options_.droppedTotal)
       throw FatalError(kDroppedMismatch, {pooled.droppedCount, options_.droppedTotal});
+    // Before the tests overwrite the sums of squares with their t values.
+    if (options_.listsTables())
+      checkPooledEstimates(
+          {options_, tables_, pooled, state_.groupsProcessed, state_.self.enabled});
     const VarianceSummary summary =
         summarisePooled(pooled, options_.dyadicCount, state_.self.enabled);
     const int componentDf = testPooledComponents(options_, pooled);
@@ -181,6 +190,7 @@ class ProblemAnalysis {
   const ReportContext context_;
   ProblemState state_;
   ProblemResults results_;
+  GroupDataLines dataLines_;  // of the group being processed
 };
 
 }  // namespace

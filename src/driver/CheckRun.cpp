@@ -21,6 +21,7 @@
 #include "input/GroupHeader.h"
 #include "input/GroupReader.h"
 #include "input/SetupCards.h"
+#include "layout/OutputError.h"
 #include "model/FatalError.h"
 #include "model/GroupSizeFactors.h"
 #include "model/GroupSizeRules.h"
@@ -35,18 +36,6 @@ const Layout kInvalidInput("(/,6X,'INVALID INPUT IN ',A,' LINE',I6)");
 const Layout kNoSelfData(
     "(10X,'THERE IS NO SELF DATA IN THE FIRST GROUP',/,10X,'SELF DATA OPTION IS REVERSED')");
 const ReadLayout kTitleCard("(A80)");
-
-bool sameFile(const struct stat& a, const std::string& path) {
-  struct stat b {};
-  return !path.empty() && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-  std::error_code ignored;
-  return std::filesystem::weakly_canonical(a, ignored) ==
-         std::filesystem::weakly_canonical(b, ignored);
-}
 
 // The lines a fatal error leaves at the end of a run's listing.
 std::vector<std::string> listingEnd(const FatalError& error) {
@@ -114,65 +103,48 @@ class StudyCheck {
     StreamInput answer(console_.in);
     std::string line;
     if (!answer.nextLine(line)) throw InstructionsTooShort{};
-    return fileNameOf(std::move(line));
+    return fileNameOf(run_, line, "the console's answer");
   }
 
   void openFiles() {
     stage_ = ReadingStage::Instructions;
     const std::string name = instructionsName();
-    openInputFile(run_.instructions, name, "I/O instructions");
+    openInputFile(run_, run_.instructions, name, "I/O instructions");
     run_.instructions.setRole("I/O INSTRUCTIONS FILE");
     details_ << "CHECK OF " << name
              << ": the files are read as a run reads them; none is written\n";
     const std::string setupName = readFileName(run_);
     details_ << "  setup file: " << setupName << '\n';
-    openInputFile(run_.setup, setupName, "setup");
+    openInputFile(run_, run_.setupFile, setupName, "setup");
     run_.setup.setRole("SETUP FILE");
     const std::string dataName = readFileName(run_);
     details_ << "  data file:  " << dataName << '\n';
-    openInputFile(run_.data, dataName, "data");
+    openInputFile(run_, run_.dataFile, dataName, "data");
     run_.data.setRole("DATA FILE");
     const std::string listingName = readFileName(run_);
     details_ << "  listing:    " << listingName << " (a run writes it; the check does not)\n";
-    checkOutputName(listingName, "output");
+    checkOutputName(listingName, kListingRole);
     run_.setup.setObserver(&inspector_);
     run_.data.setObserver(&inspector_);
   }
 
-  // Why a run could not create the output file, as the run would say it, or nothing.
-  std::optional<std::string> outputRefusal(const std::string& name,
-                                           const std::string& nameRole) const {
-    if (name.empty()) return "the file name is blank";
-    struct stat info {};
-    if (::stat(name.c_str(), &info) == 0) {
-      if (S_ISDIR(info.st_mode)) return "is a directory";
-      for (const FileInput* input : {&run_.instructions, &run_.setup, &run_.data})
-        if (sameFile(info, input->name()))
-          return "it is the same file as the " + input->role() + " and would be overwritten";
-    }
-    for (const auto& [other, role] : outputs_)
-      if (role != nameRole && sameName(other, name))
-        return "it is the same file as the " + role + " file";
-    if (::stat(name.c_str(), &info) == 0) {
-      if (::access(name.c_str(), W_OK) != 0) return std::string(std::strerror(errno));
-      return std::nullopt;
-    }
-    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
-    const std::string folderName = folder.empty() ? "." : folder.string();
-    if (::access(folderName.c_str(), W_OK | X_OK) != 0) return std::string(std::strerror(errno));
-    return std::nullopt;
-  }
-
-  // A run opens a result file in place of the earlier one of its role, so each
-  // role keeps only its latest name.
+  // Claims the output as a run would before opening it, and says why a run
+  // could not create it: a run writes beside the target and puts the file in
+  // place, so the target's folder must take a new file.
   void checkOutputName(const std::string& name, const std::string& role) {
-    if (const auto refusal = outputRefusal(name, role)) {
-      const std::string what = "cannot open " + role + " file '" + name + "': " + *refusal;
-      error({"a run would stop: " + what}, {}, 2);
-      console_.errors << "kolvan: " << what << '\n';
+    std::string what;
+    try {
+      run_.claims.claim(name, role);
+      const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+      const std::string folderName = folder.empty() ? "." : folder.string();
+      if (::access(folderName.c_str(), W_OK | X_OK) != 0)
+        what = "cannot create " + role + " '" + name + "': " + std::strerror(errno);
+    } catch (const OutputError& refused) {
+      what = refused.what();
     }
-    std::erase_if(outputs_, [&role](const auto& output) { return output.second == role; });
-    outputs_.emplace_back(name, role);
+    if (what.empty()) return;
+    error({"a run would stop: " + what}, {}, 2);
+    console_.errors << "kolvan: " << what << '\n';
   }
 
   // --- the problems -------------------------------------------------------------------------
@@ -408,7 +380,6 @@ class StudyCheck {
   std::ostream nowhere_{nullptr};
   std::ostream& details_;  // what was understood; left out with --quiet
   std::unique_ptr<ProblemSetup> problem_;
-  std::vector<std::pair<std::string, std::string>> outputs_;  // name, role
   std::vector<std::string> shownFormats_;
   ReadingStage stage_ = ReadingStage::Instructions;
   int problemNumber_ = 0;

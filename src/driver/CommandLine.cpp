@@ -5,10 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "driver/Version.h"
 
@@ -189,10 +191,11 @@ CommonOptions decodeCommonOptions(const CommonOptionText& text) {
 struct TableOptionText {
   PositionalText tableFile;
   OptionText groupColumn, actorColumn, partnerColumn, variableColumns, personsFile,
-      personVariableColumns, constructSpecification, reversedColumns, reverseLimit, effectsFile,
-      constructResultsFile, listingFile, saveCardsFolder, missingRatings, minimumRatings, title;
+      personVariableColumns, personColumn, constructSpecification, reversedColumns, reverseLimit,
+      effectsFile, constructResultsFile, listingFile, saveCardsFolder, missingRatings,
+      minimumRatings, title, effectsListed, dyadsListed;
   bool selfRatings = false, jackknife = false, noReciprocity = false, multivariate = false,
-       groupReports = false, dropIncomplete = false;
+       groupReports = false, dropIncomplete = false, technical = false;
 };
 
 void addTableOptions(CLI::App& table, TableOptionText& text) {
@@ -204,6 +207,7 @@ void addTableOptions(CLI::App& table, TableOptionText& text) {
   table.add_flag("--self", text.selfRatings);
   addValueOption(table, "--persons", "FILE", text.personsFile);
   addValueOption(table, "--person-vars", "COL,...", text.personVariableColumns);
+  addValueOption(table, "--person-column", "COL", text.personColumn);
   addValueOption(table, "--constructs", "SPEC", text.constructSpecification);
   addValueOption(table, "--reverse", "COL,...", text.reversedColumns);
   addValueOption(table, "--reverse-limit", "X", text.reverseLimit);
@@ -211,6 +215,9 @@ void addTableOptions(CLI::App& table, TableOptionText& text) {
   table.add_flag("--no-reciprocity", text.noReciprocity);
   table.add_flag("--multivariate", text.multivariate);
   table.add_flag("--group-reports", text.groupReports);
+  table.add_flag("--technical", text.technical);
+  addValueOption(table, "--print-effects", "WHAT", text.effectsListed);
+  addValueOption(table, "--print-dyads", "WHAT", text.dyadsListed);
   addValueOption(table, "--effects", "FILE", text.effectsFile);
   addValueOption(table, "--construct-results", "FILE", text.constructResultsFile);
   addValueOption(table, "--listing", "FILE", text.listingFile);
@@ -237,6 +244,19 @@ MissingRatings decodeMissingRatings(const TableOptionText& text) {
   return policy;
 }
 
+// One of the words an option takes, as its value in the record.
+template <typename Choice>
+Choice decodeChoice(const OptionText& text,
+                    std::initializer_list<std::pair<const char*, Choice>> choices) {
+  const std::string& word = text.value();
+  std::string words;
+  for (const auto& [name, choice] : choices) {
+    if (word == name) return choice;
+    words += words.empty() ? name : std::string(", ") + name;
+  }
+  throw ArgumentError(text.optionName() + " " + singleQuoted(word) + ": expected one of " + words);
+}
+
 std::string defaultListingName(const std::string& tableFile) {
   return std::filesystem::path(tableFile).replace_extension(".listing.txt").string();
 }
@@ -257,6 +277,10 @@ TableOptions decodeTableOptions(const TableOptionText& text) {
   table.personVariableColumns = columnList(text.personVariableColumns);
   if (text.personVariableColumns.given() && !table.personsFile) {
     throw ArgumentError("--person-vars needs --persons FILE");
+  }
+  table.personColumn = text.personColumn.optionalName();
+  if (table.personColumn && !table.personsFile) {
+    throw ArgumentError("--person-column needs --persons FILE");
   }
   if (text.constructSpecification.given()) {
     table.constructSpecification = text.constructSpecification.value();
@@ -281,6 +305,22 @@ TableOptions decodeTableOptions(const TableOptionText& text) {
   table.noReciprocity = text.noReciprocity;
   table.multivariate = text.multivariate;
   table.groupReports = text.groupReports;
+  table.technical = text.technical;
+  if (text.effectsListed.given()) {
+    table.effectsListed = decodeChoice<EffectsListed>(
+        text.effectsListed, {{"none", EffectsListed::None},
+                             {"means", EffectsListed::MarginalMeans},
+                             {"estimates", EffectsListed::Estimates},
+                             {"both", EffectsListed::MeansAndEstimates},
+                             {"estimates-with-mean", EffectsListed::EstimatesWithGroupMean}});
+  }
+  if (text.dyadsListed.given()) {
+    table.dyadsListed =
+        decodeChoice<DyadsListed>(text.dyadsListed, {{"none", DyadsListed::None},
+                                                     {"raw", DyadsListed::RawScores},
+                                                     {"effects", DyadsListed::RelationshipEffects},
+                                                     {"both", DyadsListed::Both}});
+  }
   table.effectsFile = text.effectsFile.optionalName();
   table.constructResultsFile = text.constructResultsFile.optionalName();
   if (table.constructResultsFile && !table.constructSpecification) {

@@ -29,6 +29,24 @@ enum class MissingRatings {
   Impute,       // --missing impute: estimate incomplete groups with imputed cells
 };
 
+// What the listing of a table run shows of each person's actor and partner results
+// (--print-effects).
+enum class EffectsListed {
+  None,                    // none (the default)
+  MarginalMeans,           // means: each person's mean as actor and as partner
+  Estimates,               // estimates: the actor and partner effect estimates
+  MeansAndEstimates,       // both
+  EstimatesWithGroupMean,  // estimates-with-mean: the estimates with the group mean added
+};
+
+// What the listing of a table run shows of the dyads of each group (--print-dyads).
+enum class DyadsListed {
+  None,                 // none (the default)
+  RawScores,            // raw: the scores as actor-by-partner squares
+  RelationshipEffects,  // effects: the relationship effects as such squares
+  Both,                 // both
+};
+
 // --range LOW:HIGH, the scores a variable may take (both ends allowed); low <= high.
 struct ScoreRange {
   double low = 0.0;
@@ -63,6 +81,9 @@ struct TableOptions {
   std::optional<std::string> personsFile;  // --persons FILE
   // --person-vars COL,... (only with --persons); empty: every other numeric column of the file.
   std::vector<std::string> personVariableColumns;
+  // --person-column COL (only with --persons): the persons file's person column; empty: the
+  // column named like the actor column (or else like the partner column).
+  std::optional<std::string> personColumn;
   // --constructs 'NAME=var,var;NAME=var,var' as written; the table reader decodes it against the
   // table's columns.
   std::optional<std::string> constructSpecification;
@@ -73,6 +94,11 @@ struct TableOptions {
   bool noReciprocity = false;  // --no-reciprocity
   bool multivariate = false;   // --multivariate
   bool groupReports = false;   // --group-reports
+  bool technical = false;      // --technical: covariance matrices and the self regression too
+  // --print-effects; with --effects the listing shows the marginal means only (the table
+  // reader reports any other choice).
+  EffectsListed effectsListed = EffectsListed::None;
+  DyadsListed dyadsListed = DyadsListed::None;      // --print-dyads
   std::optional<std::string> effectsFile;           // --effects FILE
   std::optional<std::string> constructResultsFile;  // --construct-results FILE (needs constructs)
   // --listing FILE; default: the table's name with its extension replaced by ".listing.txt".

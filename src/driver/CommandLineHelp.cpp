@@ -40,6 +40,8 @@ Table options:
       --self                 rows with actor = partner hold self ratings
       --persons FILE         personality values, one row per person
       --person-vars COL,...  personality variables of the --persons file
+      --person-column COL    person column of the --persons file (default: as
+                             --actor, else as --partner)
       --constructs SPEC      constructs, such as 'LIKE=lk1,lk2;TRUST=tr1,tr2'
       --reverse COL,...      reverse these variables: a score x becomes X - x
       --reverse-limit X      lower plus upper end of the scale (8 for 1 to 7)
@@ -47,12 +49,17 @@ Table options:
       --no-reciprocity       do not assume dyadic reciprocity
       --multivariate         also analyse every pair of variables
       --group-reports        also print the results of every group
+      --technical            also print covariance matrices and self regressions
+      --print-effects WHAT   per person: none, means, estimates, both or
+                             estimates-with-mean (the group mean added)
+      --print-dyads WHAT     per dyad: none, raw (scores), effects or both
       --effects FILE         write each person's actor and partner effects
       --construct-results FILE  write the construct results of each group
       --listing FILE         the listing (default: data.csv -> data.listing.txt)
       --save-cards DIR       also write the run as io.txt, setup.txt, data.txt
       --missing drop         drop persons until every group is complete
-      --missing impute       estimate incomplete groups by imputing ratings
+      --missing impute       estimate incomplete groups by imputing ratings (not
+                             available yet)
       --drop-incomplete      the same as --missing drop
       --min-data K           keep persons who give and get at least K ratings
       --title TEXT           the title of the listing

@@ -46,8 +46,9 @@ const char* const kNo = "  NO";
 const char* yesNo(bool yes) { return yes ? kYes : kNo; }
 
 // Takes the next name of the I/O instructions file and shows it on the
-// console; a run opens the file in place of any earlier one of the same role.
-void nameResultFile(const ResultFileEcho& echo, const Layout& consoleEcho, FilePrinter& file,
+// console; a run claims and opens the file in place of any earlier one of the
+// same role, a check only notes the name.
+void nameResultFile(const ResultFileEcho& echo, const Layout& consoleEcho, OutputPrinter& file,
                     const char* role, std::vector<NamedResultFile>& named) {
   RunFiles& run = echo.run;
   const std::string name = readFileName(run);
@@ -75,7 +76,8 @@ void echoPersonalityPlace(Printer& listing, const ProblemCard& o) {
 void echoOutput(const ResultFileEcho& echo, const ProblemCard& o,
                 std::vector<NamedResultFile>& named) {
   if (o.outputOption == 4) {
-    nameResultFile(echo, kConstructFileEcho, echo.run.constructResults, "construct results", named);
+    nameResultFile(echo, kConstructFileEcho, echo.run.constructResults, kConstructResultsRole,
+                   named);
     return;
   }
   const bool multivariate = o.outputOption != 0 && o.outputOption != 1;
@@ -142,7 +144,7 @@ std::vector<NamedResultFile> echoProblemCard(const ResultFileEcho& echo, const P
   echoDrop(listing, o);
   if (o.actorPartnerOption >= 5)
     nameResultFile(echo, kIndividualFileEcho, echo.run.individualDifferences,
-                   "individual differences", named);
+                   kIndividualDifferencesRole, named);
   return named;
 }
 

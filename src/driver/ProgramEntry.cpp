@@ -2,6 +2,7 @@
 
 #include "driver/CheckRun.h"
 #include "driver/CommandLine.h"
+#include "driver/TableRun.h"
 
 namespace kolvan {
 
@@ -15,11 +16,9 @@ int runProgram(const std::vector<std::string>& arguments, const ConsoleStreams& 
       return 2;
     case CommandAction::RunCards:
       return runCards(console, {command.ioInstructionsFile, command.common});
+    case CommandAction::RunTable: return runTable(console, command.table, command.common);
     case CommandAction::CheckCards:
       return checkCards(console, {command.ioInstructionsFile, command.common});
-    case CommandAction::RunTable:
-      console.errors << "kolvan: this kind of run is not built yet\n";
-      return 2;
   }
   return 2;
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "driver/Version.h"
+#include "layout/OutputError.h"
 #include "report/page/PageFromResults.h"
 #include "report/page/ResultsPage.h"
 #include "report/results/ResultsCsv.h"
@@ -20,9 +21,10 @@ namespace fs = std::filesystem;
 void makeFolder(const std::string& folder) {
   std::error_code error;
   if (fs::is_directory(folder, error)) return;
-  if (fs::exists(folder, error)) throw FileError("CSV folder", folder, "it is not a folder");
+  if (fs::exists(folder, error))
+    throw OutputError(OutputFailure::Create, "CSV folder", folder, "it is not a folder");
   fs::create_directories(folder, error);
-  if (error) throw FileError("CSV folder", folder, error.message());
+  if (error) throw OutputError(OutputFailure::Create, "CSV folder", folder, error.message());
 }
 
 // Whether two names reach the same file, whether or not it exists yet.
@@ -49,7 +51,7 @@ RunResults startRunResults(const RunFiles& run) {
   RunResults results;
   results.programVersion = std::string(kProgramVersion);
   results.inputFiles = {run.instructions.name(), run.setup.name(), run.data.name()};
-  results.listingFile = run.listing.path();
+  results.listingFile = run.listing.name();
   return results;
 }
 
@@ -79,9 +81,9 @@ void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOp
   for (std::size_t later = 1; later < outputs.size(); ++later)
     for (std::size_t earlier = 0; earlier < later; ++earlier)
       if (sameName(outputs[later].name, outputs[earlier].name))
-        throw FileError(outputs[later].role, outputs[later].name,
-                        "it is the same file as the " + outputs[earlier].role + " '" +
-                            outputs[earlier].name + "'");
+        throw OutputError(OutputFailure::Reuse, outputs[later].role, outputs[later].name,
+                          "it is the same file as the " + outputs[earlier].role + " '" +
+                              outputs[earlier].name + "'");
   if (options.csvFolder) makeFolder(*options.csvFolder);
   for (const PlannedOutput& output : outputs)
     writeWholeOutput(run, output.name, output.role, output.text);

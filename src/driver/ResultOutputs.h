@@ -16,7 +16,7 @@ RunResults startRunResults(const RunFiles& run);
 
 // Writes what the options ask for, each file whole or not at all; the CSV
 // folder is created when it is missing. The results page shows runDate, or
-// today's date. Throws FileError.
+// today's date. Throws OutputError.
 void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options);
 void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options,
                         const std::string& runDate);

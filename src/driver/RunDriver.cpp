@@ -1,10 +1,12 @@
 #include "driver/RunDriver.h"
 
+#include "analysis/EstimateOverflow.h"
 #include "analysis/ProblemAnalysis.h"
 #include "driver/ProblemSetup.h"
 #include "driver/ResultOutputs.h"
 #include "driver/ScoreRange.h"
 #include "input/SetupCards.h"
+#include "layout/OutputError.h"
 #include "model/FatalError.h"
 
 namespace kolvan {
@@ -25,6 +27,8 @@ const Layout kDataRemain(
     "(/,6X,'DATA STILL REMAIN AT THE END OF DATA FILE',/,6X,'CHECK TO SEE THAT ALL THE DATA ARE "
     "READ')");
 const Layout kCannotOpen("(/,6X,'CANNOT OPEN FILE: ',A)");
+const Layout kCannotWrite("(/,6X,'CANNOT WRITE FILE: ',A)");
+const Layout kNotFinite("(/,6X,'SCORES TOO LARGE: A RESULT IS NOT A FINITE NUMBER')");
 const Layout kInvalidInput("(/,6X,'INVALID INPUT IN ',A,' LINE',I6)");
 const ReadLayout kTitleCard("(A80)");
 const ReadLayout kEmpty("()");
@@ -37,27 +41,36 @@ std::string instructionsName(RunFiles& run, std::istream& console,
   StreamInput answer(console);
   std::string line;
   if (!answer.nextLine(line)) throw InstructionsTooShort{};
-  return fileNameOf(std::move(line));
+  return fileNameOf(run, line, "the console answer");
 }
 
 // The I/O instructions file and the three names it gives first.
 void openFiles(RunFiles& run, std::istream& console, const CardRunSettings& settings) {
-  openInputFile(run.instructions, instructionsName(run, console, settings), "I/O instructions");
+  openInputFile(run, run.instructions, instructionsName(run, console, settings),
+                "I/O instructions");
   run.instructions.setRole("I/O INSTRUCTIONS FILE");
 
   const std::string setupName = readFileName(run);
   run.console.print(kSetupEcho, {nameField(setupName)});
-  openInputFile(run.setup, setupName, "setup");
-  run.setup.setRole("SETUP FILE");
+  openInputFile(run, run.setupFile, setupName, "setup");
+  run.setupFile.setRole("SETUP FILE");
 
   const std::string dataName = readFileName(run);
   run.console.print(kDataEcho, {nameField(dataName)});
-  openInputFile(run.data, dataName, "data");
-  run.data.setRole("DATA FILE");
+  openInputFile(run, run.dataFile, dataName, "data");
+  run.dataFile.setRole("DATA FILE");
 
   const std::string outputName = readFileName(run);
   run.console.print(kOutputEcho, {nameField(outputName)});
-  openOutputFile(run, run.listing, outputName, "output");
+  openOutputFile(run, run.listing, outputName, kListingRole);
+}
+
+// Puts the result files of the problem that just ended in place, and ends the
+// run early (with the system's reason) once a write of the listing has failed.
+void endProblemOutputs(RunFiles& run) {
+  run.constructResults.commit();
+  run.individualDifferences.commit();
+  if (run.listing.failed()) run.listing.commit();
 }
 
 void runProblems(RunFiles& run, RunResults& results) {
@@ -82,41 +95,84 @@ void runProblems(RunFiles& run, RunResults& results) {
       run.listing.print(kGroups, {static_cast<int>(groups)});
     else if (groups == 1)
       run.listing.print(kOneGroup);
+    endProblemOutputs(run);
   }
   if (readRecord(run.data, kEmpty.format(), {}) == ReadResult::Done) run.listing.print(kDataRemain);
 }
 
+// How a run ended, before its listing is put in place.
+struct RunEnding {
+  int status = 0;
+  // The reason of a stop that the listing documents: standard error points to
+  // the listing once it is in place, and gives the reason itself when it is not.
+  std::optional<std::string> reasonInListing;
+};
+
+// The listing last: after a fatal stop too. Returns the exit status.
+int finishOutputs(RunFiles& run, RunEnding ending) {
+  run.constructResults.abandon();
+  run.individualDifferences.abandon();
+  const bool listingOpen = run.listing.isOpen();
+  if (listingOpen)
+    for (const std::string& line : run.closingLines) run.listing.line(line);
+  try {
+    run.listing.commit();
+    if (ending.reasonInListing) {
+      if (listingOpen)
+        run.errors << "kolvan: processing discontinued, see " << run.listing.name() << '\n';
+      else
+        run.errors << "kolvan: processing discontinued: " << *ending.reasonInListing << '\n';
+    }
+  } catch (const OutputError& error) {
+    if (ending.reasonInListing)
+      run.errors << "kolvan: processing discontinued: " << *ending.reasonInListing << '\n';
+    run.errors << "kolvan: " << error.what() << '\n';
+    ending.status = 2;
+  }
+  return ending.status;
+}
+
 }  // namespace
 
-int runCards(const ConsoleStreams& streams, const CardRunSettings& settings) {
-  std::ostream& errors = streams.errors;
-  StreamPrinter consolePrinter(streams.out);
-  SilentPrinter silent;
-  RunFiles run(settings.common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors);
-  // --range: a line on standard error for each score outside it; the listing stays as it is.
-  ScoreRangeWarnings rangeWarnings(settings.common.scoreRange.value_or(ScoreRange{}), errors);
-  if (settings.common.scoreRange) run.data.setObserver(&rangeWarnings);
-  int status = 0;
+int runToCompletion(RunFiles& run, const CommonOptions& common,
+                    const std::function<void()>& openFiles) {
+  std::ostream& errors = run.errors;
+  RunEnding ending;
   try {
-    openFiles(run, streams.in, settings);
+    openFiles();
     RunResults results = startRunResults(run);
     runProblems(run, results);
-    writeResultOutputs(run, results, settings.common);
+    // Whole outputs of the run (JSON, CSV, the results page), before the listing is put in place.
+    writeResultOutputs(run, results, common);
   } catch (const InstructionsTooShort&) {
     run.console.print(kTooShort);
     run.console.print(fatalLines());
     errors << "kolvan: the I/O instructions file must have more lines\n";
-    status = 1;
+    ending.status = 1;
+  } catch (const ScoresTooLarge& error) {
+    printFatalError(error, run.listing);
+    if (error.location()) {
+      const ScoreLocation& where = *error.location();
+      errors << "kolvan: " << where.file << ':' << where.line << ": " << where.description << '\n';
+    } else {
+      ending.reasonInListing = error.what();
+    }
+    ending.status = 1;
   } catch (const FatalError& error) {
     printFatalError(error, run.listing);
-    errors << "kolvan: processing discontinued, see " << run.listing.path() << '\n';
-    status = 1;
+    ending.reasonInListing = error.what();
+    ending.status = 1;
+  } catch (const NonFiniteValueError& error) {
+    run.listing.print(kNotFinite);
+    run.listing.print(fatalLines());
+    ending.reasonInListing = error.what();
+    ending.status = 1;
   } catch (const ReadError& error) {
     run.listing.print(kInvalidInput, {error.role, static_cast<int>(error.line)});
     run.listing.print(fatalLines());
     errors << "kolvan: " << error.file << ':' << error.line << ':' << error.column << ": "
            << error.what() << '\n';
-    status = 1;
+    ending.status = 1;
   } catch (const FileError& error) {
     if (run.listing.isOpen()) {
       run.listing.print(kCannotOpen, {error.name});
@@ -124,16 +180,28 @@ int runCards(const ConsoleStreams& streams, const CardRunSettings& settings) {
     }
     errors << "kolvan: cannot open " << error.role << " file '" << error.name
            << "': " << error.what() << '\n';
-    status = 2;
+    ending.status = 2;
+  } catch (const OutputError& error) {
+    if (run.listing.isOpen()) {
+      run.listing.print(error.isOpenFailure() ? kCannotOpen : kCannotWrite, {error.name()});
+      run.listing.print(fatalLines());
+    }
+    errors << "kolvan: " << error.what() << '\n';
+    ending.status = 2;
   }
-  const std::string listingName = run.listing.path();
-  if (!run.listing.close() && status == 0) {
-    errors << "kolvan: cannot write output file '" << listingName << "'\n";
-    status = 2;
-  }
-  run.constructResults.close();
-  run.individualDifferences.close();
-  return status;
+  return finishOutputs(run, std::move(ending));
+}
+
+int runCards(const ConsoleStreams& streams, const CardRunSettings& settings) {
+  StreamPrinter consolePrinter(streams.out);
+  SilentPrinter silent;
+  RunFiles run(settings.common.quiet ? static_cast<Printer&>(silent) : consolePrinter,
+               streams.errors);
+  // --range: a line on standard error for each score outside it; the listing stays as it is.
+  ScoreRangeWarnings rangeWarnings(settings.common.scoreRange.value_or(ScoreRange{}),
+                                   streams.errors);
+  if (settings.common.scoreRange) run.data.setObserver(&rangeWarnings);
+  return runToCompletion(run, settings.common, [&] { openFiles(run, streams.in, settings); });
 }
 
 int runConsoleSession(std::istream& console, std::ostream& consoleOut, std::ostream& errors) {

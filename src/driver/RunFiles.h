@@ -1,12 +1,19 @@
 #pragma once
-// The open files of a run, how they are named and opened, and the errors that
-// end a run before or outside the listing.
+// The files of a run, how they are named and opened, and the errors that end
+// a run before or outside the listing.
+//
+// Every output goes through OutputPrinter (an OutputFile: written beside its
+// target, put in place whole) after OutputClaims has checked that it is none of
+// the run's inputs and no earlier output of the run.
+#include <deque>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "input/TextInput.h"
+#include "layout/OutputClaims.h"
 #include "layout/Printer.h"
 #include "model/RoundRobinData.h"
 #include "report/ResultFiles.h"
@@ -14,25 +21,54 @@
 namespace kolvan {
 
 struct RunFiles {
-  RunFiles(Printer& console_, std::ostream& errors_) : console(console_), errors(errors_) {}
+  // A card run: the setup and data files are named by the I/O instructions file.
+  RunFiles(Printer& console_, std::ostream& errors_)
+      : console(console_), errors(errors_), setup(setupFile), data(dataFile) {}
+  // A run on texts already made (a table run): the setup and data are read from
+  // the given inputs, and the names of the result files the problem asks for
+  // are handed out from outputNames in place of lines of an I/O instructions file.
+  RunFiles(Printer& console_, std::ostream& errors_, TextInput& setupText, TextInput& dataText,
+           std::vector<std::string> outputNames)
+      : console(console_),
+        errors(errors_),
+        setup(setupText),
+        data(dataText),
+        givenNames(outputNames.begin(), outputNames.end()),
+        namesAreGiven(true) {}
+  RunFiles(const RunFiles&) = delete;
+  RunFiles& operator=(const RunFiles&) = delete;
+
   Printer& console;
   std::ostream& errors;
-  FileInput instructions;  // the I/O instructions file
-  FileInput setup;
-  FileInput data;
-  FilePrinter listing;
-  FilePrinter constructResults;
-  FilePrinter individualDifferences;
+  OutputClaims claims;     // every input and output of the run
+  FileInput instructions;  // the I/O instructions file (card runs)
+  FileInput setupFile;     // card runs
+  FileInput dataFile;      // card runs
+  TextInput& setup;        // setupFile, or the setup text of a table run
+  TextInput& data;         // dataFile, or the data text of a table run
+  OutputPrinter listing;
+  OutputPrinter constructResults;
+  OutputPrinter individualDifferences;
   ConstructFileNumbering constructNumbering;
   // One group's data; it lives for the whole run, so that a diagonal the
   // data never fill keeps what an earlier problem stored there.
   std::unique_ptr<RoundRobinData> groupData = std::make_unique<RoundRobinData>();
+  std::deque<std::string> givenNames;
+  bool namesAreGiven = false;
+  // Lines written at the very end of the listing, after a normal end or a stop
+  // (the identifiers of a table run).
+  std::vector<std::string> closingLines;
 };
+
+// The roles of the outputs in messages ("cannot write construct results file ...").
+inline constexpr const char* kListingRole = "output file";
+inline constexpr const char* kConstructResultsRole = "construct results file";
+inline constexpr const char* kIndividualDifferencesRole = "individual differences file";
 
 // The I/O instructions file ended where a file name was expected.
 struct InstructionsTooShort {};
 
-// A named file that cannot be opened, read or created.
+// An input file that cannot be opened or read.
 struct FileError : std::runtime_error {
   std::string role;
   std::string name;
@@ -40,27 +76,35 @@ struct FileError : std::runtime_error {
       : std::runtime_error(reason), role(std::move(role_)), name(std::move(name_)) {}
 };
 
-// A file name as its line gives it: the first 80 characters without trailing blanks.
-std::string fileNameOf(std::string line);
+// A file name as a line gives it: the first 80 characters (never half of a
+// UTF-8 character) without trailing blanks. A name that was cut is reported on
+// run.errors as a warning naming `where` ("io.txt:4").
+std::string fileNameOf(RunFiles& run, const std::string& line, const std::string& where);
 
 // A file name as the echo shows it: blank-filled to 80 characters.
 std::string nameField(const std::string& name);
 
-// The next file name from the I/O instructions file. Throws InstructionsTooShort at its end.
+// The next file name from the I/O instructions file (or the next given name of
+// a table run). Throws InstructionsTooShort at its end.
 std::string readFileName(RunFiles& run);
 
-// Opens an output file by name, refusing a file that is one of the run's
-// input files or another output of the run.
-void openOutputFile(RunFiles& run, FilePrinter& file, const std::string& name,
+// Claims the output `name` for the run and opens it. Throws OutputError when it
+// is one of the run's inputs or an earlier output of the run, or cannot be created.
+void openOutputFile(RunFiles& run, OutputPrinter& file, const std::string& name,
                     const std::string& role);
 
-// Writes a whole result file of the run (JSON, CSV, the results page) under
-// the given name; role names it in messages ("JSON file"). Throws FileError
-// when the file cannot be written whole.
+// Writes a whole output of the run (JSON, CSV, the results page) under the
+// given name; role names it in messages ("JSON file"). Claimed like every other
+// output and put in place whole; throws OutputError when it cannot be.
 void writeWholeOutput(RunFiles& run, const std::string& name, const std::string& role,
                       const std::string& text);
 
-// Opens an input file that must exist.
-void openInputFile(FileInput& file, const std::string& name, const std::string& role);
+// Opens an input file that must exist; throws FileError.
+void openReadableFile(FileInput& file, const std::string& name, const std::string& role);
+
+// Opens an input file that must exist and registers it with the run's claims.
+// `role` names it in messages ("setup" for "cannot open setup file ...").
+void openInputFile(RunFiles& run, FileInput& file, const std::string& name,
+                   const std::string& role);
 
 }  // namespace kolvan

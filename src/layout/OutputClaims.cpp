@@ -59,31 +59,39 @@ void OutputClaims::claim(const std::string& name, std::string role) {
   } catch (const std::system_error& error) {
     throw OutputError(OutputFailure::Create, role, name, std::strerror(error.code().value()));
   }
-  if (!identity.isStream) {
-    for (const Claim& earlier : claims_) {
-      if (!sameFile(identity, earlier)) continue;
-      const std::string earlierFile = "the " + earlier.role + " '" + earlier.name + "'";
-      throw OutputError(
-          OutputFailure::Reuse, role, name,
-          earlier.isInput
-              ? "it is the same file as " + earlierFile + " and would be overwritten"
-              : "it is the same file as " + earlierFile + " written earlier in this run");
-    }
+  if (const Claim* const earlier = identity.isStream ? nullptr : earlierClaimOf(identity)) {
+    const std::string earlierFile = "the " + earlier->role + " '" + earlier->name + "'";
+    throw OutputError(
+        OutputFailure::Reuse, role, name,
+        earlier->isInput
+            ? "it is the same file as " + earlierFile + " and would be overwritten"
+            : "it is the same file as " + earlierFile + " written earlier in this run");
   }
   claims_.push_back({name, std::move(role), std::move(identity), false});
 }
 
-bool OutputClaims::sameFile(const FileIdentity& candidate, const Claim& earlier) {
-  const FileIdentity& known = earlier.identity;
-  if (known.isStream) return false;
-  if (candidate.path == known.path) return true;
-  if (!candidate.hasInode) return false;
-  if (known.hasInode && known.device == candidate.device && known.inode == candidate.inode)
-    return true;
-  // What the earlier path holds now: the run may have created or replaced it.
-  struct stat now {};
-  return ::stat(known.path.c_str(), &now) == 0 && now.st_dev == candidate.device &&
-         now.st_ino == candidate.inode;
+const OutputClaims::Claim* OutputClaims::earlierClaimOf(const FileIdentity& candidate) const {
+  // The same path, or the file the earlier path holds now (the run may have
+  // created or replaced it), first: a replaced file's inode may since have been
+  // given to another file of the run, and the message should name the right one.
+  for (const Claim& earlier : claims_) {
+    const FileIdentity& known = earlier.identity;
+    if (known.isStream) continue;
+    if (candidate.path == known.path) return &earlier;
+    struct stat now {};
+    if (candidate.hasInode && ::stat(known.path.c_str(), &now) == 0 &&
+        now.st_dev == candidate.device && now.st_ino == candidate.inode)
+      return &earlier;
+  }
+  // The file the earlier path held when it was claimed: a hard link to a file
+  // that the run has since replaced.
+  for (const Claim& earlier : claims_) {
+    const FileIdentity& known = earlier.identity;
+    if (!known.isStream && candidate.hasInode && known.hasInode &&
+        known.device == candidate.device && known.inode == candidate.inode)
+      return &earlier;
+  }
+  return nullptr;
 }
 
 }  // namespace kolvan

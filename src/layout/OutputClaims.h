@@ -52,7 +52,8 @@ class OutputClaims {
     bool isInput = false;
   };
 
-  static bool sameFile(const FileIdentity& candidate, const Claim& earlier);
+  // The earlier claim that is the same file as the candidate, or null.
+  const Claim* earlierClaimOf(const FileIdentity& candidate) const;
 
   std::vector<Claim> claims_;
 };

@@ -1,23 +1,39 @@
 #pragma once
-// An output text file (the listing, the result files, the console): every
-// line written through a layout, trailing blanks dropped.
-#include <cstdio>
+// Where the lines of a layout go (the listing, the result files, the console):
+// every line written through a layout, trailing blanks dropped.
 #include <initializer_list>
 #include <ostream>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include "layout/Layout.h"
+#include "layout/OutputFile.h"
 
 namespace kolvan {
+
+// A real value that is not a finite number was handed to a printer. Nothing
+// prints NaN or Infinity: the analysis stops a problem whose estimates
+// overflow before printing them, and this is the last line of defence for a
+// value that escaped those checks (scores near the largest single-precision
+// number overflow even the means).
+class NonFiniteValueError : public std::runtime_error {
+ public:
+  NonFiniteValueError()
+      : std::runtime_error(
+            "a result to be printed is not a finite number: the scores are too "
+            "large") {}
+};
 
 class Printer : public LineSink {
  public:
   virtual ~Printer() = default;
+  // Throws NonFiniteValueError, before any line is written, when a real value
+  // is NaN or infinite.
   void print(const Layout& layout, std::initializer_list<Value> values = {}) {
-    render(layout, std::span<const Value>(values.begin(), values.size()), *this);
+    print(layout, std::span<const Value>(values.begin(), values.size()));
   }
-  void print(const Layout& layout, std::span<const Value> values) { render(layout, values, *this); }
+  void print(const Layout& layout, std::span<const Value> values);
 };
 
 // Lines to a stream (the console, tests).
@@ -36,28 +52,33 @@ class SilentPrinter : public Printer {
   void line(std::string_view) override {}
 };
 
-// Lines to a file opened for writing; the file is created or truncated.
-class FilePrinter : public Printer {
+// Lines to an output file of the run (see OutputFile: written beside the
+// target and put in place whole by commit()). Lines printed while no file is
+// open go nowhere.
+class OutputPrinter : public Printer {
  public:
-  FilePrinter() = default;
-  ~FilePrinter() override;
-  FilePrinter(const FilePrinter&) = delete;
-  FilePrinter& operator=(const FilePrinter&) = delete;
+  // Opens the output `name`; `role` names it in errors ("output file").
+  // Throws OutputError; an output still open is abandoned first.
+  void open(const std::string& name, const std::string& role);
+  bool isOpen() const { return file_.isOpen(); }
+  // A write has failed; commit() reports it with the system's reason.
+  bool failed() const { return file_.failed(); }
+  // Puts the file in place; throws OutputError. Nothing happens when no file is open.
+  void commit();
+  // Removes what was written; an earlier file of the name stays as it was.
+  void abandon() noexcept { file_.abandon(); }
+  // The name of the file last opened, as given.
+  const std::string& name() const { return name_; }
+  const std::string& role() const { return role_; }
 
-  // Returns false with errno set when the file cannot be created.
-  bool open(const std::string& path);
-  bool isOpen() const { return file_ != nullptr; }
-  // Flushes and closes; false when a write failed.
-  bool close();
   void line(std::string_view text) override;
   // Text written as it is, line ends included.
   void write(std::string_view text);
-  const std::string& path() const { return path_; }
 
  private:
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  bool failed_ = false;
+  OutputFile file_;
+  std::string name_;
+  std::string role_;
 };
 
 // The text without its trailing blanks.

@@ -323,22 +323,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "  LIKING\n(4F2.0)\n",
                       kClean, kIo + "listing.txt\n", RunMessage::OnStandardError},
         StoppingFault{"ListingIsTheSetupFile", "T\n" + kFourPersons + "  LIKING\n(4F2.0)\n", kClean,
-                      "setup.txt\ndata.txt\nsetup.txt\n", RunMessage::OnStandardError}),
+                      "setup.txt\ndata.txt\nsetup.txt\n", RunMessage::OnStandardError},
+        // A second problem would overwrite the first one's construct results.
+        StoppingFault{"ResultFileNamedAgainByALaterProblem",
+                      "T\n" + Card{.groupSize = 4, .inputPattern = 2, .outputOption = 4}.text() +
+                          "  LIKING\n(4F2.0)\nT\n" +
+                          Card{.groupSize = 4, .inputPattern = 2, .outputOption = 4}.text() +
+                          "  LIKING\n(4F2.0)\n",
+                      kClean + kClean, kIo + "results.out\nresults.out\n",
+                      RunMessage::OnStandardError}),
     [](const ::testing::TestParamInfo<StoppingFault>& info) {
       return std::string(info.param.name);
     });
-
-// Two problems that write the construct results file under one name: a run
-// opens it anew for the second, so the check refuses neither.
-TEST_F(CheckRunTest, AResultFileNamedAgainByALaterProblemIsNotRefused) {
-  const std::string problem = "T\n" +
-                              Card{.groupSize = 4, .inputPattern = 2, .outputOption = 4}.text() +
-                              "  LIKING\n(4F2.0)\n";
-  study(problem + problem, kClean + kClean, kIo + "results.out\nresults.out\n");
-  const ConsoleRun run = check();
-  EXPECT_EQ(run.status, 0) << run.console;
-  EXPECT_EQ(run.errors, "");
-}
 
 TEST_F(CheckRunTest, MissingFilesAreTheRunsFileErrors) {
   const ConsoleRun noInstructions = runWithArguments({"--check", "absent.txt"}, folder);

@@ -49,10 +49,12 @@ std::string describe(const CommandLine& line) {
        << table.actorColumn << "' partner '" << table.partnerColumn << "' vars "
        << describe(table.variableColumns) << " self " << table.selfRatings << " persons "
        << describe(table.personsFile) << " person-vars " << describe(table.personVariableColumns)
-       << " constructs " << describe(table.constructSpecification) << " reverse "
-       << describe(table.reversedColumns) << " limit " << table.reverseLimit << " jackknife "
-       << table.jackknife << " no-reciprocity " << table.noReciprocity << " multivariate "
-       << table.multivariate << " group-reports " << table.groupReports << " effects "
+       << " person-column " << describe(table.personColumn) << " constructs "
+       << describe(table.constructSpecification) << " reverse " << describe(table.reversedColumns)
+       << " limit " << table.reverseLimit << " jackknife " << table.jackknife << " no-reciprocity "
+       << table.noReciprocity << " multivariate " << table.multivariate << " group-reports "
+       << table.groupReports << " technical " << table.technical << " print-effects "
+       << int(table.effectsListed) << " print-dyads " << int(table.dyadsListed) << " effects "
        << describe(table.effectsFile) << " construct-results "
        << describe(table.constructResultsFile) << " listing '" << table.listingFile
        << "' save-cards " << describe(table.saveCardsFolder) << " missing "
@@ -278,6 +280,34 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
          e.table.listingFile = "r.listing.txt";
          e.table.personsFile = "p.csv";
        }},
+      {{"table", "r.csv", "--persons", "p.csv", "--person-column", "who", "--technical",
+        "--print-effects", "estimates-with-mean", "--print-dyads", "both"},
+       RunTable,
+       [](CommandLine& e) {
+         e.table.tableFile = "r.csv";
+         e.table.listingFile = "r.listing.txt";
+         e.table.personsFile = "p.csv";
+         e.table.personColumn = "who";
+         e.table.technical = true;
+         e.table.effectsListed = EffectsListed::EstimatesWithGroupMean;
+         e.table.dyadsListed = DyadsListed::Both;
+       }},
+      {{"table", "r.csv", "--print-effects", "means", "--print-dyads", "effects"},
+       RunTable,
+       [](CommandLine& e) {
+         e.table.tableFile = "r.csv";
+         e.table.listingFile = "r.listing.txt";
+         e.table.effectsListed = EffectsListed::MarginalMeans;
+         e.table.dyadsListed = DyadsListed::RelationshipEffects;
+       }},
+      {{"table", "r.csv", "--print-dyads", "raw", "--effects", "e.out"},
+       RunTable,
+       [](CommandLine& e) {
+         e.table.tableFile = "r.csv";
+         e.table.listingFile = "r.listing.txt";
+         e.table.dyadsListed = DyadsListed::RawScores;
+         e.table.effectsFile = "e.out";
+       }},
       // Help and version win over everything else on the line, faults included.
       {{"--help"}, ShowHelp, [](CommandLine&) {}},
       {{"-h"}, ShowHelp, [](CommandLine&) {}},
@@ -378,6 +408,12 @@ TEST(CommandLineDecoding, FaultsAreUsageErrors) {
       {{"table", "r.csv", "--reverse", "a,a", "--reverse-limit", "8"},
        "--reverse: column 'a' is named twice"},
       {{"table", "r.csv", "--person-vars", "x"}, "--person-vars needs --persons"},
+      {{"table", "r.csv", "--person-column", "x"}, "--person-column needs --persons"},
+      {{"table", "r.csv", "--print-effects", "all"},
+       "--print-effects 'all': expected one of none, means, estimates, both, estimates-with-mean"},
+      {{"table", "r.csv", "--print-dyads", "scores"},
+       "--print-dyads 'scores': expected one of none, raw, effects, both"},
+      {{"table", "r.csv", "--print-dyads"}, "--print-dyads"},
       {{"table", "r.csv", "--construct-results", "c.txt"},
        "--construct-results needs --constructs"},
   };
@@ -425,6 +461,10 @@ TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
                                             "--self",
                                             "--persons FILE",
                                             "--person-vars COL,...",
+                                            "--person-column COL",
+                                            "--technical",
+                                            "--print-effects WHAT",
+                                            "--print-dyads WHAT",
                                             "--constructs SPEC",
                                             "--reverse COL,...",
                                             "--reverse-limit X",

@@ -279,8 +279,8 @@ TEST(ProblemCardEcho, ResultFileNamesAreReadShownAndOpened) {
   EXPECT_EQ(out.console, "\n" + sp(10) + "CONSTRUCT RESULTS FOR EACH GROUP FILE: " + folder +
                              "/constructs.txt\n" + "\n" + sp(10) +
                              "INDIVIDUAL DIFFERENCES FILE: " + folder + "/individual.txt\n");
-  EXPECT_TRUE(std::filesystem::exists(out.folder / "constructs.txt"));
-  EXPECT_TRUE(std::filesystem::exists(out.folder / "individual.txt"));
+  EXPECT_TRUE(out.constructResultsOpen);
+  EXPECT_TRUE(out.individualDifferencesOpen);
 }
 
 // The individual differences name is wanted only after the drop lines.
@@ -288,7 +288,8 @@ TEST(ProblemCardEcho, MissingIndividualDifferencesNameStopsAfterTheWholeEcho) {
   const SetupOutcome out = runSetup(kBothResultFiles.text() + namesLine({"X"}), {"constructs.txt"});
   EXPECT_TRUE(out.instructionsTooShort);
   EXPECT_EQ(out.lines, kBothResultFilesEcho);
-  EXPECT_TRUE(std::filesystem::exists(out.folder / "constructs.txt"));
+  EXPECT_TRUE(out.constructResultsOpen);
+  EXPECT_FALSE(out.individualDifferencesOpen);
 }
 
 TEST(ProblemCardEcho, MissingConstructResultsNameStopsWhereTheOutputLinesWouldBe) {

@@ -202,7 +202,7 @@ TEST(ResultOutputs, CsvFolderIsCreatedWithItsParents) {
 struct RefusedOutput {
   const char* what;
   std::vector<std::string> options;
-  const char* message;  // the file and the reason, as the message on standard error gives them
+  const char* message;  // the message on standard error, from "cannot"
 };
 
 // Each is refused with exit status 2 and a message; no input is changed.
@@ -210,20 +210,24 @@ TEST(ResultOutputs, RefusedTargets) {
   const RefusedOutput cases[] = {
       {"JSON in a missing folder",
        {"--json", "missing/results.json"},
-       "'missing/results.json': No such file or directory"},
+       "cannot create JSON file 'missing/results.json': No such file or directory"},
       {"JSON over the data file",
        {"--json", "data.txt"},
-       "'data.txt': it is the same file as the DATA FILE and would be overwritten"},
+       "cannot use JSON file 'data.txt': it is the same file as the data file 'data.txt' and would "
+       "be overwritten"},
       {"JSON over the listing",
        {"--json", "listing.txt"},
-       "'listing.txt': it is the same file as the output file"},
-      {"CSV folder that is a file", {"--csv", "setup.txt"}, "'setup.txt': it is not a folder"},
+       "cannot use JSON file 'listing.txt': it is the same file as the output file 'listing.txt' "
+       "written earlier in this run"},
+      {"CSV folder that is a file",
+       {"--csv", "setup.txt"},
+       "CSV folder 'setup.txt': it is not a folder"},
       {"CSV folder under a file",
        {"--csv", "data.txt/tables"},
-       "'data.txt/tables': Not a directory"},
+       "CSV folder 'data.txt/tables': Not a directory"},
       {"JSON over a CSV file of the run",
        {"--csv", "out", "--json", "out/means.csv"},
-       "'out/means.csv': it is the same file as the CSV file 'out/means.csv'"},
+       "JSON file 'out/means.csv': it is the same file as the CSV file 'out/means.csv'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,7 +239,7 @@ TEST(ResultOutputs, RefusedTargets) {
     arguments.push_back("io.txt");
     const ConsoleRun run = runWithArguments(arguments, folder);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors.rfind("kolvan: cannot open ", 0), 0u) << run.errors;
+    EXPECT_EQ(run.errors.rfind("kolvan: cannot ", 0), 0u) << run.errors;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     EXPECT_EQ(readWholeFile(folder / "setup.txt"), setup);
     EXPECT_EQ(readWholeFile(folder / "data.txt"), data);

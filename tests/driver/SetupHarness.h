@@ -23,7 +23,9 @@ struct SetupOutcome {
   std::string console;
   ProblemOptions options;
   SetupTables tables;
-  Lines unread;  // setup lines left for the cards of the groups
+  Lines unread;                       // setup lines left for the cards of the groups
+  bool constructResultsOpen = false;  // the problem named and opened these files
+  bool individualDifferencesOpen = false;
   std::filesystem::path folder;
 };
 
@@ -42,13 +44,13 @@ struct SetupRun {
     std::string io;
     for (const auto& name : extraNames) io += (folder / name).string() + "\n";
     writeWholeFile(folder / "io.txt", io);
-    run.setup.open((folder / "setup.txt").string());
-    run.setup.setRole("SETUP FILE");
+    run.setupFile.open((folder / "setup.txt").string());
+    run.setupFile.setRole("SETUP FILE");
     run.instructions.open((folder / "io.txt").string());
-    run.listing.open((folder / "listing.txt").string());
+    run.listing.open((folder / "listing.txt").string(), kListingRole);
   }
   Lines listingLines() {
-    run.listing.close();
+    run.listing.commit();
     return splitLines(readWholeFile(folder / "listing.txt"));
   }
 };
@@ -65,6 +67,8 @@ inline SetupOutcome runSetup(const std::string& setupText, const Lines& extraNam
   } catch (const InstructionsTooShort&) {
     outcome.instructionsTooShort = true;
   }
+  outcome.constructResultsOpen = setup.run.constructResults.isOpen();
+  outcome.individualDifferencesOpen = setup.run.individualDifferences.isOpen();
   outcome.options = problem.options;
   outcome.tables = problem.tables;
   std::string line;

@@ -160,7 +160,7 @@ TEST_P(OutputCannotBeCreated, EndsWithStatusTwo) {
   names[static_cast<std::size_t>(c.line - 1)] = (dir / c.path).string();
   const Outcome outcome = runIn(dir, names);
   EXPECT_EQ(outcome.status, 2);
-  EXPECT_NE(outcome.errors.find("kolvan: cannot open"), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("kolvan: cannot create"), std::string::npos) << outcome.errors;
   EXPECT_NE(outcome.errors.find(c.path), std::string::npos) << outcome.errors;
   EXPECT_EQ(readWholeFile(dir / "setup.txt"), c.setup);
   if (c.line > 3) {
@@ -185,7 +185,7 @@ TEST(OutputCannotBeCreated, ReadOnlyFolder) {
   const Outcome outcome = runIn(dir, {(dir / "setup.txt").string(), (dir / "data.txt").string(),
                                       (dir / "locked/listing.txt").string()});
   EXPECT_EQ(outcome.status, 2);
-  EXPECT_NE(outcome.errors.find("cannot open output file"), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("cannot create output file"), std::string::npos) << outcome.errors;
   fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../ListingSections.h"
 #include "../../RunHarness.h"
 #include "StatisticalFileWriting.h"
 #include "input/table/TableRoute.h"
@@ -17,45 +18,13 @@ namespace kolvan::table {
 namespace {
 
 namespace fs = std::filesystem;
+using kolvan::testing::fromFirstGroup;
 using kolvan::testing::readWholeFile;
 using kolvan::testing::runProblem;
 using kolvan::testing::splitLines;
 
 const fs::path kExamples = KOLVAN_EXAMPLES;
 const fs::path kExpected = fs::path(KOLVAN_TEST_DATA) / "examples";
-
-bool startsWith(const std::string& line, const std::string& text) {
-  return line.rfind(text, 0) == 0;
-}
-
-// The lines of the problem-th problem (from 1) of a listing from its first
-// GROUP BEING PROCESSED line to its END OF PROCESSING line, with the first
-// group's format echo left out: an empty line, the heading and the cards.
-std::vector<std::string> fromFirstGroup(const std::string& listing, int problem) {
-  const std::vector<std::string> lines = splitLines(listing);
-  std::size_t start = 0;
-  int found = 0;
-  for (; start < lines.size(); ++start)
-    if (lines[start] == "                     GROUP BEING PROCESSED:   1" && ++found == problem)
-      break;
-  std::vector<std::string> kept;
-  bool firstGroup = true;
-  for (std::size_t i = start; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (i > start && startsWith(line, "                     GROUP BEING PROCESSED:"))
-      firstGroup = false;
-    const bool formatHeading =
-        line == "            INPUT FORMAT" || line == "            PERSONALITY VARIABLE FORMAT";
-    if (firstGroup && formatHeading) {
-      if (!kept.empty() && kept.back().empty()) kept.pop_back();
-      while (i + 1 < lines.size() && startsWith(lines[i + 1], std::string(20, ' '))) ++i;
-      continue;
-    }
-    kept.push_back(line);
-    if (startsWith(line, "                     END OF PROCESSING FOR")) break;
-  }
-  return kept;
-}
 
 struct TableExample {
   const char* name;

@@ -1,0 +1,234 @@
+#include "driver/TableRun.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "input/TextInMemory.h"
+#include "input/table/TableRoute.h"
+#include "layout/OutputError.h"
+
+namespace kolvan {
+
+namespace {
+
+const Layout kTableEcho("(/,10X,'TABLE FILE: ',A)");
+const Layout kPersonsEcho("(/,10X,'PERSONS FILE: ',A)");
+const Layout kOutputEcho("(/,10X,'OUTPUT FILE: ',A)");
+const Layout kCardsEcho("(/,10X,'CARDS SAVED IN: ',A)");
+
+const Layout kIdentifiersHeading("(/,/,21X,'IDENTIFIERS IN THE TABLE')");
+const Layout kGroupIdentifier("(/,6X,'GROUP',I4,': ',A)");
+const Layout kPersonColumns("(11X,'PERSON  POSITION  IDENTIFIER')");
+const Layout kPersonIdentifier("(10X,A7,I10,2X,A)");
+
+// How many problems of a table standard error shows before it counts the rest.
+constexpr std::size_t kProblemsShown = 50;
+
+std::string numberText(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+table::EffectPrinting effectPrintingOf(EffectsListed listed) {
+  switch (listed) {
+    case EffectsListed::None: return table::EffectPrinting::none;
+    case EffectsListed::MarginalMeans: return table::EffectPrinting::marginalMeans;
+    case EffectsListed::Estimates: return table::EffectPrinting::effectEstimates;
+    case EffectsListed::MeansAndEstimates: return table::EffectPrinting::marginalMeansAndEstimates;
+    case EffectsListed::EstimatesWithGroupMean:
+      return table::EffectPrinting::estimatesWithGroupMean;
+  }
+  return table::EffectPrinting::none;
+}
+
+table::DyadPrinting dyadPrintingOf(DyadsListed listed) {
+  switch (listed) {
+    case DyadsListed::None: return table::DyadPrinting::none;
+    case DyadsListed::RawScores: return table::DyadPrinting::rawScores;
+    case DyadsListed::RelationshipEffects: return table::DyadPrinting::relationshipEffects;
+    case DyadsListed::Both: return table::DyadPrinting::rawScoresAndEffects;
+  }
+  return table::DyadPrinting::none;
+}
+
+std::string printableIdentifier(const std::string& identifier) {
+  std::string text;
+  for (const char c : identifier) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      text += "\\t";
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
+      text += escape;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// io.txt of the saved cards: the files of a run in their folder.
+std::string savedInstructions(const TableOptions& options) {
+  std::string text = std::string("setup.txt\ndata.txt\n") + kSavedListingName + "\n";
+  if (options.constructResultsFile) text += std::string(kSavedConstructResultsName) + "\n";
+  if (options.effectsFile) text += std::string(kSavedIndividualDifferencesName) + "\n";
+  return text;
+}
+
+void saveCards(RunFiles& run, const std::string& folder, const TableOptions& options,
+               const table::CardDeck& deck) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error && !std::filesystem::is_directory(folder, error))
+    error = std::make_error_code(std::errc::not_a_directory);
+  if (error)
+    throw OutputError(OutputFailure::Create, "folder of the saved cards", folder, error.message());
+  const std::filesystem::path place(folder);
+  writeWholeOutput(run, (place / "io.txt").string(), "saved I/O instructions file",
+                   savedInstructions(options));
+  writeWholeOutput(run, (place / "setup.txt").string(), "saved setup file", deck.setupText);
+  writeWholeOutput(run, (place / "data.txt").string(), "saved data file", deck.dataText);
+}
+
+// The result files in the order the problem card asks for them.
+std::vector<std::string> resultFileNames(const TableOptions& options) {
+  std::vector<std::string> names;
+  if (options.constructResultsFile) names.push_back(*options.constructResultsFile);
+  if (options.effectsFile) names.push_back(*options.effectsFile);
+  return names;
+}
+
+}  // namespace
+
+table::TableRequest tableRequestOf(const TableOptions& options, const CommonOptions& common) {
+  table::TableRequest request;
+  request.tableFile = options.tableFile;
+  request.groupColumn = options.groupColumn;
+  request.actorColumn = options.actorColumn;
+  request.partnerColumn = options.partnerColumn;
+  request.variables = options.variableColumns;
+  request.selfRatings = options.selfRatings;
+  if (options.personsFile) request.personsFile = *options.personsFile;
+  request.personVariables = options.personVariableColumns;
+  if (options.personColumn) request.personColumn = *options.personColumn;
+  if (options.constructSpecification) request.constructs = *options.constructSpecification;
+  request.reversedVariables = options.reversedColumns;
+  if (!options.reversedColumns.empty()) request.reverseLimit = numberText(options.reverseLimit);
+  request.jackknife = options.jackknife;
+  request.noReciprocity = options.noReciprocity;
+  request.multivariate = options.multivariate;
+  request.groupReports = options.groupReports;
+  request.technicalOutput = options.technical;
+  request.effectPrinting = effectPrintingOf(options.effectsListed);
+  request.dyadPrinting = dyadPrintingOf(options.dyadsListed);
+  if (options.effectsFile) request.effectsFile = *options.effectsFile;
+  if (options.constructResultsFile) request.constructResultsFile = *options.constructResultsFile;
+  if (common.scoreRange)
+    request.valueRange =
+        numberText(common.scoreRange->low) + ":" + numberText(common.scoreRange->high);
+  request.dropIncomplete = options.dropsPersonsWithMissingRatings();
+  if (options.title) request.title = *options.title;
+  return request;
+}
+
+std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>& groups) {
+  LineCollector lines;
+  render(kIdentifiersHeading, {}, lines);
+  int groupNumber = 0;
+  for (const table::GroupIdentity& group : groups) {
+    const std::string groupIdentifier = printableIdentifier(group.identifier);
+    const Value groupValues[] = {++groupNumber, groupIdentifier};
+    render(kGroupIdentifier, groupValues, lines);
+    render(kPersonColumns, {}, lines);
+    for (const table::PersonIdentity& person : group.persons) {
+      const std::string number =
+          person.dropped() ? std::string("DROPPED") : std::to_string(person.analysedNumber);
+      const std::string identifier = printableIdentifier(person.identifier);
+      const Value personValues[] = {number, person.dataPosition, identifier};
+      render(kPersonIdentifier, personValues, lines);
+    }
+  }
+  for (std::string& line : lines.lines) line = std::string(withoutTrailingBlanks(line));
+  return std::move(lines.lines);
+}
+
+int runTable(const ConsoleStreams& console, const TableOptions& options,
+             const CommonOptions& common) {
+  std::ostream& errors = console.errors;
+  if (options.imputesMissingRatings()) {
+    errors << "kolvan: --missing impute is not available yet: complete the table, or drop the "
+              "persons with missing ratings with --missing drop (--drop-incomplete)\n";
+    return 2;
+  }
+  try {
+    FileInput readable;
+    openReadableFile(readable, options.tableFile, "table");
+    if (options.personsFile) openReadableFile(readable, *options.personsFile, "persons");
+  } catch (const FileError& error) {
+    errors << "kolvan: cannot open " << error.role << " file '" << error.name
+           << "': " << error.what() << '\n';
+    return 2;
+  }
+
+  table::CardDeck deck;
+  try {
+    deck = table::buildCardDeck(tableRequestOf(options, common));
+  } catch (const table::TableProblemsError& error) {
+    for (const std::string& line : linesOf(error.report(kProblemsShown)))
+      errors << "kolvan: " << line << '\n';
+    return 1;
+  }
+
+  // The cards are read from memory; messages name them as the saved files, or
+  // as the cards of the table.
+  const std::string saved = options.saveCardsFolder ? *options.saveCardsFolder + "/" : "";
+  TextInMemory setup(deck.setupText,
+                     saved.empty() ? options.tableFile + " (setup cards)" : saved + "setup.txt",
+                     "SETUP FILE");
+  TextInMemory data(deck.dataText,
+                    saved.empty() ? options.tableFile + " (data records)" : saved + "data.txt",
+                    "DATA FILE");
+  StreamPrinter consolePrinter(console.out);
+  SilentPrinter silent;
+  RunFiles run(common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors, setup, data,
+               resultFileNames(options));
+  run.closingLines = identifierLines(deck.groups);
+  return runToCompletion(run, common, [&] {
+    run.console.print(kTableEcho, {options.tableFile});
+    run.claims.addInput(options.tableFile, "table file");
+    if (options.personsFile) {
+      run.console.print(kPersonsEcho, {*options.personsFile});
+      run.claims.addInput(*options.personsFile, "persons file");
+    }
+    // The saved cards first: they are whole texts, and a folder that cannot
+    // take them stops the run before the listing is written.
+    if (options.saveCardsFolder) {
+      run.console.print(kCardsEcho, {*options.saveCardsFolder});
+      saveCards(run, *options.saveCardsFolder, options, deck);
+    }
+    run.console.print(kOutputEcho, {options.listingFile});
+    openOutputFile(run, run.listing, options.listingFile, kListingRole);
+  });
+}
+
+}  // namespace kolvan
