@@ -55,10 +55,6 @@ RunResults startRunResults(const RunFiles& run) {
   return results;
 }
 
-void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options) {
-  writeResultOutputs(run, results, options, todaysDate());
-}
-
 void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options,
                         const std::string& runDate) {
   struct PlannedOutput {
@@ -69,8 +65,8 @@ void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOp
   std::vector<PlannedOutput> outputs;
   if (options.csvFolder) {
     for (CsvFile& file : resultsCsv(results))
-      outputs.push_back({(fs::path(*options.csvFolder) / file.name).string(), "CSV file",
-                         std::move(file.text)});
+      outputs.push_back(
+          {(fs::path(*options.csvFolder) / file.name).string(), "CSV file", std::move(file.text)});
   }
   if (options.jsonFile) outputs.push_back({*options.jsonFile, "JSON file", resultsJson(results)});
   if (options.reportFile) {

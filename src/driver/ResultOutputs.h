@@ -15,9 +15,8 @@ namespace kolvan {
 RunResults startRunResults(const RunFiles& run);
 
 // Writes what the options ask for, each file whole or not at all; the CSV
-// folder is created when it is missing. The results page shows runDate, or
-// today's date. Throws OutputError.
-void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options);
+// folder is created when it is missing. The results page shows runDate.
+// Throws OutputError.
 void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options,
                         const std::string& runDate);
 

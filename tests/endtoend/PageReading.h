@@ -1,12 +1,48 @@
 #pragma once
-// The results page taken apart by the tests that compare it with the run's JSON
-// document: the section of each problem, the cells of a table row, and the titles
-// of the bars and points of a chart.
+// The results page of a run, and the page taken apart by the tests that compare
+// it with the run's listing: the section of each problem, the cells of a table
+// row, and the titles of the bars and points of a chart.
+#include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ResultsFixtures.h"
+#include "driver/RunDriver.h"
+
 namespace kolvan::testing {
+
+// The date the pages of the tests show.
+inline constexpr const char* kPageDate = "2024-05-17";
+
+struct ExamplePage {
+  int status = -1;
+  std::string errors;
+  std::filesystem::path folder;  // the run's folder, with page.html and listing.txt
+  std::string html;
+};
+
+// The bundled example run in a fresh folder with --report page.html and the fixed date.
+inline ExamplePage runExampleWithPage(const std::string& example) {
+  ExamplePage page;
+  page.folder = exampleFolder(example);
+  CardRunSettings settings;
+  settings.ioInstructionsFile = "io.txt";
+  settings.common.reportFile = "page.html";
+  settings.common.quiet = true;
+  settings.common.runDate = kPageDate;
+  {
+    InFolder inFolder(page.folder);
+    std::istringstream console;
+    std::ostringstream out;
+    std::ostringstream errors;
+    page.status = runCards({console, out, errors}, settings);
+    page.errors = errors.str();
+  }
+  page.html = readWholeFile(page.folder / "page.html");
+  return page;
+}
 
 // The <section> of each problem, in order.
 inline std::vector<std::string> problemSections(const std::string& html) {
@@ -42,6 +78,7 @@ struct PageCell {
   std::string value;  // "" for an empty cell
   std::string mark;
   std::vector<std::string> tests;  // "t = 7.0769 (df = 2)", "p = 0.010"
+  std::string title;               // the title of a matrix cell: its test
   bool footnoteUndefined = false;
   bool footnoteClamped = false;
 };
@@ -49,14 +86,19 @@ struct PageCell {
 // The number cells of the row headed `name` in `table`; empty when there is no such row.
 inline std::vector<PageCell> rowCells(const std::string& table, const std::string& name) {
   const std::string row = elementFrom(table, "<tr><th scope=\"row\">" + name + "</th>", "</tr>");
-  static const std::regex kCell(R"re(<td class="number"[^>]*>(.*?)</td>)re");
+  static const std::regex kCell(R"re(<td class="number"([^>]*)>(.*?)</td>)re");
+  static const std::regex kTitle(R"re(title="([^"]*)")re");
   static const std::regex kValue(R"re(<span class="value[^"]*">([^<]*)</span>)re");
   static const std::regex kMark(R"re(<span class="mark">([^<]*)</span>)re");
   static const std::regex kTest(R"re(<span class="test">([^<]*)</span>)re");
   std::vector<PageCell> cells;
-  for (const std::string& content : capturesOf(row, kCell)) {
+  for (auto found = std::sregex_iterator(row.begin(), row.end(), kCell);
+       found != std::sregex_iterator(); ++found) {
+    const std::string attributes = (*found)[1];
+    const std::string content = (*found)[2];
     PageCell cell;
     std::smatch match;
+    if (std::regex_search(attributes, match, kTitle)) cell.title = match[1];
     if (std::regex_search(content, match, kValue)) cell.value = match[1];
     if (std::regex_search(content, match, kMark)) cell.mark = match[1];
     cell.tests = capturesOf(content, kTest);

@@ -47,7 +47,7 @@ ShownValue guardedOf(const GuardedValue& guarded, int decimals,
 }
 
 VariableQuantities quantitiesOf(const VarianceTableRow& row, const VarianceTableValues& tables,
-                                 const ProblemOptions& options) {
+                                const ProblemOptions& options) {
   constexpr int decimals = kComponentDecimals;
   VariableQuantities variable;
   variable.name = row.name;
@@ -55,11 +55,12 @@ VariableQuantities quantitiesOf(const VarianceTableRow& row, const VarianceTable
                                       outcomeOf(row.actorVarianceTest, row.actorVarianceMark));
   variable.partnerVariance = estimateOf(
       row.partnerVariance, decimals, outcomeOf(row.partnerVarianceTest, row.partnerVarianceMark));
-  variable.relationshipVariance = estimateOf(row.relationshipVariance, decimals,
-                                             outcomeOf(row.relationshipVarianceTest, {}));
+  variable.relationshipVariance =
+      estimateOf(row.relationshipVariance, decimals, outcomeOf(row.relationshipVarianceTest, {}));
   // A covariance and its correlation share one test and the correlation's mark.
-  variable.actorPartnerCovariance = estimateOf(
-      row.actorPartnerCovariance, decimals, outcomeOf(row.actorPartnerTest, row.actorPartnerMark));
+  variable.actorPartnerCovariance =
+      estimateOf(row.actorPartnerCovariance, kMatrixDecimals,
+                 outcomeOf(row.actorPartnerTest, row.actorPartnerMark));
   variable.actorShare = estimateOf(row.actorShare, decimals);
   variable.partnerShare = estimateOf(row.partnerShare, decimals);
   variable.relationshipShare = estimateOf(row.relationshipShare, decimals);
@@ -72,7 +73,7 @@ VariableQuantities quantitiesOf(const VarianceTableRow& row, const VarianceTable
   // Without reciprocity there is no relationship covariance, and no correlation of it.
   if (!options.noReciprocity) {
     const auto test = outcomeOf(row.relationshipCovarianceTest, row.relationshipCovarianceMark);
-    variable.relationshipCovariance = estimateOf(row.relationshipCovariance, decimals, test);
+    variable.relationshipCovariance = estimateOf(row.relationshipCovariance, kMatrixDecimals, test);
     variable.relationshipCorrelation = guardedOf(row.relationshipCorrelation, decimals, test);
   }
   if (tables.hasSelfValues && row.selfRowListed) {
@@ -86,7 +87,8 @@ VariableQuantities quantitiesOf(const VarianceTableRow& row, const VarianceTable
 
 // The 95 % interval of a pooled estimate: the t critical value with the test's
 // degrees of freedom times the standard error the test implies, |estimate / t|.
-std::optional<ConfidenceInterval> intervalOf(float estimate, const std::optional<TestResult>& test) {
+std::optional<ConfidenceInterval> intervalOf(float estimate,
+                                             const std::optional<TestResult>& test) {
   if (!test || test->degreesOfFreedom <= 0) return std::nullopt;
   const double t = test->t;
   if (!std::isfinite(t) || t == 0.0) return std::nullopt;
@@ -100,22 +102,27 @@ std::optional<ConfidenceInterval> intervalOf(float estimate, const std::optional
 // One component: where its group estimate, pooled estimate and test are kept.
 struct ComponentFields {
   EffectComponent component;
+  int decimals;  // as the listing prints the component
   float GroupComponentEstimates::*groupEstimate;
   float VarianceTableRow::*pooledEstimate;
   std::optional<TestResult> VarianceTableRow::*test;
 };
 
 constexpr std::array<ComponentFields, 5> kComponents{{
-    {EffectComponent::actorVariance, &GroupComponentEstimates::actorVariance,
+    {EffectComponent::actorVariance, kComponentDecimals, &GroupComponentEstimates::actorVariance,
      &VarianceTableRow::actorVariance, &VarianceTableRow::actorVarianceTest},
-    {EffectComponent::partnerVariance, &GroupComponentEstimates::partnerVariance,
-     &VarianceTableRow::partnerVariance, &VarianceTableRow::partnerVarianceTest},
-    {EffectComponent::relationshipVariance, &GroupComponentEstimates::relationshipVariance,
-     &VarianceTableRow::relationshipVariance, &VarianceTableRow::relationshipVarianceTest},
-    {EffectComponent::actorPartnerCovariance, &GroupComponentEstimates::actorPartnerCovariance,
-     &VarianceTableRow::actorPartnerCovariance, &VarianceTableRow::actorPartnerTest},
-    {EffectComponent::relationshipCovariance, &GroupComponentEstimates::relationshipCovariance,
-     &VarianceTableRow::relationshipCovariance, &VarianceTableRow::relationshipCovarianceTest},
+    {EffectComponent::partnerVariance, kComponentDecimals,
+     &GroupComponentEstimates::partnerVariance, &VarianceTableRow::partnerVariance,
+     &VarianceTableRow::partnerVarianceTest},
+    {EffectComponent::relationshipVariance, kComponentDecimals,
+     &GroupComponentEstimates::relationshipVariance, &VarianceTableRow::relationshipVariance,
+     &VarianceTableRow::relationshipVarianceTest},
+    {EffectComponent::actorPartnerCovariance, kMatrixDecimals,
+     &GroupComponentEstimates::actorPartnerCovariance, &VarianceTableRow::actorPartnerCovariance,
+     &VarianceTableRow::actorPartnerTest},
+    {EffectComponent::relationshipCovariance, kMatrixDecimals,
+     &GroupComponentEstimates::relationshipCovariance, &VarianceTableRow::relationshipCovariance,
+     &VarianceTableRow::relationshipCovarianceTest},
 }};
 
 // The pooled row of a variable, when the problem has a pooled report.
@@ -139,7 +146,7 @@ std::vector<ComponentChart> groupEstimatesOf(const ProblemResults& problem) {
     for (std::size_t variable = 0; variable < problem.dyadicNames.size(); ++variable) {
       ComponentEstimates row;
       row.variable = problem.dyadicNames[variable];
-      row.decimals = kComponentDecimals;
+      row.decimals = fields.decimals;
       for (const kolvan::GroupSummary& group : problem.groups) {
         if (variable >= group.variables.size()) continue;
         row.groups.push_back(
@@ -228,9 +235,9 @@ ProblemPage problemPageOf(const ProblemResults& problem) {
   for (const kolvan::GroupSummary& group : problem.groups) {
     GroupSummary summary{group.number, group.size, std::nullopt};
     if (group.missingRatings) {
-      summary.missing = MissingRatingsSummary{
-          group.missingRatings->imputedCells,
-          static_cast<int>(group.missingRatings->removedPersons.size())};
+      summary.missing =
+          MissingRatingsSummary{group.missingRatings->imputedCells,
+                                static_cast<int>(group.missingRatings->removedPersons.size())};
       page.missingRatings.push_back(gridOf(group.number, *group.missingRatings));
     }
     page.groups.push_back(summary);

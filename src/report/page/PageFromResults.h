@@ -11,8 +11,10 @@
 namespace kolvan::page {
 
 // Decimals of the numbers as the listing prints them.
-inline constexpr int kComponentDecimals = 3;    // variances, covariances, shares, correlations
-inline constexpr int kMatrixDecimals = 4;       // the matrix tables and their t values
+inline constexpr int kComponentDecimals = 3;  // variances, shares, reliabilities, correlations
+// The matrix tables and their t values; also the covariances, which the listing prints only
+// in its covariance matrices.
+inline constexpr int kMatrixDecimals = 4;
 
 // `runDate` is shown as given (the caller reads the clock, so a test can fix it).
 ResultsPage pageFromResults(const RunResults& results, const std::string& runDate);
