@@ -27,12 +27,18 @@ void makeFolder(const std::string& folder) {
   if (error) throw OutputError(OutputFailure::Create, "CSV folder", folder, error.message());
 }
 
-// Whether two names reach the same file, whether or not it exists yet.
+// Whether two names reach the same file, whether or not it exists yet. Made absolute
+// first: of a relative name whose first part does not exist ("out.json") the
+// canonical form would stay relative and never equal that of "./out.json".
 bool sameName(const std::string& a, const std::string& b) {
+  const auto resolved = [](const std::string& name, std::error_code& error) {
+    const fs::path absolute = fs::absolute(name, error);
+    return error ? fs::path() : fs::weakly_canonical(absolute, error);
+  };
   std::error_code error;
-  const fs::path first = fs::weakly_canonical(a, error);
+  const fs::path first = resolved(a, error);
   if (error) return false;
-  const fs::path second = fs::weakly_canonical(b, error);
+  const fs::path second = resolved(b, error);
   return !error && first == second;
 }
 
