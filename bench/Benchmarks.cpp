@@ -112,16 +112,24 @@ std::filesystem::path freshFolder() {
   return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 
+// What a whole run writes besides the listing.
+enum class ExtraOutputs { None, JsonAndCsv, ResultsPage };
+
 // A whole run in-process: console dialogue, setup, data and listing files;
-// with resultFiles also the JSON document and the CSV files (--json, --csv).
-void wholeRun(benchmark::State& state, const bench::ProblemSize& size, bool resultFiles = false) {
+// with JsonAndCsv also the JSON document and the CSV files (--json, --csv),
+// with ResultsPage the results page (--report).
+void wholeRun(benchmark::State& state, const bench::ProblemSize& size,
+              ExtraOutputs extra = ExtraOutputs::None) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path io = bench::writeProblem(size, folder);
   CardRunSettings settings;
-  if (resultFiles) {
-    settings.ioInstructionsFile = io.string();
+  if (extra != ExtraOutputs::None) settings.ioInstructionsFile = io.string();
+  if (extra == ExtraOutputs::JsonAndCsv) {
     settings.common.jsonFile = (folder / "results.json").string();
     settings.common.csvFolder = (folder / "tables").string();
+  }
+  if (extra == ExtraOutputs::ResultsPage) {
+    settings.common.reportFile = (folder / "results.html").string();
   }
   for (auto _ : state) {
     std::istringstream console(io.string() + "\n");
@@ -145,8 +153,20 @@ BENCHMARK(BM_RunLargest)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetiti
 
 // The same run with --json and --csv: the difference to BM_RunLargest is the
 // cost of the result files (at most a tenth of the run).
-void BM_RunLargestWithResultFiles(benchmark::State& state) { wholeRun(state, kLargest, true); }
+void BM_RunLargestWithResultFiles(benchmark::State& state) {
+  wholeRun(state, kLargest, ExtraOutputs::JsonAndCsv);
+}
 BENCHMARK(BM_RunLargestWithResultFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// The same run with --report: the difference to BM_RunLargest is the cost of the
+// results page (at most a tenth of the run).
+void BM_RunLargestWithResultsPage(benchmark::State& state) {
+  wholeRun(state, kLargest, ExtraOutputs::ResultsPage);
+}
+BENCHMARK(BM_RunLargestWithResultsPage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
