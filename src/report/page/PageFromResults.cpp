@@ -1,5 +1,6 @@
 #include "report/page/PageFromResults.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -219,6 +220,22 @@ RatingCell ratingCellOf(RatingCellState state) {
   return RatingCell::observed;
 }
 
+bool isSquare(const std::vector<std::vector<RatingCellState>>& cells) {
+  return std::all_of(cells.begin(), cells.end(), [&](const std::vector<RatingCellState>& row) {
+    return row.size() == cells.size();
+  });
+}
+
+// A grid is drawn for a group where some rating was imputed or removed; one where every
+// rating was observed would show nothing the group table does not say.
+bool anyRatingMissing(const std::vector<std::vector<RatingCellState>>& cells) {
+  return std::any_of(cells.begin(), cells.end(), [](const std::vector<RatingCellState>& row) {
+    return std::any_of(row.begin(), row.end(), [](RatingCellState state) {
+      return state == RatingCellState::Imputed || state == RatingCellState::Removed;
+    });
+  });
+}
+
 MissingRatingsGrid gridOf(int groupNumber, const MissingRatingsRecord& missing) {
   MissingRatingsGrid grid{groupNumber, {}};
   for (const std::vector<RatingCellState>& raterRow : missing.cells) {
@@ -238,7 +255,13 @@ ProblemPage problemPageOf(const ProblemResults& problem) {
       summary.missing =
           MissingRatingsSummary{group.missingRatings->imputedCells,
                                 static_cast<int>(group.missingRatings->removedPersons.size())};
-      page.missingRatings.push_back(gridOf(group.number, *group.missingRatings));
+      const MissingRatingsRecord& missing = *group.missingRatings;
+      if (!isSquare(missing.cells)) {
+        page.notes.push_back("The ratings of group " + std::to_string(group.number) +
+                             " are not drawn: their record is not one cell per rater and target.");
+      } else if (anyRatingMissing(missing.cells)) {
+        page.missingRatings.push_back(gridOf(group.number, missing));
+      }
     }
     page.groups.push_back(summary);
   }

@@ -211,6 +211,22 @@ TEST(PageFromResults, AGroupWithMissingRatingsHasItsCountsAndItsGrid) {
   EXPECT_EQ(countOf(html, ": observed</title>"), 5u);
   EXPECT_NE(html.find("<title>rater 1, target 2: imputed</title>"), std::string::npos);
   EXPECT_NE(html.find("<th scope=\"col\">Imputed ratings</th>"), std::string::npos);
+
+  // A record where every rating was observed has its counts but no grid; one that is not
+  // a square is not drawn, and the page says so.
+  RunResults observed = handMadeRecord();
+  MissingRatingsRecord& record = *observed.problems[0].groups[1].missingRatings;
+  record = {0, {}, std::vector(4, std::vector(4, RatingCellState::Observed))};
+  observed.problems[0].groups[0].missingRatings = MissingRatingsRecord{
+      0, {}, {{RatingCellState::Diagonal, RatingCellState::Imputed}, {RatingCellState::Imputed}}};
+  const ProblemPage withoutGrids = pageFromResults(observed, "").problems[0];
+  EXPECT_TRUE(withoutGrids.missingRatings.empty());
+  ASSERT_TRUE(withoutGrids.groups[1].missing.has_value());
+  EXPECT_EQ(withoutGrids.groups[1].missing->imputedCells, 0);
+  ASSERT_EQ(withoutGrids.notes.size(), 1u);
+  EXPECT_EQ(withoutGrids.notes[0],
+            "The ratings of group 1 are not drawn: their record is not one cell per rater and "
+            "target.");
 }
 
 TEST(PageFromResults, AProblemWithoutTablesSaysWhereTheResultsWent) {
