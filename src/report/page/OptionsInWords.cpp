@@ -50,8 +50,7 @@ std::string constructsInWords(const ProblemResults& problem) {
         indicators.push_back(problem.dyadicNames[variable]);
       }
     }
-    constructs.push_back(problem.constructNames[construct] + " (" + joined(indicators, ", ") +
-                         ")");
+    constructs.push_back(problem.constructNames[construct] + " (" + joined(indicators, ", ") + ")");
   }
   return joined(constructs, "; ");
 }
@@ -121,7 +120,8 @@ std::vector<OptionInWords> optionsInWords(const ProblemResults& problem) {
   words.push_back({"Output", reportInWords(options.report)});
   words.push_back({"Input", inputPatternInWords(options.inputPattern)});
   if (options.dropsPersons()) words.push_back({"Dropped persons", dropsInWords(options)});
-  if (options.reverseCard) words.push_back({"Reversed variables", "yes, as the reverse variable card says"});
+  if (options.reverseCard)
+    words.push_back({"Reversed variables", "yes, as the reverse variable card says"});
   return words;
 }
 
