@@ -291,6 +291,9 @@ TEST(ResultOutputs, TableRunWritesTheResultsPage) {
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string page = readWholeFile(folder / "page.html");
   EXPECT_NE(page.find(">LIKING IN THREE GROUPS OF FIVE</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<dd><code>data.csv (setup cards)</code>, <code>data.csv (data "
+                      "records)</code></dd>"),
+            std::string::npos);
   // The listing's pooled actor and partner variances (tests/data/examples/single-variable).
   EXPECT_NE(page.find("<span class=\"value\">-0.722</span>"), std::string::npos);
   EXPECT_NE(page.find("<span class=\"value\">1.933</span>"), std::string::npos);

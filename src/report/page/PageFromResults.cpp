@@ -298,7 +298,10 @@ ResultsPage pageFromResults(const RunResults& results, const std::string& runDat
   page.title = "Social relations analysis";
   page.programVersion = results.programVersion;
   page.runDate = runDate;
-  page.inputFiles = results.inputFiles;
+  // A table run has no I/O instructions file: its name is empty and not shown.
+  for (const std::string& name : results.inputFiles) {
+    if (!name.empty()) page.inputFiles.push_back(name);
+  }
   for (const ProblemResults& problem : results.problems) {
     page.problems.push_back(problemPageOf(problem));
   }
