@@ -112,18 +112,26 @@ std::filesystem::path freshFolder() {
   return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 
+// What a whole run writes besides the listing.
+enum class ExtraOutputs { None, JsonAndCsv, ResultsPage };
+
 // A whole run in-process: the I/O instructions file named as on the command
-// line, setup, data and listing files; with resultFiles also the JSON document
-// and the CSV files (--json, --csv). The argument is the number of threads.
-void wholeRun(benchmark::State& state, const bench::ProblemSize& size, bool resultFiles = false) {
+// line, setup, data and listing files; with JsonAndCsv also the JSON document
+// and the CSV files (--json, --csv), with ResultsPage the results page
+// (--report). The argument is the number of threads.
+void wholeRun(benchmark::State& state, const bench::ProblemSize& size,
+              ExtraOutputs extra = ExtraOutputs::None) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path io = bench::writeProblem(size, folder);
   CardRunSettings settings{io.string(), {}};
   settings.common.threadCount = static_cast<int>(state.range(0));
   settings.common.quiet = true;
-  if (resultFiles) {
+  if (extra == ExtraOutputs::JsonAndCsv) {
     settings.common.jsonFile = (folder / "results.json").string();
     settings.common.csvFolder = (folder / "tables").string();
+  }
+  if (extra == ExtraOutputs::ResultsPage) {
+    settings.common.reportFile = (folder / "results.html").string();
   }
   for (auto _ : state) {
     std::istringstream console;
@@ -159,8 +167,24 @@ BENCHMARK(BM_RunLargest)
 
 // The same run with --json and --csv: the difference to BM_RunLargest is the
 // cost of the result files (at most a tenth of the run).
-void BM_RunLargestWithResultFiles(benchmark::State& state) { wholeRun(state, kLargest, true); }
+void BM_RunLargestWithResultFiles(benchmark::State& state) {
+  wholeRun(state, kLargest, ExtraOutputs::JsonAndCsv);
+}
 BENCHMARK(BM_RunLargestWithResultFiles)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+// The same run with --report: the difference to BM_RunLargest is the cost of the
+// results page (at most a tenth of the run).
+void BM_RunLargestWithResultsPage(benchmark::State& state) {
+  wholeRun(state, kLargest, ExtraOutputs::ResultsPage);
+}
+BENCHMARK(BM_RunLargestWithResultsPage)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(2)

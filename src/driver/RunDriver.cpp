@@ -139,12 +139,13 @@ int runToCompletion(RunFiles& run, const CommonOptions& common,
                     const std::function<void()>& openFiles) {
   std::ostream& errors = run.errors;
   RunEnding ending;
+  const std::string runDate = common.runDate ? *common.runDate : todaysDate();
   try {
     openFiles();
     RunResults results = startRunResults(run);
     runProblems(run, results, common.threadCount);
     // Whole outputs of the run (JSON, CSV, the results page), before the listing is put in place.
-    writeResultOutputs(run, results, common);
+    writeResultOutputs(run, results, common, runDate);
   } catch (const InstructionsTooShort&) {
     run.console.print(kTooShort);
     run.console.print(fatalLines());

@@ -1,9 +1,9 @@
-// --json FILE and --csv DIR on card runs: the listing and the other result
-// files stay byte for byte what they are without them; the JSON document of
-// each example follows its schema; every CSV file is RFC 4180 text that a
-// strict parser (libcsv) reads into a rectangle under one header; the files
-// are refused where they would overwrite an input or another output, and no
-// result file is written by a run that stopped.
+// --json FILE, --csv DIR and --report FILE.html on card and table runs: the
+// listing and the other result files stay byte for byte what they are without
+// them; the JSON document of each example follows its schema; every CSV file
+// is RFC 4180 text that a strict parser (libcsv) reads into a rectangle under
+// one header; the files are refused where they would overwrite an input or
+// another output, and no result file is written by a run that stopped.
 #include <csv.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -106,8 +106,9 @@ TEST_P(ResultOutputsOfExamples, ListingUnchangedAndEveryFileWritten) {
   const std::string example = GetParam();
   const fs::path expected = fs::path(KOLVAN_TEST_DATA) / "examples" / example;
   const fs::path folder = exampleFolder(example);
-  const ConsoleRun run =
-      runWithArguments({"-q", "--json", "results.json", "--csv", "tables", "io.txt"}, folder);
+  const ConsoleRun run = runWithArguments(
+      {"-q", "--json", "results.json", "--csv", "tables", "--report", "page.html", "io.txt"},
+      folder);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   // The same bytes as the run without the options, which ExamplesTest compares.
@@ -122,6 +123,11 @@ TEST_P(ResultOutputsOfExamples, ListingUnchangedAndEveryFileWritten) {
     ASSERT_TRUE(fs::exists(folder / "tables" / name)) << name;
     expectTidy(name, parseCsv(readWholeFile(folder / "tables" / name)));
   }
+  // The page is whole: ResultsPageOfExamplesTest looks at what it shows.
+  const std::string page = readWholeFile(folder / "page.html");
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+  EXPECT_GE(page.size(), 16u);
+  EXPECT_EQ(page.substr(page.size() - 16), "</body>\n</html>\n");
   fs::remove_all(folder);
 }
 
@@ -228,6 +234,16 @@ TEST(ResultOutputs, RefusedTargets) {
       {"JSON over a CSV file of the run",
        {"--csv", "out", "--json", "out/means.csv"},
        "JSON file 'out/means.csv': it is the same file as the CSV file 'out/means.csv'"},
+      {"results page over the JSON file",
+       {"--json", "out.json", "--report", "./out.json"},
+       "cannot use results page './out.json': it is the same file as the JSON file 'out.json'"},
+      {"results page over a CSV file of the run",
+       {"--report", "out/groups.csv", "--csv", "out"},
+       "cannot use results page 'out/groups.csv': it is the same file as the CSV file "
+       "'out/groups.csv'"},
+      {"results page over the setup file",
+       {"--report", "setup.txt"},
+       "cannot use results page 'setup.txt': it is the same file as the setup file 'setup.txt'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,6 +259,9 @@ TEST(ResultOutputs, RefusedTargets) {
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     EXPECT_EQ(readWholeFile(folder / "setup.txt"), setup);
     EXPECT_EQ(readWholeFile(folder / "data.txt"), data);
+    // Refused before any result file is written.
+    EXPECT_FALSE(fs::exists(folder / "out.json"));
+    EXPECT_FALSE(fs::exists(folder / "out"));
     fs::remove_all(folder);
   }
 }
@@ -252,11 +271,32 @@ TEST(ResultOutputs, RunThatStopsWritesNoResultFile) {
   // The data end inside the second group.
   const std::string data = readWholeFile(folder / "data.txt");
   writeWholeFile(folder / "data.txt", data.substr(0, data.size() / 2));
-  const ConsoleRun run =
-      runWithArguments({"-q", "--json", "results.json", "--csv", "out", "io.txt"}, folder);
+  const ConsoleRun run = runWithArguments(
+      {"-q", "--json", "results.json", "--csv", "out", "--report", "page.html", "io.txt"}, folder);
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(fs::exists(folder / "results.json"));
   EXPECT_FALSE(fs::exists(folder / "out"));
+  EXPECT_FALSE(fs::exists(folder / "page.html"));
+  fs::remove_all(folder);
+}
+
+// A table run writes the page of the same results as the card run of its example.
+TEST(ResultOutputs, TableRunWritesTheResultsPage) {
+  const fs::path folder = freshFolder();
+  fs::copy_file(fs::path(KOLVAN_EXAMPLES) / "single-variable" / "data.csv", folder / "data.csv");
+  const ConsoleRun run =
+      runWithArguments({"table", "data.csv", "-q", "--group-reports", "--title",
+                        "LIKING IN THREE GROUPS OF FIVE", "--report", "page.html"},
+                       folder);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string page = readWholeFile(folder / "page.html");
+  EXPECT_NE(page.find(">LIKING IN THREE GROUPS OF FIVE</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<dd><code>data.csv (setup cards)</code>, <code>data.csv (data "
+                      "records)</code></dd>"),
+            std::string::npos);
+  // The listing's pooled actor and partner variances (tests/data/examples/single-variable).
+  EXPECT_NE(page.find("<span class=\"value\">-0.722</span>"), std::string::npos);
+  EXPECT_NE(page.find("<span class=\"value\">1.933</span>"), std::string::npos);
   fs::remove_all(folder);
 }
 

@@ -124,6 +124,7 @@ struct OptionInWords {
 struct ProblemPage {
   std::string title;
   std::vector<OptionInWords> options;
+  std::vector<std::string> notes;  // sentences shown under the setup
   std::vector<GroupSummary> groups;
   std::vector<VariableQuantities> variables;
   std::optional<double> reliabilityGroupSize;  // the (mean) group size of the reliabilities

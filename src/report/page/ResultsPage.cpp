@@ -66,6 +66,9 @@ std::string writeSetup(const ProblemPage& problem) {
   }
   if (!problem.groups.empty()) html += writeGroupTable(problem);
   html += "</div>\n";
+  for (const std::string& note : problem.notes) {
+    html += "<p class=\"note\">" + escapeHtml(note) + "</p>\n";
+  }
   return html;
 }
 

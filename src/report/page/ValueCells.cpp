@@ -24,8 +24,13 @@ std::string markExplanation(const std::string& mark) {
 }  // namespace
 
 void FootnoteUse::noteMark(const std::string& mark) {
-  if (mark.empty()) return;
-  if (std::find(marks.begin(), marks.end(), mark) == marks.end()) marks.push_back(mark);
+  // A value may carry two marks ("*?"); each is explained on its own.
+  for (const char sign : mark) {
+    const std::string single(1, sign);
+    if (sign != ' ' && std::find(marks.begin(), marks.end(), single) == marks.end()) {
+      marks.push_back(single);
+    }
+  }
 }
 
 std::string shownNumber(const ShownValue& value) {

@@ -17,7 +17,7 @@ inline constexpr const char* kClampedNote = "\xE2\x80\xA1";    // double dagger
 struct FootnoteUse {
   bool undefined = false;
   bool clamped = false;
-  std::vector<std::string> marks;  // in the order first met
+  std::vector<std::string> marks;  // each sign on its own, in the order first met
 
   void noteMark(const std::string& mark);
   bool empty() const { return !undefined && !clamped && marks.empty(); }
