@@ -216,9 +216,12 @@ TEST(PageFromResults, AGroupWithMissingRatingsHasItsCountsAndItsGrid) {
   // a square is not drawn, and the page says so.
   RunResults observed = handMadeRecord();
   MissingRatingsRecord& record = *observed.problems[0].groups[1].missingRatings;
-  record = {0, {}, std::vector(4, std::vector(4, RatingCellState::Observed))};
+  record = {0, false, {}, std::vector(4, std::vector(4, RatingCellState::Observed))};
   observed.problems[0].groups[0].missingRatings = MissingRatingsRecord{
-      0, {}, {{RatingCellState::Diagonal, RatingCellState::Imputed}, {RatingCellState::Imputed}}};
+      0,
+      false,
+      {},
+      {{RatingCellState::Diagonal, RatingCellState::Imputed}, {RatingCellState::Imputed}}};
   const ProblemPage withoutGrids = pageFromResults(observed, "").problems[0];
   EXPECT_TRUE(withoutGrids.missingRatings.empty());
   ASSERT_TRUE(withoutGrids.groups[1].missing.has_value());
