@@ -118,16 +118,31 @@ class DeckWriter {
         buffer);
   }
 
+  // Whether the cell is written in the width found so far without making its
+  // text: a text of its own is written as it stands or as "0", never longer.
+  bool fitsWidth(const StudyGroup& group, std::size_t actor, std::size_t partner,
+                 std::size_t variable) const {
+    const long row = group.ratingRow(actor, partner);
+    if (row == kNoRow || (actor == partner && !request_.selfRatings)) return true;
+    const CellView cell =
+        ratings_.cell(static_cast<std::size_t>(row), layout_.variableColumns[variable]);
+    if (!cell.isNumber()) return true;
+    return !cell.text.empty() && cell.text.size() <= kLongestWrittenText &&
+           cell.text.size() <= widths_.dyadic[variable];
+  }
+
   void measureWidths() {
     widths_.dyadic.assign(variableCount(), 1);
     widths_.personality.assign(personalityCount(), 1);
     TextBuffer buffer;
+    // Partner before variable: the values of one rating row are read together.
     for (const StudyGroup& group : groups_)
       for (std::size_t actor = 0; actor < group.size(); ++actor) {
-        for (std::size_t v = 0; v < variableCount(); ++v)
-          for (std::size_t partner = 0; partner < group.size(); ++partner)
-            widths_.dyadic[v] =
-                std::max(widths_.dyadic[v], dyadicText(group, actor, partner, v, buffer).size());
+        for (std::size_t partner = 0; partner < group.size(); ++partner)
+          for (std::size_t v = 0; v < variableCount(); ++v)
+            if (!fitsWidth(group, actor, partner, v))
+              widths_.dyadic[v] =
+                  std::max(widths_.dyadic[v], dyadicText(group, actor, partner, v, buffer).size());
         for (std::size_t p = 0; p < personalityCount(); ++p)
           widths_.personality[p] =
               std::max(widths_.personality[p], personalityText(group, actor, p, buffer).size());
@@ -291,10 +306,8 @@ class DeckWriter {
     for (const StudyGroup& group : groups_)
       for (std::size_t actor = 0; actor < group.size(); ++actor) {
         for (std::size_t v = 0; v < variableCount(); ++v) {
-          line.clear();
           for (std::size_t partner = 0; partner < group.size(); ++partner)
-            rightJustify(line, dyadicText(group, actor, partner, v, buffer), widths_.dyadic[v]);
-          text += line;
+            rightJustify(text, dyadicText(group, actor, partner, v, buffer), widths_.dyadic[v]);
           text += '\n';
         }
         if (personalityCount() == 0) continue;

@@ -149,27 +149,6 @@ std::vector<std::size_t> DataTable::findColumns(std::string_view name) const {
   return found;
 }
 
-CellView DataTable::cell(std::size_t row, std::size_t column) const {
-  const StoredCell& stored = cells_[row * columnNames_.size() + column];
-  CellView view;
-  view.kind = stored.kind;
-  if (stored.kind == CellKind::missing) return view;
-  if (stored.inlineLength <= kInlineText) {
-    view.text = std::string_view(stored.bytes.data(), stored.inlineLength);
-    return view;
-  }
-  std::uint32_t offset = 0;
-  std::memcpy(&offset, stored.bytes.data(), sizeof offset);
-  if (stored.inlineLength == kBinaryNumber) {
-    view.binaryNumber = binaryNumbers_[offset];
-    return view;
-  }
-  std::uint16_t length = 0;
-  std::memcpy(&length, stored.bytes.data() + sizeof offset, sizeof length);
-  view.text = std::string_view(text_).substr(offset, length);
-  return view;
-}
-
 double CellView::number() const {
   if (kind != CellKind::number) return 0.0;
   return text.empty() ? binaryNumber : plainNumberValue(text);

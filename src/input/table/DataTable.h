@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,7 @@ class DataTable {
   bool columnHoldsText(std::size_t column) const { return textCells_[column] > 0; }
   bool columnHoldsNumbers(std::size_t column) const { return numberCells_[column] > 0; }
 
+  // Read for every cell several times over (checks, widths, cards): kept inline.
   CellView cell(std::size_t row, std::size_t column) const;
   RowOrigin origin(std::size_t row) const { return origins_[row]; }
 
@@ -101,5 +103,26 @@ class DataTable {
 
 // The blanks (spaces and tabs) around a text removed.
 std::string_view trimBlanks(std::string_view text);
+
+inline CellView DataTable::cell(std::size_t row, std::size_t column) const {
+  const StoredCell& stored = cells_[row * columnNames_.size() + column];
+  CellView view;
+  view.kind = stored.kind;
+  if (stored.kind == CellKind::missing) return view;
+  if (stored.inlineLength <= kInlineText) {
+    view.text = std::string_view(stored.bytes.data(), stored.inlineLength);
+    return view;
+  }
+  std::uint32_t offset = 0;
+  std::memcpy(&offset, stored.bytes.data(), sizeof offset);
+  if (stored.inlineLength == kBinaryNumber) {
+    view.binaryNumber = binaryNumbers_[offset];
+    return view;
+  }
+  std::uint16_t length = 0;
+  std::memcpy(&length, stored.bytes.data() + sizeof offset, sizeof length);
+  view.text = std::string_view(text_).substr(offset, length);
+  return view;
+}
 
 }  // namespace kolvan::table

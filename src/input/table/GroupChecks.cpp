@@ -127,15 +127,16 @@ class GroupChecker {
     }
     const bool fits = cell.text.empty() ? singlePrecisionValue(cell.number()).has_value()
                                         : readsAsSinglePrecision(cell.text);
-    const std::string shown =
-        cell.text.empty() ? shortestText(cell.number()) : std::string(cell.text);
+    const auto shown = [&cell] {
+      return cell.text.empty() ? shortestText(cell.number()) : std::string(cell.text);
+    };
     if (!fits) {
-      rowProblem(table, row, column, "value " + shown + " is too large (single precision)");
+      rowProblem(table, row, column, "value " + shown() + " is too large (single precision)");
       return;
     }
     if (dyadic && layout_.range && !layout_.range->holds(cell.number()))
       rowProblem(table, row, column,
-                 "value " + shown + " is outside the range " + layout_.range->text);
+                 "value " + shown() + " is outside the range " + layout_.range->text);
   }
 
   void rowProblem(const DataTable& table, std::size_t row, std::size_t column,
