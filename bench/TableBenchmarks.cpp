@@ -3,14 +3,12 @@
 // as cards through their format.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "input/RecordReader.h"
@@ -65,8 +63,6 @@ class LargestTable {
     request.groupColumn = "group";
     request.actorColumn = "actor";
     request.partnerColumn = "partner";
-    // As a run does by default: the checks and the cards on every core.
-    request.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return request;
   }
 

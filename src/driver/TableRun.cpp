@@ -137,7 +137,6 @@ table::TableRequest tableRequestOf(const TableOptions& options, const CommonOpti
   request.imputeMissing = options.imputesMissingRatings();
   request.minimumRatings = options.minimumRatings;
   if (options.title) request.title = *options.title;
-  request.threads = common.threadCount;
   return request;
 }
 

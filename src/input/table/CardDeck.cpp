@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "input/table/GroupChunks.h"
 #include "input/table/Labels.h"
 #include "input/table/NumberText.h"
 
@@ -122,51 +121,32 @@ class DeckWriter {
   // Whether the cell is written in the width found so far without making its
   // text: a text of its own is written as it stands or as "0", never longer.
   bool fitsWidth(const StudyGroup& group, std::size_t actor, std::size_t partner,
-                 std::size_t variable, std::size_t width) const {
+                 std::size_t variable) const {
     const long row = group.ratingRow(actor, partner);
     if (row == kNoRow || (actor == partner && !request_.selfRatings)) return true;
     const CellView cell =
         ratings_.cell(static_cast<std::size_t>(row), layout_.variableColumns[variable]);
     if (!cell.isNumber()) return true;
     return !cell.text.empty() && cell.text.size() <= kLongestWrittenText &&
-           cell.text.size() <= width;
-  }
-
-  // The longest written text of each variable in the chunk's groups.
-  Widths longestTexts(const GroupChunk& chunk) const {
-    Widths longest{std::vector<std::size_t>(variableCount(), 1),
-                   std::vector<std::size_t>(personalityCount(), 1)};
-    TextBuffer buffer;
-    for (std::size_t g = chunk.begin; g < chunk.end; ++g) {
-      const StudyGroup& group = groups_[g];
-      for (std::size_t actor = 0; actor < group.size(); ++actor) {
-        // Partner before variable: the values of one rating row are read together.
-        for (std::size_t partner = 0; partner < group.size(); ++partner)
-          for (std::size_t v = 0; v < variableCount(); ++v)
-            if (!fitsWidth(group, actor, partner, v, longest.dyadic[v]))
-              longest.dyadic[v] =
-                  std::max(longest.dyadic[v], dyadicText(group, actor, partner, v, buffer).size());
-        for (std::size_t p = 0; p < personalityCount(); ++p)
-          longest.personality[p] =
-              std::max(longest.personality[p], personalityText(group, actor, p, buffer).size());
-      }
-    }
-    return longest;
+           cell.text.size() <= widths_.dyadic[variable];
   }
 
   void measureWidths() {
-    const std::vector<GroupChunk> chunks = groupChunks(groups_.size(), request_.threads);
-    std::vector<Widths> found(chunks.size());
-    forEachChunk(chunks,
-                 [&](const GroupChunk& chunk) { found[chunk.index] = longestTexts(chunk); });
     widths_.dyadic.assign(variableCount(), 1);
     widths_.personality.assign(personalityCount(), 1);
-    for (const Widths& longest : found) {
-      for (std::size_t v = 0; v < variableCount(); ++v)
-        widths_.dyadic[v] = std::max(widths_.dyadic[v], longest.dyadic[v]);
-      for (std::size_t p = 0; p < personalityCount(); ++p)
-        widths_.personality[p] = std::max(widths_.personality[p], longest.personality[p]);
-    }
+    TextBuffer buffer;
+    // Partner before variable: the values of one rating row are read together.
+    for (const StudyGroup& group : groups_)
+      for (std::size_t actor = 0; actor < group.size(); ++actor) {
+        for (std::size_t partner = 0; partner < group.size(); ++partner)
+          for (std::size_t v = 0; v < variableCount(); ++v)
+            if (!fitsWidth(group, actor, partner, v))
+              widths_.dyadic[v] =
+                  std::max(widths_.dyadic[v], dyadicText(group, actor, partner, v, buffer).size());
+        for (std::size_t p = 0; p < personalityCount(); ++p)
+          widths_.personality[p] =
+              std::max(widths_.personality[p], personalityText(group, actor, p, buffer).size());
+      }
     for (std::size_t& width : widths_.dyadic) ++width;  // a blank before every field
     for (std::size_t& width : widths_.personality) ++width;
   }
@@ -311,12 +291,10 @@ class DeckWriter {
     return text;
   }
 
-  // The data records of the chunk's groups.
-  std::string dataText(const GroupChunk& chunk) const {
+  std::string dataText() const {
     std::string text;
     std::size_t estimate = 0;
-    for (std::size_t g = chunk.begin; g < chunk.end; ++g) {
-      const StudyGroup& group = groups_[g];
+    for (const StudyGroup& group : groups_) {
       std::size_t record = personalityCount() > 0 ? 1 : 0;
       for (const std::size_t width : widths_.dyadic) record += group.size() * width + 1;
       for (const std::size_t width : widths_.personality) record += width;
@@ -325,8 +303,7 @@ class DeckWriter {
     text.reserve(estimate);
     std::string line;
     TextBuffer buffer;
-    for (std::size_t g = chunk.begin; g < chunk.end; ++g) {
-      const StudyGroup& group = groups_[g];
+    for (const StudyGroup& group : groups_)
       for (std::size_t actor = 0; actor < group.size(); ++actor) {
         for (std::size_t v = 0; v < variableCount(); ++v) {
           for (std::size_t partner = 0; partner < group.size(); ++partner)
@@ -340,21 +317,6 @@ class DeckWriter {
         text += line;
         text += '\n';
       }
-    }
-    return text;
-  }
-
-  // The data records of every group, the chunks joined in group order.
-  std::string dataText() const {
-    const std::vector<GroupChunk> chunks = groupChunks(groups_.size(), request_.threads);
-    std::vector<std::string> parts(chunks.size());
-    forEachChunk(chunks, [&](const GroupChunk& chunk) { parts[chunk.index] = dataText(chunk); });
-    if (parts.size() == 1) return std::move(parts.front());
-    std::size_t length = 0;
-    for (const std::string& part : parts) length += part.size();
-    std::string text;
-    text.reserve(length);
-    for (const std::string& part : parts) text += part;
     return text;
   }
 

@@ -1,6 +1,5 @@
 #include "input/table/GroupChecks.h"
 
-#include "input/table/GroupChunks.h"
 #include "input/table/NumberText.h"
 
 namespace kolvan::table {
@@ -164,20 +163,14 @@ void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings
   if (groups.size() > kMostGroups)
     problems.add({ratings.sourceName(), 0, 0, "",
                   std::to_string(groups.size()) + " groups; at most 200 are analysed in one run"});
-  // Each chunk of groups lists its problems apart; joined in group order.
-  const std::vector<GroupChunk> chunks = groupChunks(groups.size(), request.threads);
-  std::vector<ProblemList> found(chunks.size());
-  forEachChunk(chunks, [&](const GroupChunk& chunk) {
-    GroupChecker checker(ratings, persons, layout, request, found[chunk.index]);
-    for (std::size_t g = chunk.begin; g < chunk.end; ++g) {
-      checker.checkSize(groups[g]);
-      checker.checkRatings(groups[g]);
-      checker.checkPersonality(groups[g]);
-    }
-  });
-  for (const ProblemList& list : found) problems.append(list);
+  GroupChecker checker(ratings, persons, layout, request, problems);
   std::size_t dropped = 0;
-  for (const StudyGroup& group : groups) dropped += group.droppedCount();
+  for (const StudyGroup& group : groups) {
+    checker.checkSize(group);
+    checker.checkRatings(group);
+    checker.checkPersonality(group);
+    dropped += group.droppedCount();
+  }
   if (dropped > kMostDroppedInAll)
     problems.add({ratings.sourceName(), 0, 0, "",
                   std::to_string(dropped) +

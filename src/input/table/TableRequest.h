@@ -80,9 +80,6 @@ struct TableRequest {
   int minimumRatings = 1;
   // The title card; empty: the table file's name.
   std::string title;
-  // Threads for the checks and the cards (the groups split among them); the
-  // cards are the same for any number.
-  int threads = 1;
 
   bool hasPersons() const { return !personsFile.empty(); }
   bool hasConstructs() const { return !constructs.empty(); }

@@ -269,43 +269,5 @@ TEST(TableChecks, ReportShowsFiftyProblemsThenTheCount) {
   }
 }
 
-// The checks and the cards split the groups among threads: the same cards, and
-// the same problems in group order, for any number of threads.
-TEST(TableChecks, ThreadsGiveTheSameCardsAndProblems) {
-  testing::Rows rows = testing::joined(
-      {completeGroup("g1", 4, 2), completeGroup("g2", 5, 2), completeGroup("g3", 6, 2),
-       completeGroup("g4", 4, 2), completeGroup("g5", 7, 2)});
-  rows[20][4] = "12.25";  // a wider field of y, in the second group
-  const std::vector<std::string> header = {"group", "actor", "partner", "x", "y"};
-  TableRequest request = testing::basicRequest();
-  request.variables = {"x", "y"};
-  const DataTable ratings = testing::ratingsTable(testing::csvText(header, rows));
-  const CardDeck one = buildCardDeck(request, ratings, nullptr);
-  EXPECT_NE(one.setupText.find("F6.0"), std::string::npos) << one.setupText;
-  for (const int threads : {2, 3, 7}) {
-    request.threads = threads;
-    const CardDeck split = buildCardDeck(request, ratings, nullptr);
-    EXPECT_EQ(split.setupText, one.setupText) << threads << " threads";
-    EXPECT_EQ(split.dataText, one.dataText) << threads << " threads";
-  }
-
-  rows[13][3] = "";      // data row 14: g2, missing x
-  rows[70][4] = "high";  // data row 71: g4, not a number
-  const DataTable faulty = testing::ratingsTable(testing::csvText(header, rows));
-  const auto reportWith = [&](int threads) {
-    request.threads = threads;
-    try {
-      buildCardDeck(request, faulty, nullptr);
-    } catch (const TableProblemsError& error) {
-      return error.report();
-    }
-    return std::string("no problem reported");
-  };
-  const std::string expected =
-      "t.csv:15: row 14, column 'x': missing value\n"
-      "t.csv:72: row 71, column 'y': not a number: 'high'\n";
-  for (const int threads : {1, 2, 7}) EXPECT_EQ(reportWith(threads), expected) << threads;
-}
-
 }  // namespace
 }  // namespace kolvan::table
