@@ -12,6 +12,7 @@
 
 #include "GroupFixture.h"
 #include "ProblemGenerator.h"
+#include "WholeRunTiming.h"
 #include "driver/RunDriver.h"
 #include "estimation/Components.h"
 #include "estimation/Jackknife.h"
@@ -156,42 +157,21 @@ constexpr bench::ProblemSize kLargest{
     .groups = 200, .persons = 45, .variables = 20, .pattern = 2, .jackknife = 1, .outputOption = 2};
 
 void BM_RunLargest(benchmark::State& state) { wholeRun(state, kLargest); }
-BENCHMARK(BM_RunLargest)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->UseRealTime();
+BENCHMARK(BM_RunLargest)->Apply(bench::timeLargeWholeRun);
 
 // The same run with --json and --csv: the difference to BM_RunLargest is the
 // cost of the result files (at most a tenth of the run).
 void BM_RunLargestWithResultFiles(benchmark::State& state) {
   wholeRun(state, kLargest, ExtraOutputs::JsonAndCsv);
 }
-BENCHMARK(BM_RunLargestWithResultFiles)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->UseRealTime();
+BENCHMARK(BM_RunLargestWithResultFiles)->Apply(bench::timeLargeWholeRun);
 
 // The same run with --report: the difference to BM_RunLargest is the cost of the
 // results page (at most a tenth of the run).
 void BM_RunLargestWithResultsPage(benchmark::State& state) {
   wholeRun(state, kLargest, ExtraOutputs::ResultsPage);
 }
-BENCHMARK(BM_RunLargestWithResultsPage)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->UseRealTime();
+BENCHMARK(BM_RunLargestWithResultsPage)->Apply(bench::timeLargeWholeRun);
 
 }  // namespace
 }  // namespace kolvan

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ProblemGenerator.h"
+#include "WholeRunTiming.h"
 #include "driver/TableRun.h"
 
 namespace kolvan {
@@ -49,24 +50,10 @@ void tableRun(benchmark::State& state, const bench::TableSize& size, bool impute
 }
 
 void BM_TableRunLargest(benchmark::State& state) { tableRun(state, kComplete, false); }
-BENCHMARK(BM_TableRunLargest)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->UseRealTime();
+BENCHMARK(BM_TableRunLargest)->Apply(bench::timeLargeWholeRun);
 
 void BM_TableRunLargestImputed(benchmark::State& state) { tableRun(state, kWithGaps, true); }
-BENCHMARK(BM_TableRunLargestImputed)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->UseRealTime();
+BENCHMARK(BM_TableRunLargestImputed)->Apply(bench::timeLargeWholeRun);
 
 }  // namespace
 }  // namespace kolvan

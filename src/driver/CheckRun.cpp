@@ -14,9 +14,9 @@
 
 #include "analysis/Pooling.h"
 #include "analysis/SelfMeasures.h"
+#include "driver/CheckObserver.h"
 #include "driver/CheckText.h"
 #include "driver/ProblemSetup.h"
-#include "driver/ReadingInspector.h"
 #include "driver/StudyDescription.h"
 #include "input/GroupHeader.h"
 #include "input/GroupReader.h"
@@ -53,7 +53,7 @@ class StudyCheck {
       : console_(console),
         settings_(settings),
         run_(silent_, console.errors),
-        inspector_(run_.setup, run_.data, settings.common.scoreRange),
+        observer_(run_.setup, run_.data, settings.common.scoreRange),
         details_(settings.common.quiet ? nowhere_ : console.out) {}
 
   int check() {
@@ -125,8 +125,8 @@ class StudyCheck {
     const std::string listingName = readFileName(run_);
     details_ << "  listing:    " << listingName << " (a run writes it; the check does not)\n";
     checkOutputName(listingName, kListingRole);
-    run_.setup.setObserver(&inspector_);
-    run_.data.setObserver(&inspector_);
+    run_.setup.setObserver(&observer_);
+    run_.data.setObserver(&observer_);
   }
 
   // Claims the output as a run would before opening it, and says why a run
@@ -164,7 +164,7 @@ class StudyCheck {
   void checkProblem(const std::string& title, long titleLine) {
     problem_ = std::make_unique<ProblemSetup>();
     ProblemSetup& setup = *problem_;
-    inspector_.beginProblem(setup.tables);
+    observer_.beginProblem(setup.tables);
     cardLine_ = titleLine + 1;  // the problem card is the line after the title
     details_ << "\nPROBLEM " << problemNumber_ << ", title on " << run_.setup.name() << " line "
              << titleLine << ": " << trimmed(title) << '\n';
@@ -181,13 +181,13 @@ class StudyCheck {
     describeSetup(setup);
     checkGroups(setup);
     stage_ = ReadingStage::AfterGroups;
-    printWarnings(inspector_.takeWarnings());
+    printWarnings(observer_.takeWarnings());
   }
 
   void describeCard(const ProblemSetup& setup) {
     if (!setup.card) return;
     details_ << "  problem card, " << run_.setup.name() << " line " << cardLine_ << ":\n";
-    printProblemCard(details_, *setup.card, inspector_.setupLine(cardLine_).value_or(""));
+    printProblemCard(details_, *setup.card, observer_.setupLine(cardLine_).value_or(""));
   }
 
   void describeSetup(const ProblemSetup& setup) {
@@ -205,7 +205,7 @@ class StudyCheck {
     int dropped = 0;
     shownFormats_.clear();
     for (int g = 1; g <= options.groupCount; ++g) {
-      inspector_.beginGroup();
+      observer_.beginGroup();
       stage_ = ReadingStage::Setup;
       const GroupHeader group = readGroupHeader(run_.setup, silent_, options, tables, header);
       if (group.sizeChanged) factors = groupSizeFactors(group.size, options);
@@ -220,7 +220,7 @@ class StudyCheck {
       RoundRobinData& data = *run_.groupData;
       readGroupScores(run_.data, options, tables, GroupRecords{g, header, group.size, factors},
                       data);
-      const LineSpan lines = inspector_.endGroup();
+      const LineSpan lines = observer_.endGroup();
       const std::string span =
           "data lines " + std::to_string(lines.first) + "-" + std::to_string(lines.last);
       if (formatsRead)
@@ -286,7 +286,7 @@ class StudyCheck {
     if (!self.enabled) {
       std::vector<std::string> lines = renderLines(kNoSelfData, {});
       for (auto& line : lines) line = trimmed(line);
-      inspector_.addWarning(
+      observer_.addWarning(
           {2, 0, 0,
            joined(lines, " / ") +
                ": column 14 asks for self ratings, but those of group 1 are all 0; a run "
@@ -338,8 +338,8 @@ class StudyCheck {
 
   // The warnings found up to a fault that stops the reading.
   void reportStop() {
-    inspector_.abandonOpenLines();
-    printWarnings(inspector_.takeWarnings());
+    observer_.abandonOpenLines();
+    printWarnings(observer_.takeWarnings());
   }
 
   std::string stopPlace() const {
@@ -377,7 +377,7 @@ class StudyCheck {
   const CardRunSettings& settings_;
   SilentPrinter silent_;  // the listing and the console of the run: nothing is written
   RunFiles run_;
-  ReadingInspector inspector_;
+  CheckObserver observer_;
   std::ostream nowhere_{nullptr};
   std::ostream& details_;  // what was understood; left out with --quiet
   std::unique_ptr<ProblemSetup> problem_;

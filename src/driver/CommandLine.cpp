@@ -191,7 +191,7 @@ CommonOptions decodeCommonOptions(const CommonOptionText& text) {
 struct TableOptionText {
   PositionalText tableFile;
   OptionText groupColumn, actorColumn, partnerColumn, variableColumns, personsFile,
-      personVariableColumns, personColumn, constructSpecification, reversedColumns, reverseLimit,
+      personVariableColumns, personColumn, constructDefinitions, reversedColumns, reverseLimit,
       effectsFile, constructResultsFile, listingFile, saveCardsFolder, missingRatings,
       minimumRatings, title, effectsListed, dyadsListed;
   bool selfRatings = false, jackknife = false, noReciprocity = false, multivariate = false,
@@ -208,7 +208,7 @@ void addTableOptions(CLI::App& table, TableOptionText& text) {
   addValueOption(table, "--persons", "FILE", text.personsFile);
   addValueOption(table, "--person-vars", "COL,...", text.personVariableColumns);
   addValueOption(table, "--person-column", "COL", text.personColumn);
-  addValueOption(table, "--constructs", "SPEC", text.constructSpecification);
+  addValueOption(table, "--constructs", "SPEC", text.constructDefinitions);
   addValueOption(table, "--reverse", "COL,...", text.reversedColumns);
   addValueOption(table, "--reverse-limit", "X", text.reverseLimit);
   table.add_flag("--jackknife", text.jackknife);
@@ -282,9 +282,9 @@ TableOptions decodeTableOptions(const TableOptionText& text) {
   if (table.personColumn && !table.personsFile) {
     throw ArgumentError("--person-column needs --persons FILE");
   }
-  if (text.constructSpecification.given()) {
-    table.constructSpecification = text.constructSpecification.value();
-    if (table.constructSpecification->empty()) throw ArgumentError("--constructs: SPEC is empty");
+  if (text.constructDefinitions.given()) {
+    table.constructDefinitions = text.constructDefinitions.value();
+    if (table.constructDefinitions->empty()) throw ArgumentError("--constructs: SPEC is empty");
   }
   table.reversedColumns = columnList(text.reversedColumns);
   const bool reverses = text.reversedColumns.given();
@@ -323,7 +323,7 @@ TableOptions decodeTableOptions(const TableOptionText& text) {
   }
   table.effectsFile = text.effectsFile.optionalName();
   table.constructResultsFile = text.constructResultsFile.optionalName();
-  if (table.constructResultsFile && !table.constructSpecification) {
+  if (table.constructResultsFile && !table.constructDefinitions) {
     throw ArgumentError("--construct-results needs --constructs SPEC");
   }
   table.listingFile =

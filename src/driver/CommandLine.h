@@ -89,7 +89,7 @@ struct TableOptions {
   std::optional<std::string> personColumn;
   // --constructs 'NAME=var,var;NAME=var,var' as written; the table reader decodes it against the
   // table's columns.
-  std::optional<std::string> constructSpecification;
+  std::optional<std::string> constructDefinitions;
   std::vector<std::string> reversedColumns;  // --reverse COL,...
   double reverseLimit = 0.0;   // --reverse-limit X (lower plus upper end of the scale); given
                                // exactly when reversedColumns is not empty

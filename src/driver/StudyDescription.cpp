@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "driver/CheckObserver.h"
 #include "driver/CheckText.h"
 #include "driver/ConstructTables.h"
 #include "driver/ProblemCardFields.h"
-#include "driver/ReadingInspector.h"
 #include "driver/ScoreRange.h"
 #include "input/FormatColumns.h"
 #include "input/GroupReader.h"

@@ -118,7 +118,7 @@ table::TableRequest tableRequestOf(const TableOptions& options, const CommonOpti
   if (options.personsFile) request.personsFile = *options.personsFile;
   request.personVariables = options.personVariableColumns;
   if (options.personColumn) request.personColumn = *options.personColumn;
-  if (options.constructSpecification) request.constructs = *options.constructSpecification;
+  if (options.constructDefinitions) request.constructs = *options.constructDefinitions;
   request.reversedVariables = options.reversedColumns;
   if (!options.reversedColumns.empty()) request.reverseLimit = numberText(options.reverseLimit);
   request.jackknife = options.jackknife;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/RatingFlags.h"
 #include "model/Results.h"
 
 namespace kolvan {
@@ -17,21 +18,16 @@ namespace kolvan {
 class GroupMissingRatings {
  public:
   GroupMissingRatings() = default;
-  GroupMissingRatings(int persons, int variables)
-      : persons_(persons),
-        variables_(variables),
-        missing_(static_cast<std::size_t>(persons) * static_cast<std::size_t>(persons) *
-                     static_cast<std::size_t>(variables),
-                 false) {}
+  GroupMissingRatings(int persons, int variables) : missing_(persons, variables) {}
 
-  int persons() const { return persons_; }
-  int variables() const { return variables_; }
+  int persons() const { return missing_.persons(); }
+  int variables() const { return missing_.variables(); }
   // Whether the rating of actor for partner on the variable is missing (from 1).
   bool isMissing(int variable, int actor, int partner) const {
-    return missing_[index(variable, actor, partner)];
+    return missing_.at(variable, actor, partner);
   }
   void setMissing(int variable, int actor, int partner) {
-    missing_[index(variable, actor, partner)] = true;
+    missing_.set(variable, actor, partner, true);
   }
   // Some cell of the kept persons is imputed; otherwise the removals alone
   // made the group complete.
@@ -44,15 +40,7 @@ class GroupMissingRatings {
   std::vector<std::string> removedPersonsShown;
 
  private:
-  std::size_t index(int variable, int actor, int partner) const {
-    const auto n = static_cast<std::size_t>(persons_);
-    return (static_cast<std::size_t>(variable - 1) * n + static_cast<std::size_t>(actor - 1)) * n +
-           static_cast<std::size_t>(partner - 1);
-  }
-
-  int persons_ = 0;
-  int variables_ = 0;
-  std::vector<bool> missing_;
+  RatingFlags missing_;
 };
 
 struct MissingRatingsPlan {

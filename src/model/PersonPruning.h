@@ -25,6 +25,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/RatingFlags.h"
+
 namespace kolvan {
 
 // A group left with fewer persons is not estimated.
@@ -48,32 +50,19 @@ struct PersonRemoval {
 // variables from 1. The diagonal never counts as observed.
 class ObservedRatings {
  public:
-  ObservedRatings(int persons, int variables)
-      : persons_(persons),
-        variables_(variables),
-        cells_(static_cast<std::size_t>(persons) * static_cast<std::size_t>(persons) *
-                   static_cast<std::size_t>(variables),
-               false) {}
+  ObservedRatings(int persons, int variables) : cells_(persons, variables) {}
 
-  int persons() const { return persons_; }
-  int variables() const { return variables_; }
+  int persons() const { return cells_.persons(); }
+  int variables() const { return cells_.variables(); }
   bool observed(int variable, int actor, int partner) const {
-    return actor != partner && cells_[index(variable, actor, partner)];
+    return actor != partner && cells_.at(variable, actor, partner);
   }
   void setObserved(int variable, int actor, int partner, bool observed) {
-    cells_[index(variable, actor, partner)] = observed;
+    cells_.set(variable, actor, partner, observed);
   }
 
  private:
-  std::size_t index(int variable, int actor, int partner) const {
-    const auto n = static_cast<std::size_t>(persons_);
-    return (static_cast<std::size_t>(variable - 1) * n + static_cast<std::size_t>(actor - 1)) * n +
-           static_cast<std::size_t>(partner - 1);
-  }
-
-  int persons_ = 0;
-  int variables_ = 0;
-  std::vector<bool> cells_;
+  RatingFlags cells_;
 };
 
 struct PersonSelection {

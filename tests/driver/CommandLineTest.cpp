@@ -50,7 +50,7 @@ std::string describe(const CommandLine& line) {
        << describe(table.variableColumns) << " self " << table.selfRatings << " persons "
        << describe(table.personsFile) << " person-vars " << describe(table.personVariableColumns)
        << " person-column " << describe(table.personColumn) << " constructs "
-       << describe(table.constructSpecification) << " reverse " << describe(table.reversedColumns)
+       << describe(table.constructDefinitions) << " reverse " << describe(table.reversedColumns)
        << " limit " << table.reverseLimit << " jackknife " << table.jackknife << " no-reciprocity "
        << table.noReciprocity << " multivariate " << table.multivariate << " group-reports "
        << table.groupReports << " technical " << table.technical << " print-effects "
@@ -211,7 +211,7 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
          t.selfRatings = true;
          t.personsFile = "persons.csv";
          t.personVariableColumns = {"extraversion", "age"};
-         t.constructSpecification = "WARMTH=like,trust";
+         t.constructDefinitions = "WARMTH=like,trust";
          t.reversedColumns = {"trust"};
          t.reverseLimit = 8.0;
          t.jackknife = true;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "../layout/ScratchFolder.h"
 #include "OutputProblems.h"
 #include "driver/RunDriver.h"
 #include "layout/OutputError.h"
@@ -23,14 +24,6 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kFatalLines{"", "      FATAL ERROR ENCOUNTERED",
                                            "      PROCESSING DISCONTINUED"};
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::vector<std::string> lastLines(const std::string& text, std::size_t count) {
   const std::vector<std::string> lines = splitLines(text);

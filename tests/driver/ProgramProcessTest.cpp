@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "../RunHarness.h"
+#include "../layout/ScratchFolder.h"
 #include "ProblemGenerator.h"
 
 namespace kolvan::testing {
@@ -55,14 +56,6 @@ bool holdsATemporaryFile(const fs::path& folder) {
     if (name.starts_with(".") && name.ends_with(".tmp")) return true;
   }
   return false;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The largest problem (200 groups of 45 persons, 20 variables, the jackknife),

@@ -9,6 +9,7 @@
 
 #include "../ListingSections.h"
 #include "../RunHarness.h"
+#include "../layout/ScratchFolder.h"
 #include "TableCommands.h"
 
 namespace kolvan::testing {
@@ -18,14 +19,6 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = KOLVAN_EXAMPLES;
 const fs::path kExpected = fs::path(KOLVAN_TEST_DATA) / "examples";
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct TableExample {
   const char* example;

@@ -13,6 +13,7 @@ namespace kolvan {
 namespace {
 
 using testing::Names;
+using testing::namesIn;
 
 struct Interruption {
   const char* name;

@@ -18,6 +18,7 @@ namespace kolvan {
 namespace {
 
 using testing::Names;
+using testing::namesIn;
 
 class OutputFileTest : public testing::ScratchFolder {};
 

@@ -12,6 +12,15 @@
 
 namespace kolvan::testing {
 
+// The names in a folder, sorted (hidden temporary files included).
+inline std::vector<std::string> namesIn(const std::filesystem::path& where) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(where))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class ScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,15 +43,6 @@ class ScratchFolder : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  // The names in a folder, sorted (hidden temporary files included).
-  static std::vector<std::string> namesIn(const std::filesystem::path& where) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(where))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   std::filesystem::path folder;
 };
 

@@ -1,4 +1,4 @@
-#include "driver/ReadingInspector.h"
+#include "driver/CheckObserver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,20 +31,20 @@ std::string_view oneValueDescriptor(std::string_view descriptor) {
   return letter == std::string_view::npos ? descriptor : descriptor.substr(letter);
 }
 
-void ReadingInspector::beginProblem(const SetupTables& tables) {
+void CheckObserver::beginProblem(const SetupTables& tables) {
   tables_ = &tables;
   group_ = 0;
   setupLines_.clear();
 }
 
-void ReadingInspector::beginGroup() {
+void CheckObserver::beginGroup() {
   ++group_;
   groupLines_ = {};
   rows_.clear();
   blankDataLines_.clear();
 }
 
-LineSpan ReadingInspector::endGroup() {
+LineSpan CheckObserver::endGroup() {
   for (const auto& [key, row] : rows_) {
     if (row.fields == 0 || row.blankFields < row.fields || row.onBlankLines == row.fields) continue;
     const auto [person, variable] = key;
@@ -64,12 +64,12 @@ LineSpan ReadingInspector::endGroup() {
   return groupLines_;
 }
 
-void ReadingInspector::abandonOpenLines() {
+void CheckObserver::abandonOpenLines() {
   setupWatch_.line.open = false;
   dataWatch_.line.open = false;
 }
 
-std::vector<CheckWarning> ReadingInspector::takeWarnings() {
+std::vector<CheckWarning> CheckObserver::takeWarnings() {
   finishLine(setup_, setupWatch_);
   finishLine(data_, dataWatch_);
   flushUnread(setup_, setupWatch_);
@@ -84,13 +84,13 @@ std::vector<CheckWarning> ReadingInspector::takeWarnings() {
   return taken;
 }
 
-std::optional<std::string> ReadingInspector::setupLine(long line) const {
+std::optional<std::string> CheckObserver::setupLine(long line) const {
   for (const auto& [number, text] : setupLines_)
     if (number == line) return text;
   return std::nullopt;
 }
 
-void ReadingInspector::lineTaken(const TextInput& input, std::string_view line) {
+void CheckObserver::lineTaken(const TextInput& input, std::string_view line) {
   FileWatch& watch = watchOf(input);
   finishLine(input, watch);
   OpenLine& open = watch.line;
@@ -108,8 +108,8 @@ void ReadingInspector::lineTaken(const TextInput& input, std::string_view line) 
   if (isBlankText(line)) blankDataLines_.insert(open.number);
 }
 
-void ReadingInspector::fieldTaken(const TextInput& input, const FieldSource& field,
-                                  std::string_view text) {
+void CheckObserver::fieldTaken(const TextInput& input, const FieldSource& field,
+                               std::string_view text) {
   OpenLine& open = watchOf(input).line;
   if (!open.open) return;
   ++open.fields;
@@ -129,7 +129,7 @@ void ReadingInspector::fieldTaken(const TextInput& input, const FieldSource& fie
   }
 }
 
-void ReadingInspector::scoreStored(const TextInput& data, const ScoreSource& score) {
+void CheckObserver::scoreStored(const TextInput& data, const ScoreSource& score) {
   const FieldSource& field = score.field;
   if (range_ && isOutOfRange(score, *range_)) {
     warnings_.push_back({1, field.line, field.column,
@@ -146,11 +146,11 @@ void ReadingInspector::scoreStored(const TextInput& data, const ScoreSource& sco
   if (score.analysed) noteRow(score.actor, score.variable, field);
 }
 
-void ReadingInspector::personalityStored(const TextInput&, const PersonalitySource& value) {
+void CheckObserver::personalityStored(const TextInput&, const PersonalitySource& value) {
   noteRow(value.person, 0, value.field);
 }
 
-void ReadingInspector::noteRow(int actor, int variable, const FieldSource& field) {
+void CheckObserver::noteRow(int actor, int variable, const FieldSource& field) {
   RowFields& row = rows_[{actor, variable}];
   if (row.fields == 0) row.first = field;
   ++row.fields;
@@ -158,7 +158,7 @@ void ReadingInspector::noteRow(int actor, int variable, const FieldSource& field
   if (blankDataLines_.count(field.line) > 0) ++row.onBlankLines;
 }
 
-void ReadingInspector::finishLine(const TextInput& input, FileWatch& watch) {
+void CheckObserver::finishLine(const TextInput& input, FileWatch& watch) {
   OpenLine& open = watch.line;
   if (!open.open) return;
   open.open = false;
@@ -201,7 +201,7 @@ void ReadingInspector::finishLine(const TextInput& input, FileWatch& watch) {
   }
 }
 
-void ReadingInspector::flushUnread(const TextInput& input, FileWatch& watch) {
+void CheckObserver::flushUnread(const TextInput& input, FileWatch& watch) {
   if (!watch.unread) return;
   const UnreadRun& run = *watch.unread;
   std::string columns;
@@ -221,14 +221,14 @@ void ReadingInspector::flushUnread(const TextInput& input, FileWatch& watch) {
   watch.unread.reset();
 }
 
-std::string ReadingInspector::variableName(int variable) const {
+std::string CheckObserver::variableName(int variable) const {
   std::string name;
   if (tables_ != nullptr && variable >= 1 && variable <= kMaxVariables)
     name = trimmed(tables_->dyadicNames(variable));
   return name.empty() ? "variable " + std::to_string(variable) : name;
 }
 
-std::string ReadingInspector::placeText(const TextInput& input, long line, int column) const {
+std::string CheckObserver::placeText(const TextInput& input, long line, int column) const {
   return input.name() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
 }
 

@@ -36,9 +36,9 @@ struct LineSpan {
   long last = 0;
 };
 
-class ReadingInspector : public InputObserver {
+class CheckObserver : public InputObserver {
  public:
-  ReadingInspector(const TextInput& setup, const TextInput& data, std::optional<ScoreRange> range)
+  CheckObserver(const TextInput& setup, const TextInput& data, std::optional<ScoreRange> range)
       : setup_(setup), data_(data), range_(range) {}
 
   // The tables may still be empty: they are read when the names are needed.
