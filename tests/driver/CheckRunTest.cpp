@@ -53,9 +53,16 @@ class CheckRunTest : public ScratchFolder {
     return run;
   }
 
+  // The example's study files; what a run of it wrote there (make run leaves
+  // the listing of single-variable beside its files) is left behind.
   void copyExample(const std::string& name) {
-    for (const auto& entry : fs::directory_iterator(fs::path(KOLVAN_EXAMPLES) / name))
-      fs::copy_file(entry.path(), folder / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(KOLVAN_EXAMPLES) / name)) {
+      const std::string file = entry.path().filename().string();
+      const bool written = file == "listing.txt" || file.ends_with(".listing.txt") ||
+                           entry.path().extension() == ".out";
+      if (entry.is_regular_file() && !written)
+        fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
   }
 };
 
