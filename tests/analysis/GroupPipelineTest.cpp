@@ -58,11 +58,14 @@ class RecordingSteps : public GroupSteps {
     }
     estimated_.notify_all();
     if (group == failures_.estimate) {
-      // With other threads it fails only once the two groups after it are
-      // being estimated, so that there are estimated groups to drop (the
-      // limit only keeps a broken pipeline from hanging the test).
-      if (threads_ > 1) {
+      // On a worker it fails only once the two groups after it are being
+      // estimated, so that there are estimated groups to drop (the limit only
+      // keeps a broken pipeline from hanging the test). The calling thread
+      // cannot wait for that: it is the one that reads those groups, and when
+      // every slot is taken it may be the one that estimates this group.
+      if (worker != 0) {
         std::unique_lock lock(mutex_);
+        failedOnWorker_ = true;
         estimated_.wait_for(lock, std::chrono::seconds(60),
                             [&] { return estimatedCount_ >= group + 2; });
       }
@@ -86,6 +89,7 @@ class RecordingSteps : public GroupSteps {
 
   int timesEstimated(int group) const { return estimates_[static_cast<std::size_t>(group)]; }
   int mostInFlight() const { return mostInFlight_; }
+  bool failedOnWorker() const { return failedOnWorker_; }
 
  private:
   int& group(int slot) { return slotGroup_[static_cast<std::size_t>(slot)]; }
@@ -117,6 +121,7 @@ class RecordingSteps : public GroupSteps {
   std::mutex mutex_;
   std::condition_variable estimated_;
   int estimatedCount_ = 0;
+  bool failedOnWorker_ = false;
 };
 
 std::vector<std::string> finishes(int first, int last) {
@@ -181,9 +186,12 @@ TEST(GroupPipeline, FailedEstimateDropsTheEstimatedGroupsAfterIt) {
     }
     EXPECT_EQ(steps.events, expected);
     if (threads > 1) {
-      // The groups after it were estimated and then dropped unfinished.
-      EXPECT_EQ(steps.timesEstimated(10), 1);
-      EXPECT_EQ(steps.timesEstimated(11), 1);
+      // Unless the calling thread drew the failing group, the groups after it
+      // were estimated and then dropped unfinished.
+      if (steps.failedOnWorker()) {
+        EXPECT_EQ(steps.timesEstimated(10), 1);
+        EXPECT_EQ(steps.timesEstimated(11), 1);
+      }
     }
   }
 }
