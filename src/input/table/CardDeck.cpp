@@ -47,11 +47,6 @@ struct Widths {
   std::vector<std::size_t> personality;
 };
 
-void rightJustify(std::string& line, std::string_view text, std::size_t width) {
-  line.append(width - text.size(), ' ');
-  line += text;
-}
-
 std::string trimmedLine(std::string line) {
   const auto last = line.find_last_not_of(' ');
   line.erase(last == std::string::npos ? 0 : last + 1);
@@ -291,32 +286,38 @@ class DeckWriter {
     return text;
   }
 
+  // The records are written into a text of their exact length, field by
+  // field: appending to a growing string costs more than the values do.
   std::string dataText() const {
-    std::string text;
-    std::size_t estimate = 0;
+    std::size_t length = 0;
     for (const StudyGroup& group : groups_) {
       std::size_t record = personalityCount() > 0 ? 1 : 0;
       for (const std::size_t width : widths_.dyadic) record += group.size() * width + 1;
       for (const std::size_t width : widths_.personality) record += width;
-      estimate += group.size() * record;
+      length += group.size() * record;
     }
-    text.reserve(estimate);
-    std::string line;
+    std::string text(length, ' ');
+    char* next = text.data();
+    const auto put = [&next](std::string_view value, std::size_t width) {
+      if (value.size() > width) throw std::logic_error("a value wider than its field");
+      next += width - value.size();  // the blanks are there already
+      next = std::copy(value.begin(), value.end(), next);
+    };
     TextBuffer buffer;
     for (const StudyGroup& group : groups_)
       for (std::size_t actor = 0; actor < group.size(); ++actor) {
         for (std::size_t v = 0; v < variableCount(); ++v) {
           for (std::size_t partner = 0; partner < group.size(); ++partner)
-            rightJustify(text, dyadicText(group, actor, partner, v, buffer), widths_.dyadic[v]);
-          text += '\n';
+            put(dyadicText(group, actor, partner, v, buffer), widths_.dyadic[v]);
+          *next++ = '\n';
         }
         if (personalityCount() == 0) continue;
-        line.clear();
         for (std::size_t p = 0; p < personalityCount(); ++p)
-          rightJustify(line, personalityText(group, actor, p, buffer), widths_.personality[p]);
-        text += line;
-        text += '\n';
+          put(personalityText(group, actor, p, buffer), widths_.personality[p]);
+        *next++ = '\n';
       }
+    if (next != text.data() + text.size())
+      throw std::logic_error("the data records are not of the length counted for them");
     return text;
   }
 

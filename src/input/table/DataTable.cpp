@@ -5,6 +5,8 @@
 #endif
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -12,14 +14,6 @@
 #include "input/table/TableProblem.h"
 
 namespace kolvan::table {
-
-std::string_view trimBlanks(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
-  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-  return text.substr(first, last - first);
-}
 
 DataTable::DataTable(std::string sourceName, std::vector<std::string> columnNames)
     : sourceName_(std::move(sourceName)),
@@ -78,17 +72,36 @@ void DataTable::store(StoredCell cell) {
 }
 
 DataTable::StoredCell DataTable::storedText(std::string_view text, CellKind kind) {
-  StoredCell cell;
-  cell.kind = kind;
-  if (text.size() <= kInlineText) {
-    std::copy(text.begin(), text.end(), cell.bytes.begin());
+  if (text.size() > kInlineText) return storedOutside(text, kind);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Made whole in a register: a cell written byte by byte and then read
+    // as one word stalls the processor. The bytes, then the length, then
+    // the kind, as the cell lays them out.
+    static_assert(sizeof(StoredCell) == sizeof(std::uint64_t) &&
+                  offsetof(StoredCell, inlineLength) == kInlineText &&
+                  offsetof(StoredCell, kind) == kInlineText + 1);
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < kInlineText; ++i)
+      if (i < text.size()) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    word |= std::uint64_t{text.size()} << (8 * kInlineText);
+    word |= std::uint64_t{static_cast<std::uint8_t>(kind)} << (8 * (kInlineText + 1));
+    return std::bit_cast<StoredCell>(word);
+  } else {
+    StoredCell cell;
+    cell.kind = kind;
+    for (std::size_t i = 0; i < text.size(); ++i) cell.bytes[i] = text[i];
     cell.inlineLength = static_cast<std::uint8_t>(text.size());
     return cell;
   }
+}
+
+DataTable::StoredCell DataTable::storedOutside(std::string_view text, CellKind kind) {
   if (text.size() > kLongestCell)
     tooLarge("a cell of " + std::to_string(text.size()) + " characters; at most " +
              std::to_string(kLongestCell) + " are read");
   if (text_.size() + text.size() > kMostText) tooLarge("more text than a table can hold");
+  StoredCell cell;
+  cell.kind = kind;
   const auto offset = static_cast<std::uint32_t>(text_.size());
   const auto length = static_cast<std::uint16_t>(text.size());
   std::memcpy(cell.bytes.data(), &offset, sizeof offset);

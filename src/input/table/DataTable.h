@@ -87,6 +87,7 @@ class DataTable {
 
   void store(StoredCell cell);
   StoredCell storedText(std::string_view text, CellKind kind);
+  StoredCell storedOutside(std::string_view text, CellKind kind);  // a text too long for the cell
   [[noreturn]] void tooLarge(const std::string& message) const;
 
   std::string sourceName_;
@@ -102,7 +103,13 @@ class DataTable {
 };
 
 // The blanks (spaces and tabs) around a text removed.
-std::string_view trimBlanks(std::string_view text);
+inline std::string_view trimBlanks(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  return text.substr(first, last - first);
+}
 
 inline CellView DataTable::cell(std::size_t row, std::size_t column) const {
   const StoredCell& stored = cells_[row * columnNames_.size() + column];

@@ -85,6 +85,9 @@ class RecordCollector {
     }
   }
 
+  // Whether a record has begun and not yet ended: a quoted field goes on
+  // past the end of its line.
+  bool inRecord() const { return inRecord_; }
   void rethrowFailure() const {
     if (failure_) std::rethrow_exception(failure_);
   }
@@ -170,7 +173,9 @@ class LineFeeder {
     const bool blank = std::all_of(text.begin(), text.end(), [this](char c) {
       return c == ' ' || c == '\r' || c == '\n' || (c == '\t' && !tabSeparates_);
     });
+    const bool betweenRecords = !collector_.inRecord();
     collector_.startLine(line_, blank);
+    if (betweenRecords && splitPlainLine(text, blank)) return;
     const std::size_t parsed =
         csv_parse(&parser_, text.data(), text.size(), onField, onRecordEnd, &collector_);
     collector_.rethrowFailure();
@@ -178,6 +183,32 @@ class LineFeeder {
       malformed(sourceName_, line_,
                 "malformed quoting: a quote inside an unquoted field, or text after a closing "
                 "quote (quote a field that holds quotes, and double the quotes inside it)");
+  }
+
+  // A whole line without quotes that begins a record is split at its
+  // separators here, as the parser would split it, without its per-character
+  // work: most lines of a table are like that. Returns false, having done
+  // nothing, for any other line.
+  bool splitPlainLine(std::string_view text, bool blank) {
+    if (text.empty() || text.back() != '\n') return false;
+    text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c == '"' || c == '\r'; }))
+      return false;
+    if (blank) return true;
+    // The blanks around a field are not part of it. Fields are short: a
+    // plain loop finds their ends sooner than a search call would.
+    const char separator = tabSeparates_ ? '\t' : ',';
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      if (i < text.size() && text[i] != separator) continue;
+      const std::string_view field = trimBlanks(text.substr(start, i - start));
+      collector_.field(field.data(), field.size());
+      start = i + 1;
+    }
+    collector_.endRecord();
+    collector_.rethrowFailure();
+    return true;
   }
 
   const std::string& sourceName_;
@@ -205,21 +236,25 @@ DataTable readDelimitedTextFile(const std::filesystem::path& path, FieldSeparato
   if (!in) malformed(sourceName, 0, std::string("cannot read the table: ") + std::strerror(errno));
   const auto size = std::filesystem::file_size(path, error);
   LineFeeder feeder(sourceName, separator, error ? 0 : static_cast<std::size_t>(size));
-  // Pieces of whole lines; the part of a line at the end of a block waits
-  // for the next block.
+  // Pieces of whole lines, fed from the block where it holds them; the part
+  // of a line at the end of a block waits for the rest of it.
   constexpr std::size_t kBlock = 1 << 20;
   std::string pending;
   std::vector<char> block(kBlock);
   while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
     const std::string_view read(block.data(), static_cast<std::size_t>(in.gcount()));
     const std::size_t lastNewline = read.rfind('\n');
-    if (lastNewline == std::string_view::npos) {
-      pending.append(read);
-      continue;
+    const std::size_t wholeLines = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+    std::string_view lines = read.substr(0, wholeLines);
+    if (!pending.empty() && !lines.empty()) {
+      const std::size_t firstLine = lines.find('\n') + 1;
+      pending.append(lines.substr(0, firstLine));
+      feeder.feed(pending);
+      pending.clear();
+      lines.remove_prefix(firstLine);
     }
-    pending.append(read.substr(0, lastNewline + 1));
-    feeder.feed(pending);
-    pending.assign(read.substr(lastNewline + 1));
+    feeder.feed(lines);
+    pending.append(read.substr(wholeLines));
   }
   if (in.bad()) malformed(sourceName, 0, "cannot read the table: read error");
   feeder.feed(pending);

@@ -73,16 +73,9 @@ double plainNumberValue(std::string_view text) {
   return negative ? -value : value;
 }
 
-bool readsAsSinglePrecision(std::string_view text) {
+bool readsAsSinglePrecisionConverted(std::string_view text) {
   // Without an exponent, at most 38 digits before the point stay below the
   // overflow threshold (about 3.4e38); only other texts need converting.
-  // Most values are short texts without an exponent: settled at once.
-  constexpr std::size_t kShortText = 16;
-  if (text.size() <= kShortText) {
-    bool hasExponent = false;
-    for (const char c : text) hasExponent |= (c == 'e') | (c == 'E');
-    if (!hasExponent) return true;
-  }
   std::size_t leading = 0;
   bool beforePoint = true;
   bool hasExponent = false;

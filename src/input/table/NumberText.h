@@ -1,6 +1,7 @@
 #pragma once
 // Numbers written as decimal text, as a table holds them and as the format
 // reader of the data records reads them.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,16 @@ double plainNumberValue(std::string_view text);
 
 // Whether the data format reads the plain number without overflow: the
 // value rounded to single precision (as the reader stores it) is finite.
-bool readsAsSinglePrecision(std::string_view text);
+// Asked of every value of a table: a short text without an exponent (at
+// most 16 digits) is settled here, any other converted.
+bool readsAsSinglePrecisionConverted(std::string_view text);
+inline bool readsAsSinglePrecision(std::string_view text) {
+  constexpr std::size_t kShortText = 16;
+  if (text.size() > kShortText) return readsAsSinglePrecisionConverted(text);
+  for (const char c : text)
+    if (c == 'e' || c == 'E') return readsAsSinglePrecisionConverted(text);
+  return true;
+}
 
 // The single-precision value the data format reads from a plain number
 // that reads without overflow (correctly rounded, as the reader rounds).

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../../layout/ScratchFolder.h"
 #include "input/table/DelimitedTextReader.h"
 #include "input/table/TableProblem.h"
 
@@ -76,6 +77,91 @@ TEST(DelimitedTextReader, LastLineWithoutLineEnd) {
   const DataTable table = csv("a,b\n1,2");
   ASSERT_EQ(table.rowCount(), 1u);
   EXPECT_EQ(table.cell(0, 1).number(), 2.0);
+}
+
+// Lines without quotes are split without the parser's per-character work;
+// each text below reads as its twin whose every record holds a quoted field
+// at the end, which the parser alone reads.
+TEST(DelimitedTextReader, PlainLinesReadAsTheirQuotedTwins) {
+  struct Twins {
+    const char* plain;
+    const char* quoted;
+    FieldSeparator separator;
+  };
+  const Twins cases[] = {
+      // blanks and tabs around header names and values, a trailing empty field
+      {" g ,\tv\t, w \n 1 , 2 ,\n\t7,x y ,NA\n",
+       " g ,\tv\t, w ,\"q\"\n 1 , 2 ,,\"q\"\n\t7,x y ,NA,\"q\"\n", FieldSeparator::comma},
+      // CRLF line ends, lines of blanks, a last line without a line end
+      {"a,b\r\n1,2\r\n\r\n  \r\n3,4", "a,b,\"q\"\r\n1,2,\"q\"\r\n\r\n  \r\n3,4,\"q\"",
+       FieldSeparator::comma},
+      // tabs alone separate empty fields; blanks around values
+      {"g\tv\tw\n\t\t\n 1 \t 2\t\n", "g\tv\tw\t\"q\"\n\t\t\t\"q\"\n 1 \t 2\t\t\"q\"\n",
+       FieldSeparator::tab},
+  };
+  for (const Twins& twins : cases) {
+    SCOPED_TRACE(twins.plain);
+    const DataTable plain = parseDelimitedText(twins.plain, "t.csv", twins.separator);
+    const DataTable quoted = parseDelimitedText(twins.quoted, "t.csv", twins.separator);
+    ASSERT_EQ(plain.columnCount() + 1, quoted.columnCount());
+    ASSERT_EQ(plain.rowCount(), quoted.rowCount());
+    for (std::size_t c = 0; c < plain.columnCount(); ++c)
+      EXPECT_EQ(plain.columnName(c), quoted.columnName(c));
+    for (std::size_t r = 0; r < plain.rowCount(); ++r) {
+      EXPECT_EQ(plain.origin(r).line, quoted.origin(r).line) << r;
+      for (std::size_t c = 0; c < plain.columnCount(); ++c) {
+        EXPECT_EQ(plain.cell(r, c).kind, quoted.cell(r, c).kind) << r << "," << c;
+        EXPECT_EQ(plain.cell(r, c).text, quoted.cell(r, c).text) << r << "," << c;
+      }
+    }
+  }
+  // A carriage return alone ends a record, as it does for the parser.
+  const DataTable returns = csv("a,b\n1,2\r3,4\n");
+  ASSERT_EQ(returns.rowCount(), 2u);
+  EXPECT_EQ(returns.cell(1, 0).text, "3");
+}
+
+// A file is read in blocks of a megabyte: lines that cross a block's end,
+// a quoted field whose line ends fall on either side of one, and a line
+// longer than a block read as the same text read whole.
+class DelimitedTextFile : public testing::ScratchFolder {};
+
+TEST_F(DelimitedTextFile, ReadsAsTheWholeText) {
+  constexpr int kColumns = 20;
+  std::string text = "c1";
+  for (int c = 2; c <= kColumns; ++c) text += ",c" + std::to_string(c);
+  text += '\n';
+  const auto addRow = [&text](int row, std::size_t cellLength) {
+    for (int c = 1; c <= kColumns; ++c) {
+      if (c > 1) text += ',';
+      if (c == 7 && row % 5 == 0)
+        text += "\"a\nb, " + std::to_string(row) + "\"";
+      else
+        text += std::string(cellLength, static_cast<char>('a' + (row + c) % 26));
+    }
+    text += row % 3 == 0 ? "\r\n" : "\n";
+  };
+  int row = 0;
+  const auto addRowsUpTo = [&](std::size_t size) {
+    while (text.size() < size) {
+      ++row;
+      addRow(row, 1 + row % 37);
+    }
+  };
+  addRowsUpTo(1536 * 1024);
+  addRow(++row, 60000);  // a line of 1.2 megabytes
+  addRowsUpTo(4 * 1024 * 1024);
+  writeFile(at("long.csv"), text);
+
+  const DataTable fromFile = readDelimitedTextFile(at("long.csv"), FieldSeparator::comma);
+  const DataTable whole = parseDelimitedText(text, "whole", FieldSeparator::comma);
+  ASSERT_EQ(fromFile.rowCount(), static_cast<std::size_t>(row));
+  ASSERT_EQ(whole.rowCount(), fromFile.rowCount());
+  for (std::size_t r = 0; r < whole.rowCount(); ++r) {
+    ASSERT_EQ(fromFile.origin(r).line, whole.origin(r).line) << r;
+    for (std::size_t c = 0; c < kColumns; ++c)
+      ASSERT_EQ(fromFile.cell(r, c).text, whole.cell(r, c).text) << r << "," << c;
+  }
 }
 
 struct ReadingFault {
