@@ -3,21 +3,21 @@
 # UndefinedBehaviorSanitizer) in $FUZZ_BUILD (default $BUILD/fuzz) and runs one
 # of them for a given time.
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is FormatFuzzer, RecordFuzzer or RunFuzzer. The working corpus lives
+# TARGET is FormatFuzzer, RecordFuzzer, RunFuzzer or TableFuzzer. The working corpus lives
 # under $BUILD/fuzz-corpus/TARGET and starts from fuzz/seeds/TARGET and the
 # examples; inputs that fail are written to $BUILD/fuzz-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -lt 2 ]; then
-  echo "usage: fuzz/run.sh FormatFuzzer|RecordFuzzer|RunFuzzer SECONDS [libFuzzer options...]" >&2
+  echo "usage: fuzz/run.sh FormatFuzzer|RecordFuzzer|RunFuzzer|TableFuzzer SECONDS [libFuzzer options...]" >&2
   exit 2
 fi
 target=$1
 seconds=$2
 shift 2
 case "$target" in
-  FormatFuzzer | RecordFuzzer | RunFuzzer) ;;
+  FormatFuzzer | RecordFuzzer | RunFuzzer | TableFuzzer) ;;
   *) echo "fuzz/run.sh: unknown target '$target'" >&2; exit 2 ;;
 esac
 
@@ -37,6 +37,13 @@ done
 separator=$'\n%%DATA%%\n'
 for example in examples/*/; do
   name=$(basename "$example")
+  if [ "$target" = TableFuzzer ]; then
+    # the options byte 8 (missing ratings imputed), then the table under the fuzzer's column names
+    if [ -f "$example/data.csv" ]; then
+      { printf '\010'; sed '1s/^team,rater,target,/group,actor,partner,/' "$example/data.csv"; } >"$corpus/example-$name"
+    fi
+    continue
+  fi
   [ -f "$example/setup.txt" ] || continue
   case "$target" in
     RunFuzzer)
