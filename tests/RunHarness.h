@@ -77,6 +77,16 @@ inline std::filesystem::path freshFolder() {
   return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 
+// A fresh folder holding a copy of the study files of another: io.txt,
+// setup.txt and data.txt (nothing a run left there).
+inline std::filesystem::path copyOfStudy(const std::filesystem::path& study) {
+  const std::filesystem::path folder = freshFolder();
+  if (folder.empty()) return folder;
+  for (const char* input : {"io.txt", "setup.txt", "data.txt"})
+    std::filesystem::copy_file(study / input, folder / input);
+  return folder;
+}
+
 // Sets the current directory for the lifetime of the object.
 class InFolder {
  public:

@@ -6,6 +6,7 @@
 
 #include "estimation/IncompleteGroup.h"
 #include "input/GroupReader.h"
+#include "layout/Printer.h"
 #include "model/FatalError.h"
 
 namespace kolvan {
@@ -22,12 +23,6 @@ const Layout kFallback(
     "'CELLS FILLED ONCE FROM THE OBSERVED MEANS')");
 const Layout kNotEstimated(
     "(/,6X,'GROUP',I4,' CANNOT BE ESTIMATED WITH ITS MISSING RATINGS:',/,10X,A)");
-
-std::string upperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 std::vector<RatingTable> observedRatings(const GroupMissingRatings& missing,
                                          const RoundRobinData& data) {

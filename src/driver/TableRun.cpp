@@ -10,6 +10,7 @@
 #include "input/table/Labels.h"
 #include "input/table/TableRoute.h"
 #include "layout/OutputError.h"
+#include "layout/Printer.h"
 
 namespace kolvan {
 
@@ -55,12 +56,6 @@ table::DyadPrinting dyadPrintingOf(DyadsListed listed) {
     case DyadsListed::Both: return table::DyadPrinting::rawScoresAndEffects;
   }
   return table::DyadPrinting::none;
-}
-
-std::string upperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {

@@ -9,6 +9,12 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
   return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
+std::string upperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 void Printer::print(const Layout& layout, std::span<const Value> values) {
   for (const Value& value : values)
     if (value.kind == Value::Kind::Real && !std::isfinite(value.real)) throw NonFiniteValueError();

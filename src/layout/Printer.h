@@ -84,4 +84,7 @@ class OutputPrinter : public Printer {
 // The text without its trailing blanks.
 std::string_view withoutTrailingBlanks(std::string_view text);
 
+// The text with its letters a-z in upper case, as the listing prints its texts.
+std::string upperCase(std::string text);
+
 }  // namespace kolvan

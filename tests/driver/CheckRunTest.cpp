@@ -263,9 +263,7 @@ TEST_P(CheckStops, AsTheRunStops) {
   study(fault.setup, fault.data, fault.io);
   const ConsoleRun checked = check();
 
-  const fs::path runFolder = freshFolder();
-  for (const char* name : {"io.txt", "setup.txt", "data.txt"})
-    fs::copy_file(folder / name, runFolder / name);
+  const fs::path runFolder = copyOfStudy(folder);
   const ConsoleRun ran = runWithArguments({"io.txt"}, runFolder);
   EXPECT_NE(ran.status, 0);
   EXPECT_EQ(checked.status, 1) << checked.console;

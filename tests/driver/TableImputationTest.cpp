@@ -187,6 +187,10 @@ struct RemovalCase {
 
 void PrintTo(const RemovalCase& c, std::ostream* out) { *out << "--min-data " << c.minimumRatings; }
 
+// R is complete: the same classic estimates whatever --min-data asks.
+const RemovalCase::Group kCompleteGroupR{
+    "R", 5, {}, false, 0, false, -0.333333333, -0.266666667, 2.76666667, 0.0333333333, 0.9};
+
 class ImputedTableRemovals : public ::testing::TestWithParam<RemovalCase> {};
 
 TEST_P(ImputedTableRemovals, DropTheirPersonsAndLeaveOutGroupsTooSmall) {
@@ -254,17 +258,7 @@ TEST_P(ImputedTableRemovals, DropTheirPersonsAndLeaveOutGroupsTooSmall) {
 INSTANTIATE_TEST_SUITE_P(
     MinimumRatings, ImputedTableRemovals,
     ::testing::Values(RemovalCase{1,
-                                  {{"R",
-                                    5,
-                                    {},
-                                    false,
-                                    0,
-                                    false,
-                                    -0.333333333,
-                                    -0.266666667,
-                                    2.76666667,
-                                    0.0333333333,
-                                    0.9},
+                                  {kCompleteGroupR,
                                    {"P",
                                     5,
                                     {"p3"},
@@ -291,17 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // p6 is rated once: removed too, which leaves P complete (the classic
                       // estimates of its four persons); S keeps nobody.
                       RemovalCase{2,
-                                  {{"R",
-                                    5,
-                                    {},
-                                    false,
-                                    0,
-                                    false,
-                                    -0.333333333,
-                                    -0.266666667,
-                                    2.76666667,
-                                    0.0333333333,
-                                    0.9},
+                                  {kCompleteGroupR,
                                    {"P",
                                     4,
                                     {"p3", "p6"},

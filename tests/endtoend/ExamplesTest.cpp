@@ -46,12 +46,9 @@ std::string caseName(const ExampleCase& example, Start start) {
 
 TEST_P(ExamplesTest, ListingAndResultFilesAsExpected) {
   const auto& [example, start] = GetParam();
-  const fs::path source = fs::path(KOLVAN_EXAMPLES) / example.name;
   const fs::path expected = fs::path(KOLVAN_TEST_DATA) / "examples" / example.name;
-  const fs::path folder = freshFolder();
+  const fs::path folder = copyOfStudy(fs::path(KOLVAN_EXAMPLES) / example.name);
   ASSERT_FALSE(folder.empty());
-  for (const char* input : {"io.txt", "setup.txt", "data.txt"})
-    fs::copy_file(source / input, folder / input);
 
   const ConsoleRun run = startRun(start, folder);
   EXPECT_EQ(run.status, 0);

@@ -20,11 +20,7 @@ inline const std::vector<std::string>& exampleNames() {
 
 // A fresh folder holding a copy of the example's io.txt, setup.txt and data.txt.
 inline std::filesystem::path exampleFolder(const std::string& example) {
-  const std::filesystem::path source = std::filesystem::path(KOLVAN_EXAMPLES) / example;
-  const std::filesystem::path folder = freshFolder();
-  for (const char* input : {"io.txt", "setup.txt", "data.txt"})
-    std::filesystem::copy_file(source / input, folder / input);
-  return folder;
+  return copyOfStudy(std::filesystem::path(KOLVAN_EXAMPLES) / example);
 }
 
 // Three groups of six persons; per actor one record of 6 partners x 4

@@ -60,12 +60,9 @@ TEST(ThreadCount, ExamplesAsExpectedForAnyThreadCount) {
       {"constructs", {"listing.txt", "construct-results.out"}},
       {"unequal-groups", {"listing.txt"}}};
   for (const auto& example : examples) {
-    const fs::path source = fs::path(KOLVAN_EXAMPLES) / example.name;
     const fs::path expected = fs::path(KOLVAN_TEST_DATA) / "examples" / example.name;
-    const fs::path folder = freshFolder();
+    const fs::path folder = copyOfStudy(fs::path(KOLVAN_EXAMPLES) / example.name);
     ASSERT_FALSE(folder.empty());
-    for (const char* input : {"io.txt", "setup.txt", "data.txt"})
-      fs::copy_file(source / input, folder / input);
     for (const int threads : {1, 2, 7}) {
       SCOPED_TRACE(std::string(example.name) + " with " + std::to_string(threads) + " threads");
       const RunOutputs run = runWithThreads(folder, threads, example.outputs);
