@@ -23,7 +23,12 @@ PooledCorrelationTests testPooledCorrelations(const ProblemOptions& options, boo
     pooled.partnerEffectSquares(j) = float(pooled.partnerEffectSquares(j) / (N - G));
   }
 
+  // Each family of variances has its own floor, relative to its largest variance.
   auto& cov = pooled.personalityCov;
+  const double personalityFloor = varianceFloorOf(cov, p);
+  const double actorFloor = varianceFloorOf(pooled.actorEffectSquares, v);
+  const double partnerFloor = varianceFloorOf(pooled.partnerEffectSquares, v);
+  const double selfFloor = varianceFloorOf(pooled.selfCov, v);
   if (options.hasPersonality()) {
     for (int q = 1; q <= p; ++q) {
       tests.personalityVariance(q) = cov(q, q);
@@ -34,13 +39,16 @@ PooledCorrelationTests testPooledCorrelations(const ProblemOptions& options, boo
         }
         // Only the element below the diagonal was summed.
         const float covariance = cov(std::max(q, r), std::min(q, r));
-        tests.of(6)(q, r) = correlationT(covariance, cov(q, q), cov(r, r), f);
+        tests.of(6)(q, r) = correlationT(covariance, cov(q, q), cov(r, r), f, personalityFloor,
+                                       personalityFloor);
       }
       for (int j = 1; j <= v; ++j) {
         tests.of(7)(q, j) = correlationT(pooled.personalityActorCov(q, j), cov(q, q),
-                                         pooled.actorEffectSquares(j), f);
+                                         pooled.actorEffectSquares(j), f, personalityFloor,
+                                         actorFloor);
         tests.of(8)(q, j) = correlationT(pooled.personalityPartnerCov(q, j), cov(q, q),
-                                         pooled.partnerEffectSquares(j), f);
+                                         pooled.partnerEffectSquares(j), f, personalityFloor,
+                                         partnerFloor);
       }
     }
     mirrorLowerTriangle(cov, p);
@@ -50,17 +58,21 @@ PooledCorrelationTests testPooledCorrelations(const ProblemOptions& options, boo
     const auto& self = pooled.selfCov;
     for (int j = 1; j <= v; ++j) {
       for (int k = 1; k <= v; ++k) {
-        tests.of(10)(j, k) =
-            correlationT(pooled.selfActorCov(j, k), self(j, j), pooled.actorEffectSquares(k), f);
+        tests.of(10)(j, k) = correlationT(pooled.selfActorCov(j, k), self(j, j),
+                                          pooled.actorEffectSquares(k), f, selfFloor, actorFloor);
         tests.of(11)(j, k) = correlationT(pooled.selfPartnerCov(j, k), self(j, j),
-                                          pooled.partnerEffectSquares(k), f);
-        if (k <= j) tests.of(9)(j, k) = correlationT(self(j, k), self(j, j), self(k, k), f);
+                                          pooled.partnerEffectSquares(k), f, selfFloor,
+                                          partnerFloor);
+        if (k <= j)
+          tests.of(9)(j, k) =
+              correlationT(self(j, k), self(j, j), self(k, k), f, selfFloor, selfFloor);
       }
     }
     for (int j = 1; j <= v; ++j) {
       for (int q = 1; q <= p; ++q) {
         tests.of(12)(q, j) =
-            correlationT(pooled.personalitySelfCov(q, j), cov(q, q), self(j, j), f);
+            correlationT(pooled.personalitySelfCov(q, j), cov(q, q), self(j, j), f,
+                         personalityFloor, selfFloor);
       }
     }
   }

@@ -1,6 +1,8 @@
 #include "analysis/Pooling.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "numeric/Significance.h"
 
@@ -35,6 +37,7 @@ void poolComponents(const GroupComponents& components, const GroupSizeFactors& f
   auto& means = pooled.componentMeans;
   auto& squares = pooled.componentSquares;
   const GroupComponents& c = components;
+  pooled.groups.push_back({static_cast<int>(factors.size), components});
   for (int j = 1; j <= options.dyadicCount; ++j) {
     for (int k = 1; k <= j; ++k) {
       const double actor = c.actorActor(j, k);
@@ -77,30 +80,85 @@ void poolJackknifeSums(const JackknifeSums& sums, const GroupSizeFactors& factor
   }
 }
 
-AcrossGroupsTest acrossGroupsT(float mean, float squares, float a, float b, float c) {
+AcrossGroupsTest acrossGroupsT(float shownMean, std::span<const WeightedEstimate> groups) {
   AcrossGroupsTest test;
-  test.squaredStandardError = float((double(squares) / b - double(mean) * mean * c) / a);
-  if (test.squaredStandardError < 1.0e-6f) return test;
-  test.t = float(double(mean) / std::sqrt(double(test.squaredStandardError)));
+  const std::size_t G = groups.size();
+  if (G < 2) return test;
+  // Two passes: the weighted mean, then the deviations about it. The weights are the groups'
+  // n - 1; the sum of d e is exact for single-precision estimates, so equal estimates leave
+  // deviations of exactly 0.
+  double D = 0.0, weighted = 0.0, largest = 0.0;
+  for (const WeightedEstimate& g : groups) {
+    D += g.weight;
+    weighted += g.weight * g.estimate;
+    largest = std::max(largest, std::fabs(g.estimate));
+  }
+  if (!(D > 0.0)) return test;
+  const double mean = weighted / D;
+  double deviations = 0.0;
+  for (const WeightedEstimate& g : groups)
+    deviations += g.weight / D * (g.estimate - mean) * (g.estimate - mean);
+  test.squaredStandardError = deviations / double(G - 1);
+  const double standardError = std::sqrt(test.squaredStandardError);
+  if (!(standardError > kRelativeStandardErrorFloor * largest)) return test;
+  test.t = float(double(shownMean) / standardError);
+  test.defined = true;
   return test;
 }
 
-float pooledJackknifeT(float mean, float squares, float c) {
-  if (squares < 1.0e-5f) return 0.0f;
+float pooledJackknifeT(float mean, float squares, float c, double scale) {
+  const double standardError = std::sqrt(double(squares)) / double(c);
+  if (!(standardError > kRelativeStandardErrorFloor * scale) || !(squares > 0.0f)) return 0.0f;
   const float scaled = float(double(mean) * c);
   return float(double(scaled) / std::sqrt(double(squares)));
 }
 
-float correlationT(float covariance, float variance1, float variance2, float df) {
-  if (variance1 <= 1.0e-5f || variance2 <= 1.0e-5f) return 0.0f;
+float correlationT(float covariance, float variance1, float variance2, float df, double floor1,
+                   double floor2) {
+  if (!(variance1 > floor1) || !(variance2 > floor2) || !(variance1 > 0.0f) ||
+      !(variance2 > 0.0f))
+    return 0.0f;
   const float r = float(double(covariance) / std::sqrt(double(variance1) * variance2));
   const double r2 = double(r) * r;
   if (r2 >= double(0.99999f)) return 0.0f;
   return float(r * std::sqrt(double(df) / (1.0 - r2)));
 }
 
+double varianceFloorOf(const VariableVector& variances, int count) {
+  double largest = 0.0;
+  for (int i = 1; i <= count; ++i) largest = std::max(largest, double(variances(i)));
+  return kRelativeVarianceFloor * largest;
+}
+
+double varianceFloorOf(const VariableMatrix& covariances, int count) {
+  double largest = 0.0;
+  for (int i = 1; i <= count; ++i) largest = std::max(largest, double(covariances(i, i)));
+  return kRelativeVarianceFloor * largest;
+}
+
 namespace {
 constexpr int kTestOrder[] = {kActor, kPartner, kActorPartner, kRelationship, kDyadicReciprocity};
+}  // namespace
+
+namespace {
+
+// The estimate of (kind, j, k) in every group, weighted by n - 1.
+std::vector<WeightedEstimate> groupEstimates(const PooledSums& pooled, int kind, int j, int k) {
+  std::vector<WeightedEstimate> estimates;
+  estimates.reserve(pooled.groups.size());
+  for (const PooledGroup& g : pooled.groups)
+    estimates.push_back({g.components.component(kind)(j, k), double(g.size) - 1.0});
+  return estimates;
+}
+
+// The largest magnitude of the estimate and of the groups' estimates of (kind, j, k).
+double estimateScale(const PooledSums& pooled, float mean, int kind, int j, int k) {
+  double scale = std::fabs(double(mean));
+  for (const PooledGroup& g : pooled.groups)
+    scale = std::max(scale, std::fabs(double(g.components.component(kind)(j, k))));
+  return scale;
+}
+
 }  // namespace
 
 int testPooledComponents(const ProblemOptions& options, PooledSums& pooled) {
@@ -112,12 +170,10 @@ int testPooledComponents(const ProblemOptions& options, PooledSums& pooled) {
   auto& squares = pooled.componentSquares;
 
   if (!options.jackknife) {
-    const float a = float(double(G) * (double(G) - 1.0));
-    const float b = float(double(D) / G);
     const int df = options.groupCount - 1;
     if (df == 0) return 0;
     auto test = [&](int kind, int j, int k) {
-      squares[kind](j, k) = acrossGroupsT(means[kind](j, k), squares[kind](j, k), a, b, G).t;
+      squares[kind](j, k) = acrossGroupsT(means[kind](j, k), groupEstimates(pooled, kind, j, k)).t;
     };
     for (int j = 1; j <= v; ++j) {
       for (int k = 1; k <= j; ++k) {
@@ -130,15 +186,14 @@ int testPooledComponents(const ProblemOptions& options, PooledSums& pooled) {
 
   const int df = static_cast<int>(D);
   const float c = float(std::sqrt(double(D) * N));
+  auto test = [&](int kind, int j, int k) {
+    squares[kind](j, k) = pooledJackknifeT(means[kind](j, k), squares[kind](j, k), c,
+                                           estimateScale(pooled, means[kind](j, k), kind, j, k));
+  };
   for (int j = 1; j <= v; ++j) {
     for (int k = 1; k <= j; ++k) {
-      for (const int kind : kTestOrder) {
-        squares[kind](j, k) = pooledJackknifeT(means[kind](j, k), squares[kind](j, k), c);
-      }
-      if (j != k) {
-        squares[kActorPartner](k, j) =
-            pooledJackknifeT(means[kActorPartner](k, j), squares[kActorPartner](k, j), c);
-      }
+      for (const int kind : kTestOrder) test(kind, j, k);
+      if (j != k) test(kActorPartner, k, j);
     }
   }
   return df;

@@ -1,6 +1,8 @@
 #pragma once
 // Pooling the groups' components: the weighted sums per group, the tests of the
 // pooled components after the last group, and their significance marks.
+#include <span>
+
 #include "estimation/Effects.h"
 #include "estimation/Jackknife.h"
 #include "model/GroupComponents.h"
@@ -31,21 +33,37 @@ void poolComponents(const GroupComponents& components, const GroupSizeFactors& f
 void poolJackknifeSums(const JackknifeSums& sums, const GroupSizeFactors& factors, int count,
                        PooledSums& pooled);
 
-// t of a weighted mean across groups, from the sum of d e^2 of the groups:
-// the squared standard error is (squares / b - mean^2 c) / a; t is 0 when it
-// is below 1.0e-6.
+// One group's estimate and its weight n - 1.
+struct WeightedEstimate {
+  double estimate = 0.0;
+  double weight = 0.0;
+};
+
+// t of the weighted mean of the groups' estimates: the squared standard error is
+// sum (w / W)(e - m)^2 / (G - 1), from the deviations about the weighted mean m; t is the shown
+// (pooled) mean over the standard error, 0 and undefined for fewer than two groups and for a
+// standard error at or below kRelativeStandardErrorFloor of the largest |e|.
 struct AcrossGroupsTest {
   float t = 0.0f;
-  float squaredStandardError = 0.0f;
+  double squaredStandardError = 0.0;
+  bool defined = false;
 };
-AcrossGroupsTest acrossGroupsT(float mean, float squares, float a, float b, float c);
+AcrossGroupsTest acrossGroupsT(float shownMean, std::span<const WeightedEstimate> groups);
 
-// t of a pooled jackknife estimate: (mean c) / sqrt(squares); 0 below 1.0e-5.
-float pooledJackknifeT(float mean, float squares, float c);
+// t of a pooled jackknife estimate: (mean c) / sqrt(squares); 0 when the standard error
+// sqrt(squares) / c is at or below the relative floor of scale, the largest magnitude among the
+// estimate and the groups' estimates.
+float pooledJackknifeT(float mean, float squares, float c, double scale);
 
 // t of the correlation of a covariance with df degrees of freedom; 0 for a
-// variance of 1.0e-5 or less and for r^2 >= 0.99999.
-float correlationT(float covariance, float variance1, float variance2, float df);
+// variance at or below its floor (or not above 0) and for r^2 >= 0.99999.
+float correlationT(float covariance, float variance1, float variance2, float df, double floor1,
+                   double floor2);
+
+// kRelativeVarianceFloor times the largest of variances 1..count: the floor of a family of
+// variances (the personality variables', the self ratings', the actor effects').
+double varianceFloorOf(const VariableVector& variances, int count);
+double varianceFloorOf(const VariableMatrix& covariances, int count);  // of the diagonal
 
 // Replaces componentSquares by the t values of the pooled components and
 // returns the component degrees of freedom (0: no test).

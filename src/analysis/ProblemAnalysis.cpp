@@ -8,6 +8,7 @@
 #include "analysis/EstimateOverflow.h"
 #include "analysis/GroupPipeline.h"
 #include "analysis/IncompleteGroups.h"
+#include "analysis/LashleyBondTests.h"
 #include "analysis/Personality.h"
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
@@ -21,6 +22,7 @@
 #include "input/GroupReader.h"
 #include "layout/LineBuffer.h"
 #include "model/FatalError.h"
+#include "report/ComponentTestTable.h"
 #include "report/MatrixPrinting.h"
 #include "report/PersonTables.h"
 #include "report/ResultFiles.h"
@@ -308,9 +310,16 @@ class ProblemAnalysis : public GroupSteps {
     PooledCorrelationTests correlations =
         testPooledCorrelations(options_, state_.self.enabled, pooled);
     streams_.listing.print(kEndOfInput);
+    if (options_.lashleyBondTests) {
+      std::vector<int> numbers;
+      for (const GroupSummary& group : results_.groups) numbers.push_back(group.number);
+      results_.componentTests =
+          lashleyBondTests(pooled.groups, numbers, results_.dyadicNames, options_);
+    }
     if (options_.writesConstructResults()) return;
     results_.pooled =
         printPooledReport(context_, state_, PooledTests{summary, componentDf, correlations});
+    if (options_.lashleyBondTests) printPooledComponentTests(streams_.listing, results_.componentTests);
   }
 
   const ProblemStreams& streams_;

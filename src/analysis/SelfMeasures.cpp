@@ -17,10 +17,16 @@ const Layout kSelfDyadicHeading(
     "'VARIABLE  SELF MEASURE',' MEAN     DYADIC MEAN     T-TEST')");
 const Layout kSelfDyadicLine("(3X,A10,9X,F10.4,6X,F10.4,1X,F10.3,A1)");
 
-constexpr float kSelfDataThreshold = 1.0e-4f;
-constexpr float kSpreadThreshold = 1.0e-4f;
+// The guards are relative to the data's own scale, so that multiplying every score by a constant
+// changes no decision: a self mean counts as 0 when its square is below this fraction of the
+// square of the variable's dyadic mean (or of the reverse limit), and the spread of the groups'
+// self-dyadic differences counts as 0 at or below this fraction of their mean square.
+constexpr double kSelfDataThreshold = 1.0e-4;
+constexpr double kSpreadThreshold = 1.0e-6;
 
-bool reaches(double square, float threshold) { return square >= double(threshold); }
+bool reaches(double square, double reference) {
+  return square > 0.0 && square >= kSelfDataThreshold * reference;
+}
 
 // A variable has self data when its first-group self mean is away from 0 and,
 // for a reversed variable, also away from the reverse limit (a self rating
@@ -31,11 +37,13 @@ int decideSelfData(const GroupContext& group, const GroupSelfData& self,
   int flagged = 0;
   for (int j = 1; j <= group.options.dyadicCount; ++j) {
     const double mean = self.selfMean(j);
+    const double dyadicMean = group.data.groupMeans(j);
     hasSelfData(j) = 0;
-    if (!reaches(mean * mean, kSelfDataThreshold)) continue;
+    if (!reaches(mean * mean, dyadicMean * dyadicMean)) continue;
     if (group.options.reverseCard && tables.reverseFlags(j) == 1) {
       const double offset = mean - tables.reverseLimit;
-      if (!reaches(offset * offset, kSelfDataThreshold)) continue;
+      const double limit = tables.reverseLimit;
+      if (!reaches(offset * offset, limit * limit)) continue;
     }
     hasSelfData(j) = 1;
     ++flagged;
@@ -213,7 +221,9 @@ std::vector<SelfDyadicTestLine> printSelfDyadicTest(Printer& out, const ProblemO
       const float d = float(double(pooled.selfMeans(j)) - pooled.dyadicMeans(j));
       const float spread =
           float((pooled.selfDyadicSquares(j) / N - double(d) * d) * G / double(float(df)));
-      if (spread >= kSpreadThreshold) t = float(d * std::sqrt(G / spread));
+      const double meanSquare = pooled.selfDyadicSquares(j) / N;
+      if (spread > kSpreadThreshold * meanSquare && spread > 0.0f)
+        t = float(d * std::sqrt(G / spread));
     }
     pooled.selfDyadicSquares(j) = t;
     const SelfDyadicTestLine& line = lines.emplace_back(SelfDyadicTestLine{

@@ -155,7 +155,7 @@ std::vector<std::string> columnList(const OptionText& text) {
 
 // The text of the options that card and table runs share.
 struct CommonOptionText {
-  OptionText jsonFile, csvFolder, reportFile, threadCount, scoreRange;
+  OptionText jsonFile, csvFolder, reportFile, threadCount, scoreRange, test;
   bool quiet = false;
 };
 
@@ -166,6 +166,7 @@ void addCommonOptions(CLI::App& app, CommonOptionText& text) {
   addValueOption(app, "--report", "FILE", text.reportFile);
   addValueOption(app, "--threads", "N", text.threadCount);
   addValueOption(app, "--range", "LOW:HIGH", text.scoreRange);
+  addValueOption(app, "--test", "METHOD", text.test);
 }
 
 CommonOptions decodeCommonOptions(const CommonOptionText& text) {
@@ -185,6 +186,11 @@ CommonOptions decodeCommonOptions(const CommonOptionText& text) {
     options.threadCount = *count;
   }
   if (text.scoreRange.given()) options.scoreRange = decodeScoreRange(text.scoreRange.value());
+  if (text.test.given()) {
+    if (text.test.value() != "lashley-bond")
+      throw ArgumentError("--test " + singleQuoted(text.test.value()) + ": expected lashley-bond");
+    options.lashleyBondTests = true;
+  }
   return options;
 }
 

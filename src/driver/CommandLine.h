@@ -64,6 +64,7 @@ struct CommonOptions {
   int threadCount = 1;                    // --threads N, 1..256; default: the number of cores
   std::optional<ScoreRange> scoreRange;   // --range LOW:HIGH
   bool quiet = false;                     // -q, --quiet: nothing on the console
+  bool lashleyBondTests = false;          // --test lashley-bond
   // The date the results page shows; empty: the date the run starts. No option of the command
   // line sets it: it is there so that a test can fix the date.
   std::optional<std::string> runDate;

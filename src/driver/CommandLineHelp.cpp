@@ -31,6 +31,8 @@ Options:
       --csv DIR              also write all results as CSV files into folder DIR
       --report FILE.html     also write a results page with charts to FILE.html
       --threads N            use N threads, 1 to 256 (default: all cores)
+      --test lashley-bond    also test every component with Lashley-Bond
+                             standard errors, per group and pooled
 
 Table options:
       --group COL            column of the group identifier (default: group)

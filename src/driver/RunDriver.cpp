@@ -73,7 +73,7 @@ void endProblemOutputs(RunFiles& run) {
   if (run.listing.failed()) run.listing.commit();
 }
 
-void runProblems(RunFiles& run, RunResults& results, int threads) {
+void runProblems(RunFiles& run, RunResults& results, const CommonOptions& common) {
   const ProblemStreams streams{run.setup,
                                run.data,
                                run.listing,
@@ -88,8 +88,10 @@ void runProblems(RunFiles& run, RunResults& results, int threads) {
     if (!readCard(run.setup, kTitleCard, std::span<const ReadItem>(&item, 1))) break;
     run.listing.print(kBanner);
     const ProblemSetup setup = readProblemSetup(run, title);
+    ProblemOptions options = setup.options;
+    options.lashleyBondTests = common.lashleyBondTests;
     ProblemResults& problem = results.problems.emplace_back(
-        analyseProblem(streams, setup.options, setup.tables, threads));
+        analyseProblem(streams, options, setup.tables, common.threadCount));
     problem.number = static_cast<int>(results.problems.size());
     const auto groups = problem.groups.size();
     if (groups > 1)
@@ -143,7 +145,7 @@ int runToCompletion(RunFiles& run, const CommonOptions& common,
   try {
     openFiles();
     RunResults results = startRunResults(run);
-    runProblems(run, results, common.threadCount);
+    runProblems(run, results, common);
     // Whole outputs of the run (JSON, CSV, the results page), before the listing is put in place.
     writeResultOutputs(run, results, common, runDate);
   } catch (const InstructionsTooShort&) {

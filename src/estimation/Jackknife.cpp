@@ -1,6 +1,8 @@
 #include "estimation/Jackknife.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -207,19 +209,31 @@ JackknifeSums jackknifeTests(RoundRobinData& data, const GroupSizeFactors& facto
   }
 
   // Each full-group estimate divided by its jackknife standard error.
+  // The scale a standard error is judged against: the pair's total variances (actor, partner and
+  // relationship, negatives counted as 0), or the estimate where it is larger.
   auto& t = components.jackknifeT;
   const float m = factors.sizeLess1;
+  auto totalVariance = [&](int v) {
+    double total = 0.0;
+    for (const float x : {components.actorActor(v, v), components.partnerPartner(v, v),
+                          components.relationship(v, v)})
+      if (x > 0.0f) total += x;
+    return total;
+  };
   for (int v = 1; v <= V; ++v) {
     for (int w = 1; w <= v; ++w) {
+      const double pairScale = std::sqrt(totalVariance(v) * totalVariance(w));
+      auto scaleOf = [&](float estimate) { return std::max(pairScale, std::fabs(double(estimate))); };
       for (const int kind : kKinds) {
-        t[kind](v, w) = jackknifeT(components.component(kind)(v, w), J[kind](v, w), m);
+        const float estimate = components.component(kind)(v, w);
+        t[kind](v, w) = jackknifeT(estimate, J[kind](v, w), m, scaleOf(estimate));
       }
       if (v != w) {
         for (const int kind : {kActor, kPartner, kRelationship, kDyadicReciprocity}) {
           t[kind](w, v) = t[kind](v, w);
         }
-        t[kActorPartner](w, v) =
-            jackknifeT(components.actorPartner(w, v), J[kActorPartner](w, v), m);
+        t[kActorPartner](w, v) = jackknifeT(components.actorPartner(w, v), J[kActorPartner](w, v),
+                                            m, scaleOf(components.actorPartner(w, v)));
       }
     }
   }

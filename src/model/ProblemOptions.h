@@ -82,6 +82,8 @@ struct ProblemOptions {
   EffectListing effects = EffectListing::None;
   RelationshipListing relationships = RelationshipListing::None;
   DropPattern drops = DropPattern::None;
+  // From the command line, not the card: the Lashley-Bond tests are listed and recorded.
+  bool lashleyBondTests = false;
 
   // Derived from the sizes.
   float groupCountReal = 0.0f;

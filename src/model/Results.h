@@ -220,6 +220,23 @@ struct GroupSummary {
   std::optional<MissingRatingsRecord> missingRatings{};  // empty: a complete group
 };
 
+// A component tested with the standard errors of Lashley and Bond, in one group or pooled over
+// the groups (weights n - 1).
+struct ComponentTestRecord {
+  std::optional<int> group;     // empty: pooled over the groups
+  std::string component;        // actor_variance, ..., see the results format
+  std::string variable;         // the variable, or the first of a pair
+  std::string otherVariable;    // the second variable of a pair; empty for one variable
+  double estimate = 0.0;
+  std::optional<double> standardError;  // empty when the test is undefined
+  std::optional<double> t;
+  std::optional<double> p;      // one-tailed (upper) for a variance, two-tailed otherwise
+  double degreesOfFreedom = 0.0;
+  TestSides sides = TestSides::Two;
+  bool significant = false;     // at 5%, decided as the listing's marks are
+  std::string undefinedReason;  // empty when defined
+};
+
 struct ProblemResults {
   int number = 0;  // 1, 2, ... in the setup file
   std::string title;
@@ -231,6 +248,8 @@ struct ProblemResults {
   std::vector<GroupSummary> groups;
   std::vector<ReportResults> groupReports;  // groups whose tables were written
   std::optional<ReportResults> pooled;      // empty with the construct results file
+  // Asked for (--test lashley-bond): every group's and the pooled Lashley-Bond tests.
+  std::vector<ComponentTestRecord> componentTests;
 };
 
 struct RunResults {

@@ -1,5 +1,6 @@
 #include "numeric/Significance.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -67,29 +68,40 @@ bool reachesSignificance(float t, int df, TestSides sides) {
   return mark == '*';
 }
 
-float jackknifeT(float estimate, float squaredDeviations, float sizeLess1) {
+float jackknifeT(float estimate, float squaredDeviations, float sizeLess1, double scale) {
   const double ss = squaredDeviations;
   const double m = sizeLess1;
-  if (squaredDeviations >= 1.0e-7f)
-    return float(double(estimate) * std::sqrt((m + 1.0) / (ss * m)));
-  return 0.0f;
+  const double standardError = std::sqrt(ss * m / (m + 1.0));
+  if (!(ss > 0.0) || !(standardError > kRelativeStandardErrorFloor * scale)) return 0.0f;
+  return float(double(estimate) * std::sqrt((m + 1.0) / (ss * m)));
 }
 
-TableCorrelation tableCorrelation(float covariance, float rowVariance, float columnVariance) {
+TableCorrelation tableCorrelation(float covariance, float rowVariance, float columnVariance,
+                                  double floor) {
   TableCorrelation r;
-  r.rowVarianceTooSmall = !(rowVariance > 1.0e-5f);
-  r.columnVarianceTooSmall = !(columnVariance > 1.0e-5f);
+  r.rowVarianceTooSmall = !(rowVariance > floor) || !(rowVariance > 0.0f);
+  r.columnVarianceTooSmall = !(columnVariance > floor) || !(columnVariance > 0.0f);
   if (r.undefined()) return r;
   r.raw = float(double(covariance) / std::sqrt(double(rowVariance) * columnVariance));
   return r;
 }
 
+double tableVarianceFloor(const VariableVector& rowVariances, const VariableVector& columnVariances,
+                          int rows, int columns) {
+  double largest = 0.0;
+  for (int i = 1; i <= rows; ++i) largest = std::max(largest, double(rowVariances(i)));
+  for (int j = 1; j <= columns; ++j) largest = std::max(largest, double(columnVariances(j)));
+  return kRelativeVarianceFloor * largest;
+}
+
 VariableMatrix correlations(const VariableMatrix& covariances, const VariableVector& rowVariances,
                             const VariableVector& columnVariances, int rows, int columns) {
+  const double floor = tableVarianceFloor(rowVariances, columnVariances, rows, columns);
   VariableMatrix r{};
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns; ++j)
-      r(i, j) = tableCorrelation(covariances(i, j), rowVariances(i), columnVariances(j)).shown();
+      r(i, j) =
+          tableCorrelation(covariances(i, j), rowVariances(i), columnVariances(j), floor).shown();
   return r;
 }
 

@@ -81,21 +81,25 @@ MatrixTableResult matrixRecord(const MatrixTable& table, MatrixLevel level) {
   return result;
 }
 
+constexpr const char* kFloorText = "1.0e-5 of the table's largest variance";
+
 std::string undefinedCorrelationReason(const TableCorrelation& r, const std::string& row,
                                        const std::string& column) {
   if (r.rowVarianceTooSmall && r.columnVarianceTooSmall)
-    return "variances of row " + row + " and column " + column + " at or below 1.0e-5";
-  if (r.rowVarianceTooSmall) return "variance of row " + row + " at or below 1.0e-5";
-  return "variance of column " + column + " at or below 1.0e-5";
+    return "variances of row " + row + " and column " + column + " at or below " + kFloorText;
+  if (r.rowVarianceTooSmall) return "variance of row " + row + " at or below " + kFloorText;
+  return "variance of column " + column + " at or below " + kFloorText;
 }
 
 // The correlations of the table into the record; returns them as printed.
 VariableMatrix recordCorrelations(const MatrixTable& table, MatrixTableResult& result) {
   VariableMatrix shown{};
+  const double floor =
+      tableVarianceFloor(table.rowVariances, table.columnVariances, table.rows, table.columns);
   for (int i = 1; i <= table.rows; ++i) {
     for (int j = 1; j <= table.columns; ++j) {
-      const TableCorrelation r =
-          tableCorrelation(table.matrix(i, j), table.rowVariances(i), table.columnVariances(j));
+      const TableCorrelation r = tableCorrelation(table.matrix(i, j), table.rowVariances(i),
+                                                  table.columnVariances(j), floor);
       GuardedValue& value = result.correlation.emplace_back();
       value.raw = r.raw;
       value.clamped = r.clamped();

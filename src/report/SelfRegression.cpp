@@ -1,5 +1,7 @@
 #include "report/SelfRegression.h"
 
+#include <algorithm>
+
 #include "model/ConstructComponents.h"
 #include "report/MatrixTables.h"
 
@@ -15,9 +17,11 @@ const Layout kResidualTitle(
     "(/,/,12X,'SELF MEASURES BY SELF MEASURES CONTROLING FOR',/,15X,"
     "'ACTOR AND PARTNER EFFECTS')");
 
-// A predictor at or below this variance gets a huge one, so a weight near 0.
-constexpr float kPredictorFloor = 1.0e-4f;
-constexpr float kNoVariance = 1.0e9f;
+// A predictor at or below this fraction of the largest actor or partner variance of the
+// variables with self data gets a huge variance, so a weight near 0 (relative, so that the
+// weights do not depend on the unit of the scores).
+constexpr double kPredictorFloor = 1.0e-4;
+constexpr double kNoVariance = 1.0e9;  // times the largest variance
 
 }  // namespace
 
@@ -27,13 +31,20 @@ SelfRegression regressSelfMeasures(const SelfRegressionInput& input) {
   SelfRegression result;
   VariableVector& bA = result.actorWeight;
   VariableVector& bP = result.partnerWeight;
+  double largest = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    if (hasSelfData(i) == 0) continue;
+    largest = std::max({largest, double(input.actorVariance(i)), double(input.partnerVariance(i))});
+  }
+  const double floor = kPredictorFloor * largest;
+  const float noVariance = float(kNoVariance * (largest > 0.0 ? largest : 1.0));
   for (int i = 1; i <= n; ++i) {
     if (hasSelfData(i) == 0) continue;
     float va = input.actorVariance(i);
     float vp = input.partnerVariance(i);
     float c = input.actorPartnerCovariance(i);
-    if (va <= kPredictorFloor) va = kNoVariance;
-    if (vp <= kPredictorFloor) vp = kNoVariance;
+    if (!(va > floor) || !(va > 0.0f)) va = noVariance;
+    if (!(vp > floor) || !(vp > 0.0f)) vp = noVariance;
     const float ratio = static_cast<float>(double(c) * c / (double(va) * vp));
     if (ratio >= 1.0f) c = 0.0f;  // an impossible covariance is ignored
     const double sa = input.selfActor(i, i);

@@ -26,8 +26,23 @@ const Layout kReciprocityRow("(3X,A10,F10.3,2A1,3X,F8.3,2A1)");
 const Layout kSelfHeading("(/,15X,'SELF CORRELATIONS',/,/,5X,'VARIABLE','     ACTOR    PARTNER')");
 const Layout kSelfRow("(3X,A10,F10.3,2A1,F8.3,2A1,F9.3)");
 
-// Variances at or below this count as absent.
-constexpr float kVarianceFloor = 1.0e-5f;
+// Variances at or below this fraction of the variable's total variance (actor, partner and
+// relationship variances, negatives counted as 0) count as absent: relative, so that no
+// correlation or reliability depends on the unit of the scores.
+constexpr double kVarianceFloor = 1.0e-5;
+constexpr const char* kFloorText = "1.0e-5 of the variable's variance";
+
+// The floor of a row's variances.
+double varianceFloor(const VarianceTableRow& row) {
+  const double a = row.actorVariance > 0.0f ? row.actorVariance : 0.0f;
+  const double p = row.partnerVariance > 0.0f ? row.partnerVariance : 0.0f;
+  const double r = row.relationshipVariance > 0.0f ? row.relationshipVariance : 0.0f;
+  return kVarianceFloor * (a + p + r);
+}
+
+std::string atOrBelowFloor(const char* what) {
+  return std::string(what) + " at or below " + kFloorText;
+}
 
 std::string_view markText(const char& mark) { return {&mark, 1}; }
 
@@ -48,9 +63,9 @@ GuardedValue undefinedValue(std::string reason) {
 
 // variance / (variance + E), stored; undefined for a variance at or below the
 // floor and for a denominator of exactly 0.
-GuardedValue reliability(float variance, float E, const char* what) {
-  if (!(variance > kVarianceFloor))
-    return undefinedValue(std::string(what) + " variance at or below 1.0e-5");
+GuardedValue reliability(float variance, float E, double floor, const char* what) {
+  if (!(variance > floor) || !(variance > 0.0f))
+    return undefinedValue(atOrBelowFloor((std::string(what) + " variance").c_str()));
   const double denominator = double(variance) + E;
   if (denominator == 0.0)
     return undefinedValue(std::string(what) + " variance plus the error term is 0");
@@ -78,29 +93,33 @@ void reliabilities(VarianceTableRow& row, float n) {
   const float c2 = static_cast<float>(1.0 / ((double(n) - 2.0) * n));
   const float E = static_cast<float>(double(c1) * row.relationshipVariance +
                                      double(c2) * row.relationshipCovariance);
-  row.actorReliability = reliability(row.actorVariance, E, "actor");
-  row.partnerReliability = reliability(row.partnerVariance, E, "partner");
+  const double floor = varianceFloor(row);
+  row.actorReliability = reliability(row.actorVariance, E, floor, "actor");
+  row.partnerReliability = reliability(row.partnerVariance, E, floor, "partner");
 }
 
 void reciprocity(VarianceTableRow& row, const SignificanceMarks& marks, int i) {
   const float va = row.actorVariance;
   const float vp = row.partnerVariance;
   const float vr = row.relationshipVariance;
-  if (va > kVarianceFloor && vp > kVarianceFloor) {
+  const double floor = varianceFloor(row);
+  // A variance above the floor is above 0 as well (the floor is 0 only when no variance is
+  // positive).
+  auto present = [floor](float variance) { return variance > floor && variance > 0.0f; };
+  if (present(va) && present(vp)) {
     row.actorPartnerCorrelation = correlationValue(
         static_cast<float>(row.actorPartnerCovariance / std::sqrt(double(va) * vp)));
   } else {
     row.actorPartnerCorrelation = undefinedValue(
-        va > kVarianceFloor ? "partner variance at or below 1.0e-5"
-                            : (vp > kVarianceFloor ? "actor variance at or below 1.0e-5"
-                                                   : "actor and partner variances at or below "
-                                                     "1.0e-5"));
+        present(va) ? atOrBelowFloor("partner variance")
+                    : (present(vp) ? atOrBelowFloor("actor variance")
+                                   : atOrBelowFloor("actor and partner variances")));
   }
-  if (vr > kVarianceFloor) {
+  if (present(vr)) {
     row.relationshipCorrelation =
         correlationValue(static_cast<float>(double(row.relationshipCovariance) / vr));
   } else {
-    row.relationshipCorrelation = undefinedValue("relationship variance at or below 1.0e-5");
+    row.relationshipCorrelation = undefinedValue(atOrBelowFloor("relationship variance"));
   }
   // A covariance marked significant while one of its variances is not.
   const bool doubtful =
@@ -111,24 +130,25 @@ void reciprocity(VarianceTableRow& row, const SignificanceMarks& marks, int i) {
 
 void selfCorrelations(VarianceTableRow& row, const SignificanceMarks& marks, int i) {
   const float vs = row.selfVariance;
-  if (!(vs > kVarianceFloor)) {
-    row.selfActorCorrelation = undefinedValue("self variance at or below 1.0e-5");
-    row.selfPartnerCorrelation = undefinedValue("self variance at or below 1.0e-5");
+  const double floor = varianceFloor(row);
+  if (!(vs > floor) || !(vs > 0.0f)) {
+    row.selfActorCorrelation = undefinedValue(atOrBelowFloor("self variance"));
+    row.selfPartnerCorrelation = undefinedValue(atOrBelowFloor("self variance"));
     return;
   }
   row.selfRowListed = true;
   // Here a variance of exactly the floor still counts.
-  if (row.actorVariance >= kVarianceFloor) {
+  if (row.actorVariance >= floor && row.actorVariance > 0.0f) {
     row.selfActorCorrelation = correlationValue(
         static_cast<float>(row.selfActorCovariance / std::sqrt(double(vs) * row.actorVariance)));
   } else {
-    row.selfActorCorrelation = undefinedValue("actor variance below 1.0e-5");
+    row.selfActorCorrelation = undefinedValue("actor variance below " + std::string(kFloorText));
   }
-  if (row.partnerVariance >= kVarianceFloor) {
+  if (row.partnerVariance >= floor && row.partnerVariance > 0.0f) {
     row.selfPartnerCorrelation = correlationValue(static_cast<float>(
         row.selfPartnerCovariance / std::sqrt(double(vs) * row.partnerVariance)));
   } else {
-    row.selfPartnerCorrelation = undefinedValue("partner variance below 1.0e-5");
+    row.selfPartnerCorrelation = undefinedValue("partner variance below " + std::string(kFloorText));
   }
   const bool actorDoubtful = marks.actor(40 + i) == '*' && marks.actor(i) == ' ';
   const bool partnerDoubtful = marks.partner(40 + i) == '*' && marks.partner(i) == ' ';

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "../estimation/GroupFixture.h"
 #include "analysis/Pooling.h"
@@ -12,45 +13,78 @@ namespace {
 TEST(CorrelationT, OfAPooledCovariance) {
   struct Case {
     float cov, v1, v2, df;
-    double t;
+    double floor1, floor2, t;
   };
   const Case cases[] = {
-      {-0.5f, 1.0f, 1.0f, 12.0f, -2.0},   // r = -0.5: -0.5 sqrt(12 / 0.75)
-      {1.0f, 1.0e-5f, 1.0f, 12.0f, 0.0},  // a variance at the threshold counts as zero
-      {1.0f, 1.0f, 1.0e-5f, 12.0f, 0.0},
-      {0.999995f, 1.0f, 1.0f, 12.0f, 0.0},  // r^2 reaches 0.99999
-      {3.0f, 4.0f, 9.0f, 3.0f, 0.5 * std::sqrt(3.0 / 0.75)},
+      {-0.5f, 1.0f, 1.0f, 12.0f, 1e-5, 1e-5, -2.0},  // r = -0.5: -0.5 sqrt(12 / 0.75)
+      {1.0f, 1.0e-5f, 1.0f, 12.0f, double(1.0e-5f), 1e-5, 0.0},  // at its floor: zero
+      {1.0f, 1.0f, 1.0e-5f, 12.0f, 1e-5, double(1.0e-5f), 0.0},
+      {1.0e-7f, 1.0e-7f, 1.0e-7f, 12.0f, 1e-12, 1e-12, 0.0},  // r = 1: r^2 reaches 0.99999
+      {-0.5e-6f, 1.0e-6f, 1.0e-6f, 12.0f, 1e-11, 1e-11, -2.0},  // tiny units, same t
+      {1.0f, 0.0f, 1.0f, 12.0f, 0.0, 0.0, 0.0},  // a floor of 0 still needs a positive variance
+      {3.0f, 4.0f, 9.0f, 3.0f, 1e-5, 1e-5, 0.5 * std::sqrt(3.0 / 0.75)},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(correlationT(c.cov, c.v1, c.v2, c.df), c.t, 1e-6) << c.cov << " " << c.v1;
+    EXPECT_NEAR(correlationT(c.cov, c.v1, c.v2, c.df, c.floor1, c.floor2), c.t, 1e-5)
+        << c.cov << " " << c.v1;
   }
 }
 
-TEST(AcrossGroupsT, FromTheSquaredStandardError) {
-  // Two groups of four, estimates 1 and 3: mean 2, squares 3 + 27 = 30,
-  // a = 2, b = 6 / 2 = 3: (30 / 3 - 4 * 2) / 2 = 1.
-  AcrossGroupsTest test = acrossGroupsT(2.0f, 30.0f, 2.0f, 3.0f, 2.0f);
-  EXPECT_FLOAT_EQ(test.t, 2.0f);
-  EXPECT_FLOAT_EQ(test.squaredStandardError, 1.0f);
+TEST(AcrossGroupsT, FromTheDeviationsAboutTheWeightedMean) {
+  // Groups of 4 and 7 (weights 3 and 6), estimates 1 and 4: m = (3 + 24) / 9 = 3,
+  // SE^2 = (3/9 * 4 + 6/9 * 1) / 1 = 2, t = 3 / sqrt(2).
+  const std::vector<WeightedEstimate> groups{{1.0, 3.0}, {4.0, 6.0}};
+  AcrossGroupsTest test = acrossGroupsT(3.0f, groups);
+  EXPECT_TRUE(test.defined);
+  EXPECT_DOUBLE_EQ(test.squaredStandardError, 2.0);
+  EXPECT_FLOAT_EQ(test.t, float(3.0 / std::sqrt(2.0)));
 
-  // Equal estimates: no spread, t = 0.
-  test = acrossGroupsT(2.0f, 3.0f * 4.0f + 3.0f * 4.0f, 2.0f, 3.0f, 2.0f);
+  // Equal estimates: no spread, no t.
+  const std::vector<WeightedEstimate> equal{{0.3, 3.0}, {0.3, 6.0}, {0.3, 11.0}};
+  test = acrossGroupsT(0.3f, equal);
+  EXPECT_FALSE(test.defined);
   EXPECT_EQ(test.t, 0.0f);
-  EXPECT_EQ(test.squaredStandardError, 0.0f);
+
+  // One group: no test.
+  EXPECT_FALSE(acrossGroupsT(1.0f, std::vector<WeightedEstimate>{{1.0, 3.0}}).defined);
 }
 
-TEST(PooledJackknifeT, ThresholdIsStrict) {
+// A large t survives: the squares-minus-squared-mean form lost every digit of it.
+TEST(AcrossGroupsT, KeepsTheDigitsOfALargeT) {
+  // Estimates 1000 +- 0.001 in equal groups: m = 1000, SE^2 = 0.001^2 / 1, t = 1e6.
+  const std::vector<WeightedEstimate> groups{{1000.0 - 0.001, 4.0}, {1000.0 + 0.001, 4.0}};
+  const AcrossGroupsTest test = acrossGroupsT(1000.0f, groups);
+  ASSERT_TRUE(test.defined);
+  EXPECT_NEAR(test.t, 1.0e6, 1.0);
+}
+
+TEST(AcrossGroupsT, DoesNotDependOnTheUnit) {
+  const std::vector<WeightedEstimate> groups{{0.8, 4.0}, {1.3, 7.0}, {0.5, 3.0}};
+  const float t = acrossGroupsT(1.0f, groups).t;
+  // Variances scale by c^2 when the scores scale by c.
+  for (const double c : {1e-3, 0.1, 7.0, 1e3}) {
+    std::vector<WeightedEstimate> scaled = groups;
+    for (WeightedEstimate& g : scaled) g.estimate *= c * c;
+    const AcrossGroupsTest test = acrossGroupsT(float(1.0 * c * c), scaled);
+    ASSERT_TRUE(test.defined) << c;
+    EXPECT_NEAR(test.t, t, 1e-5 * std::fabs(t)) << c;
+  }
+}
+
+TEST(PooledJackknifeT, GuardIsRelativeToTheEstimates) {
   struct Case {
     float mean, squares, c;
-    double t;
+    double scale, t;
   };
   const Case cases[] = {
-      {2.0f, 4.0f, 3.0f, 3.0},
-      {1.0f, 1.0e-5f, 1.0f, 1.0 / std::sqrt(double(1.0e-5f))},  // exactly the threshold: tested
-      {1.0f, 0.99e-5f, 1.0f, 0.0},
+      {2.0f, 4.0f, 3.0f, 2.0, 3.0},
+      {1.0e-6f, 1.0e-18f, 1.0f, 1.0e-6, 1.0e3},  // tiny units: tested as at any other scale
+      {1.0f, 1.0e-16f, 1.0f, 1.0, 0.0},          // standard error 1e-8 of the estimate
+      {0.0f, 0.0f, 1.0f, 0.0, 0.0},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(pooledJackknifeT(c.mean, c.squares, c.c), c.t, 1e-3) << c.squares;
+    EXPECT_NEAR(pooledJackknifeT(c.mean, c.squares, c.c, c.scale), c.t, 1e-3 * std::fabs(c.t))
+        << c.squares;
 }
 
 ProblemOptions pooledOptions(int groups, int subjects, int jackknife, int variables) {
@@ -158,7 +192,7 @@ TEST(PooledComponents, JackknifePath) {
   pooled.componentSquares[kPartner](2, 1) = 4.0f;
   pooled.componentMeans[kActorPartner](1, 2) = -1.0f;
   pooled.componentSquares[kActorPartner](1, 2) = 9.0f;
-  pooled.componentSquares[kActor](1, 1) = 1.0e-6f;
+  pooled.componentSquares[kActor](1, 1) = 1.0e-18f;  // SE 1e-9 / sqrt(195) of the estimate
   pooled.componentMeans[kActor](1, 1) = 1.0f;
   EXPECT_EQ(testPooledComponents(options, pooled), 13);
   EXPECT_NEAR(pooled.componentSquares[kPartner](2, 1), 0.5 * std::sqrt(195.0) / 2.0, 1e-5);

@@ -72,16 +72,17 @@ TEST(MarkSignificance, UnorderedComparisonLeavesTheMark) {
 TEST(JackknifeT, EstimateOverJackknifeStandardError) {
   struct Case {
     float est, ss, m;
-    double t;
+    double scale, t;
   };
   const Case cases[] = {
-      {2.0f, 3.0f, 2.0f, 1.4142135623730951},           // 2 sqrt(3 / 6)
-      {-1.0f / 3.0f, 31.0f / 8.0f, 4.0f, -0.18932062},  // -sqrt(10/31) / 3
-      {5.0f, 0.0f, 4.0f, 0.0},                          // all leave-one-out estimates equal
-      {5.0f, 0.99e-7f, 4.0f, 0.0},
+      {2.0f, 3.0f, 2.0f, 2.0, 1.4142135623730951},             // 2 sqrt(3 / 6)
+      {-1.0f / 3.0f, 31.0f / 8.0f, 4.0f, 1.0, -0.18932062},    // -sqrt(10/31) / 3
+      {5.0f, 0.0f, 4.0f, 5.0, 0.0},                            // all leave-one-out estimates equal
+      {5.0f, 1.0e-16f, 4.0f, 5.0, 0.0},                        // SE 9e-9, under 1e-7 of 5
+      {2.0e-6f, 3.0e-12f, 2.0f, 2.0e-6, 1.4142135623730951},  // tiny units, the same t
   };
-  for (const Case& c : cases) EXPECT_NEAR(jackknifeT(c.est, c.ss, c.m), c.t, 1e-5) << c.ss;
-  EXPECT_GT(jackknifeT(1.0f, 1.0e-7f, 4.0f), 0.0f);  // the threshold itself counts
+  for (const Case& c : cases)
+    EXPECT_NEAR(jackknifeT(c.est, c.ss, c.m, c.scale), c.t, 1e-5) << c.ss;
 }
 
 TEST(Correlations, WithThresholdAndClamps) {
@@ -89,7 +90,7 @@ TEST(Correlations, WithThresholdAndClamps) {
   VariableVector va{};
   VariableVector vb{};
   va(1) = 4.0f;
-  va(2) = 1.0e-5f;  // exactly the threshold: treated as zero
+  va(2) = 8.0e-5f;  // below 1e-5 of the table's largest variance (9): treated as zero
   vb(1) = 9.0f;
   vb(2) = 1.0f;
   vb(3) = 1.0f;

@@ -26,7 +26,7 @@ const std::vector<std::string> kWeightsHeading = {
 const std::string kResidualTitle = "            SELF MEASURES BY SELF MEASURES CONTROLING FOR";
 
 // Four variables: 1 with uncorrelated predictors (simple slopes), 2 with an
-// actor variance at the 1.0e-4 threshold, 3 with an impossible covariance,
+// actor variance under 1.0e-4 of the largest variance (0.5), 3 with an impossible covariance,
 // 4 without self data.
 struct FourVariables : ::testing::Test {
   ReportFixture f;
@@ -36,7 +36,7 @@ struct FourVariables : ::testing::Test {
   const Labels names = makeLabels({"VARIABLE01", "VARIABLE02", "VARIABLE03", "VARIABLE04"});
 
   void SetUp() override {
-    const float va[] = {0.5f, 1.0e-4f, 0.04f, 0.3f};
+    const float va[] = {0.5f, 4.0e-5f, 0.04f, 0.3f};
     const float vp[] = {0.25f, 0.5f, 0.09f, 0.3f};
     const float c[] = {0.0f, 0.1f, 0.1f, 0.0f};
     const float sa[] = {0.2f, 0.3f, 0.02f, 0.1f};

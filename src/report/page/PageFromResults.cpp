@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "numeric/StudentT.h"
 #include "report/page/OptionsInWords.h"
@@ -245,6 +247,23 @@ MissingRatingsGrid gridOf(int groupNumber, const MissingRatingsRecord& missing) 
   return grid;
 }
 
+std::string componentInWords(const std::string& component) {
+  static const std::pair<const char*, const char*> names[] = {
+      {"actor_variance", "Actor variance"},
+      {"partner_variance", "Partner variance"},
+      {"relationship_variance", "Relationship variance"},
+      {"actor_partner_covariance", "Actor-partner covariance"},
+      {"relationship_covariance", "Relationship covariance"},
+      {"actor_actor_covariance", "Actor-actor covariance"},
+      {"partner_partner_covariance", "Partner-partner covariance"},
+      {"partner_actor_covariance", "Partner-actor covariance"},
+      {"intrapersonal_relationship_covariance", "Intrapersonal relationship covariance"},
+      {"interpersonal_relationship_covariance", "Interpersonal relationship covariance"}};
+  for (const auto& [key, words] : names)
+    if (component == key) return words;
+  return component;
+}
+
 ProblemPage problemPageOf(const ProblemResults& problem) {
   ProblemPage page;
   page.title = problem.title;
@@ -281,6 +300,14 @@ ProblemPage problemPageOf(const ProblemResults& problem) {
   }
   if (problem.pooled && problem.options.multivariate()) {
     page.correlationMatrices = correlationMatricesOf(*problem.pooled);
+  }
+  for (const ComponentTestRecord& test : problem.componentTests) {
+    if (test.group) continue;
+    page.componentTests.push_back({test.variable, test.otherVariable,
+                                   componentInWords(test.component), test.estimate,
+                                   test.standardError, test.t, test.p,
+                                   static_cast<int>(test.degreesOfFreedom),
+                                   test.significant ? "*" : ""});
   }
   if (problem.pooled && problem.pooled->constructs) {
     for (const ConstructShare& share : problem.pooled->constructs->shares) {

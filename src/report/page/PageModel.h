@@ -121,6 +121,20 @@ struct OptionInWords {
   std::string value;
 };
 
+// A pooled component tested with Lashley-Bond standard errors; an undefined test has no
+// standard error, t or p.
+struct ComponentTestRow {
+  std::string variable;
+  std::string variable2;  // empty for one variable
+  std::string component;  // in words ("Actor variance")
+  double estimate = 0.0;
+  std::optional<double> standardError;
+  std::optional<double> tValue;
+  std::optional<double> pValue;
+  int degreesOfFreedom = 0;
+  std::string mark;  // "*" when significant at 5%
+};
+
 struct ProblemPage {
   std::string title;
   std::vector<OptionInWords> options;
@@ -132,6 +146,7 @@ struct ProblemPage {
   std::vector<LabelledMatrix> correlationMatrices;  // multivariate runs only
   std::vector<ConstructShares> constructs;
   std::vector<MissingRatingsGrid> missingRatings;
+  std::vector<ComponentTestRow> componentTests;  // --test lashley-bond: the pooled tests
 };
 
 struct ResultsPage {

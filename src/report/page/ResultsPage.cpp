@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -225,6 +227,40 @@ std::string writeMissingRatings(const ProblemPage& problem) {
   return html;
 }
 
+std::string optionalNumber(const std::optional<double>& value, int decimals) {
+  return value && std::isfinite(*value) ? formatFixed(*value, decimals) : std::string();
+}
+
+// Four significant digits, whatever the unit of the scores.
+std::string significantNumber(const std::optional<double>& value) {
+  if (!value || !std::isfinite(*value)) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", *value);
+  return text;
+}
+
+std::string writeComponentTests(const ProblemPage& problem) {
+  std::string html =
+      "<table class=\"component-tests\">\n<caption>Pooled components tested with Lashley-Bond "
+      "standard errors (from each group's own estimates, weights n - 1; variances one-tailed)"
+      "</caption>\n<thead><tr><th class=\"row-heading\" scope=\"col\">Variable</th>"
+      "<th scope=\"col\">With</th><th scope=\"col\">Component</th>"
+      "<th scope=\"col\">Estimate</th><th scope=\"col\">SE</th><th scope=\"col\">t</th>"
+      "<th scope=\"col\">df</th><th scope=\"col\">p</th></tr></thead>\n<tbody>\n";
+  for (const ComponentTestRow& row : problem.componentTests) {
+    const std::string p = row.pValue ? formatPValue(*row.pValue) + row.mark : std::string();
+    html += "<tr><th scope=\"row\">" + escapeHtml(row.variable) + "</th><td>" +
+            escapeHtml(row.variable2) + "</td><td>" + escapeHtml(row.component) +
+            "</td><td class=\"number\">" + significantNumber(row.estimate) +
+            "</td><td class=\"number\">" + significantNumber(row.standardError) +
+            "</td><td class=\"number\">" + optionalNumber(row.tValue, 2) +
+            "</td><td class=\"number\">" + std::to_string(row.degreesOfFreedom) +
+            "</td><td class=\"number\">" + escapeHtml(p) + "</td></tr>\n";
+  }
+  html += "</tbody>\n</table>\n";
+  return html;
+}
+
 std::string writeProblem(const ProblemPage& problem, std::size_t number, std::size_t count) {
   const std::string anchor = "problem-" + std::to_string(number);
   std::string html = "<section class=\"problem\" aria-labelledby=\"" + anchor + "\">\n";
@@ -244,6 +280,7 @@ std::string writeProblem(const ProblemPage& problem, std::size_t number, std::si
                      "(negative variance estimates counted as 0).");
     }
   }
+  if (!problem.componentTests.empty()) html += writeComponentTests(problem);
   if (!problem.groupEstimates.empty()) html += writeGroupEstimates(problem);
   if (!problem.correlationMatrices.empty()) {
     html += "<h3>Correlation matrices</h3>\n" + writeShadingLegend() + "<div class=\"matrices\">\n";

@@ -110,16 +110,33 @@ class Writer {
       problemRow(problem);
       for (const ReportResults& report : problem.groupReports) reportRows(problem, report);
       if (problem.pooled) reportRows(problem, *problem.pooled);
+      componentTestRows(problem);
     }
     std::vector<CsvFile> files;
     for (CsvTable* table :
          {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_, &matrices_,
-          &constructShares_, &selfRegression_, &missingRatings_, &removedPersons_, &missingCells_})
+          &constructShares_, &selfRegression_, &missingRatings_, &removedPersons_, &missingCells_,
+          &componentTests_})
       files.push_back(std::move(*table).file());
     return files;
   }
 
  private:
+  void componentTestRows(const ProblemResults& p) {
+    for (const ComponentTestRecord& r : p.componentTests) {
+      const bool defined = r.t.has_value();
+      componentTests_.row(
+          {integer(p.number), quoted("lashley-bond"), r.group ? quoted("group") : quoted("pooled"),
+           r.group ? integer(*r.group) : kMissing, quoted(r.variable),
+           r.otherVariable.empty() ? kMissing : quoted(r.otherVariable), quoted(r.component),
+           doubleText(r.estimate), defined ? doubleText(*r.standardError) : kMissing,
+           defined ? doubleText(*r.t) : kMissing, integer(static_cast<int>(r.degreesOfFreedom)),
+           defined && r.p ? doubleText(*r.p) : kMissing, quoted(tailsName(r.sides)),
+           defined ? logical(r.significant) : kMissing,
+           defined ? kMissing : quoted("undefined: " + r.undefinedReason)});
+    }
+  }
+
   void problemRow(const ProblemResults& p) {
     const ProblemOptions& o = p.options;
     const std::string number = integer(p.number);
@@ -338,6 +355,10 @@ class Writer {
       {"problem", "group", "persons", "size", "imputed_cells", "used_fallback"}};
   CsvTable removedPersons_{"removed_persons.csv", {"problem", "group", "position", "person"}};
   CsvTable missingCells_{"missing_cells.csv", {"problem", "group", "rater", "target", "state"}};
+  CsvTable componentTests_{
+      "component_tests.csv",
+      {"problem", "method", "report", "group", "variable", "variable2", "component", "estimate",
+       "standard_error", "t", "df", "p", "tails", "significant", "note"}};
 };
 
 }  // namespace

@@ -232,6 +232,30 @@ Json options(const ProblemOptions& o) {
               {"extra_format_cards", o.extraFormatCards}};
 }
 
+// A double of the record: a number, or null when not finite.
+Json doubleValue(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
+
+Json componentTest(const ComponentTestRecord& r) {
+  Json json{{"method", "lashley-bond"},
+            {"group", r.group ? Json(*r.group) : Json(nullptr)},
+            {"variable", r.variable},
+            {"variable2", r.otherVariable.empty() ? Json(nullptr) : Json(r.otherVariable)},
+            {"component", r.component},
+            {"estimate", doubleValue(r.estimate)},
+            {"standard_error", r.standardError ? doubleValue(*r.standardError) : Json(nullptr)}};
+  if (r.t) {
+    json["test"] = Json{{"t", doubleValue(*r.t)},
+                        {"df", static_cast<int>(r.degreesOfFreedom)},
+                        {"p", r.p ? doubleValue(*r.p) : Json(nullptr)},
+                        {"tails", tailsName(r.sides)},
+                        {"significant", r.significant}};
+  } else {
+    json["test"] = nullptr;
+    json["reason"] = r.undefinedReason;
+  }
+  return json;
+}
+
 Json problem(const ProblemResults& p) {
   Json constructs = Json::array();
   for (std::size_t c = 0; c < p.constructNames.size(); ++c) {
@@ -256,7 +280,7 @@ Json problem(const ProblemResults& p) {
   }
   Json groupReports = Json::array();
   for (const ReportResults& r : p.groupReports) groupReports.push_back(report(r));
-  return Json{{"problem", p.number},
+  Json json{{"problem", p.number},
               {"title", p.title},
               {"options", options(p.options)},
               {"variables",
@@ -266,6 +290,12 @@ Json problem(const ProblemResults& p) {
               {"groups", std::move(groups)},
               {"group_reports", std::move(groupReports)},
               {"pooled", p.pooled ? report(*p.pooled) : Json(nullptr)}};
+  if (!p.componentTests.empty()) {
+    Json tests = Json::array();
+    for (const ComponentTestRecord& r : p.componentTests) tests.push_back(componentTest(r));
+    json["component_tests"] = std::move(tests);
+  }
+  return json;
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "analysis/LashleyBondTests.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "estimation/LashleyBondErrors.h"
+#include "numeric/Significance.h"
+
+namespace kolvan {
+
+namespace {
+
+// One group's estimates and squared standard errors of a variable or a pair, by component.
+struct ComponentValues {
+  std::array<double, 6> estimates{};
+  std::array<double, 6> squaredErrors{};
+};
+
+// Which components a variable and a pair have, with the variances each covariance involves
+// (indices into the variable's own components: 0 actor, 1 partner, 3 relationship).
+struct ComponentSpec {
+  const char* name;
+  ComponentKindOfTest kind;
+  int firstVariance;   // of the first variable (or of the variable)
+  int secondVariance;  // of the second variable (or of the variable); unused for a variance
+};
+
+constexpr ComponentSpec kVariableComponents[] = {
+    {"actor_variance", ComponentKindOfTest::Variance, 0, 0},
+    {"partner_variance", ComponentKindOfTest::Variance, 1, 1},
+    {"relationship_variance", ComponentKindOfTest::Variance, 3, 3},
+    {"actor_partner_covariance", ComponentKindOfTest::Covariance, 0, 1},
+    {"relationship_covariance", ComponentKindOfTest::Covariance, 3, 3},
+};
+
+constexpr ComponentSpec kPairComponents[] = {
+    {"actor_actor_covariance", ComponentKindOfTest::Covariance, 0, 0},
+    {"partner_partner_covariance", ComponentKindOfTest::Covariance, 1, 1},
+    {"actor_partner_covariance", ComponentKindOfTest::Covariance, 0, 1},
+    {"partner_actor_covariance", ComponentKindOfTest::Covariance, 1, 0},
+    {"intrapersonal_relationship_covariance", ComponentKindOfTest::Covariance, 3, 3},
+    {"interpersonal_relationship_covariance", ComponentKindOfTest::Covariance, 3, 3},
+};
+
+VariableComponents variableOf(const GroupComponents& c, int v) {
+  return {c.actorActor(v, v), c.partnerPartner(v, v), c.actorPartner(v, v), c.relationship(v, v),
+          c.dyadicReciprocity(v, v)};
+}
+
+// The variable's five values in the order of kVariableComponents (actor, partner, relationship,
+// actor-partner, relationship covariance) from the members of VariableComponents.
+std::array<double, 6> inTestOrder(const VariableComponents& x) {
+  return {x.actor, x.partner, x.relationship, x.actorPartner, x.reciprocity, 0.0};
+}
+
+std::array<double, 6> inTestOrder(const CrossComponents& x) {
+  return {x.actorActor,   x.partnerPartner, x.actorPartner,
+          x.partnerActor, x.intrapersonal,  x.interpersonal};
+}
+
+// The variances of a variable by the indices of ComponentSpec.
+std::array<double, 4> variancesOf(const VariableComponents& x) {
+  return {x.actor, x.partner, 0.0, x.relationship};
+}
+
+// First < second: variable 1 is the earlier one. H is the actor of 1 with the partner of 2;
+// the engine keeps actor r with partner c at actorPartner(r, c).
+CrossComponents crossOf(const GroupComponents& c, int first, int second) {
+  const int high = std::max(first, second), low = std::min(first, second);
+  return {c.actorActor(high, low),         c.partnerPartner(high, low),
+          c.actorPartner(first, second),   c.actorPartner(second, first),
+          c.relationship(high, low),       c.dyadicReciprocity(high, low)};
+}
+
+ComponentTestRecord record(const ComponentTest& test, const ComponentSpec& spec,
+                           std::optional<int> group, const std::string& variable,
+                           const std::string& other) {
+  ComponentTestRecord r;
+  r.group = group;
+  r.component = spec.name;
+  r.variable = variable;
+  r.otherVariable = other;
+  r.estimate = test.estimate;
+  r.standardError = test.standardError;
+  r.t = test.t;
+  r.p = test.p;
+  r.degreesOfFreedom = test.degreesOfFreedom;
+  r.sides = spec.kind == ComponentKindOfTest::Variance ? TestSides::One : TestSides::Two;
+  r.undefinedReason = test.undefinedReason;
+  if (test.t)
+    r.significant = reachesSignificance(float(*test.t), int(test.degreesOfFreedom), r.sides);
+  return r;
+}
+
+}  // namespace
+
+std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>& groups,
+                                                  const std::vector<int>& groupNumbers,
+                                                  const std::vector<std::string>& names,
+                                                  const ProblemOptions& options) {
+  const int V = options.dyadicCount;
+  std::vector<ComponentTestRecord> groupRecords, pooledRecords;
+
+  // For one variable (second == 0) or a pair: every group's values, each group's tests, the
+  // pooled tests.
+  auto testComponents = [&](int first, int second) {
+    const bool pair = second != 0;
+    const std::span<const ComponentSpec> specs =
+        pair ? std::span<const ComponentSpec>(kPairComponents)
+             : std::span<const ComponentSpec>(kVariableComponents);
+    const std::string& name1 = names[static_cast<std::size_t>(first - 1)];
+    const std::string name2 = pair ? names[static_cast<std::size_t>(second - 1)] : std::string();
+    std::vector<ComponentValues> values;
+    std::vector<std::array<double, 4>> variances1, variances2;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const GroupComponents& c = groups[g].components;
+      const int n = groups[g].size;
+      const VariableComponents v1 = variableOf(c, first);
+      const VariableComponents v2 = pair ? variableOf(c, second) : v1;
+      ComponentValues x;
+      if (pair) {
+        const CrossComponents cross = crossOf(c, first, second);
+        x.estimates = inTestOrder(cross);
+        x.squaredErrors = inTestOrder(crossSquaredErrors(v1, v2, cross, n));
+      } else {
+        x.estimates = inTestOrder(v1);
+        x.squaredErrors = inTestOrder(variableSquaredErrors(v1, n));
+      }
+      values.push_back(x);
+      variances1.push_back(variancesOf(v1));
+      variances2.push_back(variancesOf(v2));
+    }
+    // The pooled variance of index i of a variable (1 or 2), weights n - 1.
+    auto pooledVariance = [&](const std::vector<std::array<double, 4>>& variances, int i) {
+      double W = 0.0, sum = 0.0;
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        const double w = double(groups[g].size) - 1.0;
+        W += w;
+        sum += w * variances[g][static_cast<std::size_t>(i)];
+      }
+      return W > 0.0 ? sum / W : 0.0;
+    };
+    for (std::size_t k = 0; k < specs.size(); ++k) {
+      const ComponentSpec& spec = specs[k];
+      std::vector<GroupComponentError> parts;
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        const double estimate = values[g].estimates[k];
+        const double se2 = values[g].squaredErrors[k];
+        const bool positive =
+            variances1[g][static_cast<std::size_t>(spec.firstVariance)] > 0.0 &&
+            variances2[g][static_cast<std::size_t>(spec.secondVariance)] > 0.0;
+        const ComponentTest test =
+            groupComponentTest(estimate, se2, groups[g].size, {spec.kind, positive});
+        const int number = g < groupNumbers.size() ? groupNumbers[g] : static_cast<int>(g + 1);
+        groupRecords.push_back(record(test, spec, number, name1, name2));
+        parts.push_back({estimate, se2, groups[g].size});
+      }
+      const bool positive = pooledVariance(variances1, spec.firstVariance) > 0.0 &&
+                            pooledVariance(variances2, spec.secondVariance) > 0.0;
+      pooledRecords.push_back(
+          record(pooledComponentTest(parts, {spec.kind, positive}), spec, std::nullopt, name1,
+                 name2));
+    }
+  };
+  for (int v = 1; v <= V; ++v) testComponents(v, 0);
+  for (int v = 1; v <= V; ++v)
+    for (int w = v + 1; w <= V; ++w) testComponents(v, w);
+
+  // Group by group, each in the order of the components; the pooled tests last.
+  std::stable_sort(groupRecords.begin(), groupRecords.end(),
+                   [](const ComponentTestRecord& a, const ComponentTestRecord& b) {
+                     return *a.group < *b.group;
+                   });
+  groupRecords.insert(groupRecords.end(), pooledRecords.begin(), pooledRecords.end());
+  return groupRecords;
+}
+
+}  // namespace kolvan

@@ -1,0 +1,59 @@
+#include "report/ComponentTestTable.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kolvan {
+
+namespace {
+
+const Layout kHeading(
+    "(/,/,6X,'LASHLEY-BOND TESTS OF THE POOLED COMPONENTS',/,6X,"
+    "'(STANDARD ERRORS FROM EACH GROUP, WEIGHTS N - 1; VARIANCES ONE-TAILED)',/,/,"
+    "3X,'VARIABLE   WITH       COMPONENT                 ESTIMATE          SE          T',"
+    "'     DF       P')");
+const Layout kRow("(3X,A10,1X,A10,1X,A22,2A12,F11.3,I7,F8.4,1X,A1)");
+const Layout kUndefinedRow("(3X,A10,1X,A10,1X,A22,A12,23X,I7)");
+
+// An estimate or a standard error with four significant digits, whatever the unit of the
+// scores, right-justified in 12 columns.
+std::string significantDigits(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%12.4g", value);
+  return text;
+}
+
+std::string componentLabel(const std::string& component) {
+  if (component == "actor_variance") return "ACTOR VARIANCE";
+  if (component == "partner_variance") return "PARTNER VARIANCE";
+  if (component == "relationship_variance") return "RELATIONSHIP VARIANCE";
+  if (component == "actor_partner_covariance") return "ACTOR-PARTNER";
+  if (component == "relationship_covariance") return "RELATIONSHIP COV";
+  if (component == "actor_actor_covariance") return "ACTOR-ACTOR";
+  if (component == "partner_partner_covariance") return "PARTNER-PARTNER";
+  if (component == "partner_actor_covariance") return "PARTNER-ACTOR";
+  if (component == "intrapersonal_relationship_covariance") return "INTRAPERSONAL REL";
+  if (component == "interpersonal_relationship_covariance") return "INTERPERSONAL REL";
+  return component;
+}
+
+}  // namespace
+
+void printPooledComponentTests(Printer& listing, const std::vector<ComponentTestRecord>& tests) {
+  listing.print(kHeading);
+  for (const ComponentTestRecord& test : tests) {
+    if (test.group) continue;
+    const std::string label = componentLabel(test.component);
+    const int df = static_cast<int>(test.degreesOfFreedom);
+    if (test.t) {
+      listing.print(kRow, {test.variable, test.otherVariable, label,
+                           significantDigits(test.estimate), significantDigits(*test.standardError),
+                           *test.t, df, *test.p, test.significant ? "*" : " "});
+    } else {
+      listing.print(kUndefinedRow, {test.variable, test.otherVariable, label,
+                                    significantDigits(test.estimate), df});
+    }
+  }
+}
+
+}  // namespace kolvan
