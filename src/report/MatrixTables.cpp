@@ -1,5 +1,7 @@
 #include "report/MatrixTables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "model/ConstructComponents.h"
@@ -81,7 +83,7 @@ MatrixTableResult matrixRecord(const MatrixTable& table, MatrixLevel level) {
   return result;
 }
 
-constexpr const char* kFloorText = "1.0e-5 of the table's largest variance";
+constexpr const char* kFloorText = "1.0e-5 of the largest variance of the variables' table";
 
 std::string undefinedCorrelationReason(const TableCorrelation& r, const std::string& row,
                                        const std::string& column) {
@@ -91,11 +93,24 @@ std::string undefinedCorrelationReason(const TableCorrelation& r, const std::str
   return "variance of column " + column + " at or below " + kFloorText;
 }
 
-// The correlations of the table into the record; returns them as printed.
-VariableMatrix recordCorrelations(const MatrixTable& table, MatrixTableResult& result) {
+// The largest magnitude among the row and column variances of a table: the scale its variances
+// are judged against.
+double varianceScale(const MatrixTable& table) {
+  double largest = 0.0;
+  for (int i = 1; i <= table.rows; ++i)
+    largest = std::max(largest, std::fabs(double(table.rowVariances(i))));
+  for (int j = 1; j <= table.columns; ++j)
+    largest = std::max(largest, std::fabs(double(table.columnVariances(j))));
+  return largest;
+}
+
+// The correlations of the table into the record; returns them as printed. A variance at or
+// below 1e-5 of scale counts as absent; the construct-level tables take the scale of their
+// variable-level table, whose variances their own are sums and differences of.
+VariableMatrix recordCorrelations(const MatrixTable& table, MatrixTableResult& result,
+                                  double scale) {
   VariableMatrix shown{};
-  const double floor =
-      tableVarianceFloor(table.rowVariances, table.columnVariances, table.rows, table.columns);
+  const double floor = kRelativeVarianceFloor * std::max(scale, varianceScale(table));
   for (int i = 1; i <= table.rows; ++i) {
     for (int j = 1; j <= table.columns; ++j) {
       const TableCorrelation r = tableCorrelation(table.matrix(i, j), table.rowVariances(i),
@@ -134,8 +149,9 @@ void recordTests(const MatrixTable& table, MatrixTableResult& result) {
 
 }  // namespace
 
-MatrixTableResult showMatrix(const ReportContext& context, const MatrixTable& table,
-                             MatrixLevel level) {
+// showMatrix with the scale of the table's variances given.
+static MatrixTableResult showMatrixAtScale(const ReportContext& context, const MatrixTable& table,
+                                           MatrixLevel level, double scale) {
   const ProblemOptions& options = context.options;
   MatrixTableResult result = matrixRecord(table, level);
   if (options.writesConstructResults()) {
@@ -153,7 +169,7 @@ MatrixTableResult showMatrix(const ReportContext& context, const MatrixTable& ta
   const int size = table.columns * table.rows;
   if (size > 1 || (size == 1 && singleValueCorrelates(table.kind))) {
     out.print(kCorrelationHeading);
-    printLabelledMatrix(out, recordCorrelations(table, result), labels);
+    printLabelledMatrix(out, recordCorrelations(table, result, scale), labels);
   } else if (size == 1 && (table.kind == TableKind::PersonalityPersonality ||
                            table.kind == TableKind::SelfSelf)) {
     return result;
@@ -164,6 +180,11 @@ MatrixTableResult showMatrix(const ReportContext& context, const MatrixTable& ta
     recordTests(table, result);
   }
   return result;
+}
+
+MatrixTableResult showMatrix(const ReportContext& context, const MatrixTable& table,
+                             MatrixLevel level) {
+  return showMatrixAtScale(context, table, level, varianceScale(table));
 }
 
 ConstructMatrices aggregateToConstructs(const SetupTables& tables, int constructCount,
@@ -218,15 +239,16 @@ std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
   const bool personalityByEffect =
       kind == TableKind::PersonalityActor || kind == TableKind::PersonalityPartner;
 
+  const double scale = varianceScale(table);
   if (listing && (multivariate || personalityByEffect))
-    written.push_back(showMatrix(context, table, MatrixLevel::Variables));
+    written.push_back(showMatrixAtScale(context, table, MatrixLevel::Variables, scale));
   if (kind == TableKind::PersonalityPersonality) {
     for (int i = 1; i <= table.rows; ++i) constructs.personalityVariance(i) = table.matrix(i, i);
   }
   const int constructCount = options.constructCount;
   if (constructCount == 0) return written;
   if (kind == TableKind::PersonalityPersonality) {
-    if (!listing) written.push_back(showMatrix(context, table, MatrixLevel::Variables));
+    if (!listing) written.push_back(showMatrixAtScale(context, table, MatrixLevel::Variables, scale));
     return written;
   }
 
@@ -255,7 +277,7 @@ std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
   const VariancePair stableVariances =
       constructVariances(kind, constructs.stable, stableDiagonal, constructs.personalityVariance);
   written.push_back(
-      showMatrix(context,
+      showMatrixAtScale(context,
                  MatrixTable{.matrix = aggregated.stable,
                              .columnVariances = stableVariances.columns,
                              .rowVariances = stableVariances.rows,
@@ -266,7 +288,7 @@ std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
                              .rows = rowsArePersons ? table.rows : constructCount,
                              .df = 0,
                              .kind = kind},
-                 MatrixLevel::StableConstructs));
+                 MatrixLevel::StableConstructs, scale));
 
   if (!hasUnstablePart(kind) || tables.hasCorrelatedErrors == 0.0f ||
       singleConstructVariance(kind, constructCount)) {
@@ -275,7 +297,7 @@ std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
   if (listing) context.listing.print(kUnstableHeading);
   const VariancePair unstableVariances = constructVariances(
       kind, constructs.unstable, unstableDiagonal, constructs.personalityVariance);
-  written.push_back(showMatrix(context,
+  written.push_back(showMatrixAtScale(context,
                                MatrixTable{.matrix = aggregated.unstable,
                                            .columnVariances = unstableVariances.columns,
                                            .rowVariances = unstableVariances.rows,
@@ -286,7 +308,7 @@ std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
                                            .rows = constructCount,
                                            .df = 0,
                                            .kind = kind},
-                               MatrixLevel::UnstableConstructs));
+                               MatrixLevel::UnstableConstructs, scale));
   return written;
 }
 

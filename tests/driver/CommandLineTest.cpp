@@ -39,7 +39,8 @@ std::string describe(const CommandLine& line) {
   text << "action " << int(line.action) << " error '" << line.usageError << "' io "
        << describe(line.ioInstructionsFile) << "\njson " << describe(common.jsonFile) << " csv "
        << describe(common.csvFolder) << " report " << describe(common.reportFile) << " threads "
-       << common.threadCount << " quiet " << common.quiet << " range ";
+       << common.threadCount << " quiet " << common.quiet << " lashley-bond "
+       << common.lashleyBondTests << " range ";
   if (common.scoreRange) {
     text << common.scoreRange->low << ":" << common.scoreRange->high;
   } else {
@@ -127,6 +128,19 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
          e.common.scoreRange = ScoreRange{4.0, 4.0};
        }},
       {{"--check", "io.txt"}, CheckCards, [](CommandLine& e) { e.ioInstructionsFile = "io.txt"; }},
+      {{"--test", "lashley-bond", "io.txt"},
+       RunCards,
+       [](CommandLine& e) {
+         e.ioInstructionsFile = "io.txt";
+         e.common.lashleyBondTests = true;
+       }},
+      {{"table", "r.csv", "--test=lashley-bond"},
+       RunTable,
+       [](CommandLine& e) {
+         e.table.tableFile = "r.csv";
+         e.table.listingFile = "r.listing.txt";
+         e.common.lashleyBondTests = true;
+       }},
       {{"--check", "--range", "1:5"},
        CheckCards,
        [](CommandLine& e) {
@@ -355,6 +369,7 @@ TEST(CommandLineDecoding, FaultsAreUsageErrors) {
       {{"table", "r.csv", "--listing", "-q"}, "--listing: '-q' looks like an option"},
       {{"table", "r.csv", "--vars", "--self"}, "--vars: '--self' looks like an option"},
       {{"--threads", "0"}, "--threads '0': expected a whole number from 1 to 256"},
+      {{"--test", "Lashley-Bond", "io.txt"}, "--test 'Lashley-Bond': expected lashley-bond"},
       {{"--threads", "257"}, "from 1 to 256"},
       {{"--threads", "-2"}, "from 1 to 256"},
       {{"--threads", "2x"}, "--threads '2x'"},
@@ -454,6 +469,7 @@ TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
                                             "--csv DIR",
                                             "--report FILE.html",
                                             "--threads N",
+                                            "--test lashley-bond",
                                             "--group COL",
                                             "--actor COL",
                                             "--partner COL",

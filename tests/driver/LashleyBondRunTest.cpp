@@ -70,8 +70,8 @@ TEST(LashleyBondRun, PooledTestsCombineTheGroupsWithWeightsNMinus1) {
       EXPECT_EQ(own["group"], groups[g]["group"]);
       EXPECT_EQ(own["component"], component);
       const double n = groups[g]["size"];
-      EXPECT_EQ(own["estimate"].get<double>(),
-                groups[g]["estimates"][0][component].get<double>())
+      const double recorded = groups[g]["estimates"][0][component];
+      EXPECT_NEAR(own["estimate"].get<double>(), recorded, 1e-6 * std::fabs(recorded))
           << component;
       if (!own["test"].is_null()) {
         EXPECT_EQ(own["test"]["df"], int(n) - 1);

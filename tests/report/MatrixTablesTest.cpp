@@ -132,7 +132,8 @@ TEST(ShowMatrix, RecordOfTheTablesWritten) {
   EXPECT_TRUE(beyond.clamped);
   EXPECT_EQ(beyond.shown(), 1.0f);
   EXPECT_EQ(result.correlation[result.cell(1, 3)].undefinedReason,
-            "variance of column VARIABLE03 at or below 1.0e-5");
+            "variance of column VARIABLE03 at or below 1.0e-5 of the largest variance of the "
+            "variables' table");
   EXPECT_EQ(result.degreesOfFreedom, 5);
   const struct {
     int row, column;

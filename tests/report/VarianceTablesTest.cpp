@@ -213,14 +213,16 @@ TEST(VarianceTables, RecordKeepsRawValuesAndSaysWhyAValueIsUndefined) {
   EXPECT_TRUE(ordinary.selfRowListed);
 
   const VarianceTableRow& negative = values.rows[1];
-  EXPECT_EQ(negative.actorReliability.undefinedReason, "actor variance at or below 1.0e-5");
+  EXPECT_EQ(negative.actorReliability.undefinedReason,
+            "actor variance at or below 1.0e-5 of the variable's variance");
   EXPECT_EQ(negative.actorPartnerCorrelation.undefinedReason,
-            "actor and partner variances at or below 1.0e-5");
+            "actor and partner variances at or below 1.0e-5 of the variable's variance");
   EXPECT_EQ(negative.relationshipCorrelation.undefinedReason,
-            "relationship variance at or below 1.0e-5");
+            "relationship variance at or below 1.0e-5 of the variable's variance");
   EXPECT_EQ(negative.actorPartnerCorrelation.shown(), 0.0f);
   EXPECT_FALSE(negative.selfRowListed);
-  EXPECT_EQ(negative.selfActorCorrelation.undefinedReason, "self variance at or below 1.0e-5");
+  EXPECT_EQ(negative.selfActorCorrelation.undefinedReason,
+            "self variance at or below 1.0e-5 of the variable's variance");
 
   const VarianceTableRow& beyond = values.rows[2];
   // 0.02 / sqrt(0.01 * 0.01) = 2 and -0.7 / 0.5 = -1.4: kept, shown as +-1.
