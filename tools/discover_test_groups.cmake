@@ -5,8 +5,10 @@
 #   -DOUTPUT_FILE=...      the file of add_test() calls
 #   -DGROUP_SIZE=N         tests per group, about (a suite is never split)
 #   -DTIMEOUT=S            seconds a group may take
-#   -DSLOW_SUITES=a;b      suites run on their own, labelled "browser", with SLOW_TIMEOUT
+#   -DSLOW_SUITES=a,b      suites run on their own, labelled "browser", with SLOW_TIMEOUT
 #   -DSLOW_TIMEOUT=S
+cmake_minimum_required(VERSION 3.20)
+string(REPLACE "," ";" SLOW_SUITES "${SLOW_SUITES}")
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 120)
 if(NOT status EQUAL 0)
