@@ -139,7 +139,7 @@ TEST(LashleyBondRun, CardRunsTakeTheOptionAndListingsWithoutItStayAsTheyWere) {
   // The option only inserts its table: what comes before and after it is the listing without it.
   std::size_t common = 0;
   while (common < before.size() && before[common] == after[common]) ++common;
-  EXPECT_GE(common + 4, at);
+  EXPECT_GE(common + 8, at);  // the table's blank lines and indent
   const std::string rest = before.substr(common);
   ASSERT_GE(after.size(), rest.size());
   EXPECT_EQ(after.substr(after.size() - rest.size()), rest);

@@ -95,7 +95,8 @@ TEST_F(FourVariables, WeightsAndResiduals) {
   EXPECT_EQ(W(4, 1), 0.0f);
   EXPECT_EQ(W(4, 4), 0.0f);
   EXPECT_NEAR(regression.partnerWeight(2), 0.4f, 1e-6);
-  EXPECT_NEAR(regression.actorWeight(2), 2.6e-10f, 1e-12);
+  // 0.26 over the stand-in variance 1e9 times the largest variance 0.5.
+  EXPECT_NEAR(regression.actorWeight(2), 5.2e-10f, 1e-12);
 }
 
 TEST_F(FourVariables, FileModePrintsNothingAndWritesTheResidualMatrix) {

@@ -142,17 +142,17 @@ TEST(VarianceTables, GroupSizeZeroLeavesOutTheReliabilityTable) {
   EXPECT_EQ(out.lines[11], "            RECIPROCITY CORRELATIONS");
 }
 
-TEST(VarianceTables, VarianceAtTheFloorCountsOnlyInTheSelfTable) {
-  // Actor variance exactly 1.0e-5: no reliability, no actor-partner
-  // correlation, but a self-actor correlation 0.0005 / sqrt(0.1 * 1e-5) = 0.5.
-  const VarianceSummary s = summaryOf({{1.0e-5f, 0.04f, 0.5f, 0.0001f, 0.0f, 0.1f, 0.0005f, 0.0f}});
+TEST(VarianceTables, VarianceUnderTheRelativeFloorCountsAsAbsent) {
+  // Actor variance 5e-6, under 1e-5 of the variable's variance 0.540005: no reliability, no
+  // actor-partner correlation and no self-actor correlation.
+  const VarianceSummary s = summaryOf({{5.0e-6f, 0.04f, 0.5f, 0.0001f, 0.0f, 0.1f, 0.0005f, 0.0f}});
   VariableVector totals = ones();
   CollectingPrinter out;
   printVarianceTables(out, {s, 1, kNames, 1 != 0, SignificanceMarks(), 10.0f, totals});
   // Partner: 0.04 / (0.04 + 0.1125 * 0.5).
   EXPECT_TRUE(hasLine(out.lines, "    VARIABLE01    0.000        0.416"));
   EXPECT_TRUE(hasLine(out.lines, "   VARIABLE01     0.000        0.000"));
-  EXPECT_TRUE(hasLine(out.lines, "   VARIABLE01     0.500     0.000"));
+  EXPECT_TRUE(hasLine(out.lines, "   VARIABLE01     0.000     0.000"));
 }
 
 TEST(VarianceTables, ReliabilityWithAZeroDenominatorIsZero) {

@@ -1,5 +1,6 @@
 #include "StraightforwardEstimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kolvan::reference {
@@ -116,10 +117,22 @@ PlainJackknife plainJackknife(PlainGroup& g, const PairTable& estimates,
     }
   }
 
-  // t = estimate / sqrt(((n - 1) / n) J), 0 when J < 1.0e-7.
+  // t = estimate / sqrt(((n - 1) / n) J), 0 when J is 0 or the standard error is at or below
+  // 1e-7 of the larger of |estimate| and sqrt(total_v total_w), a variable's total being its
+  // actor, partner and relationship variances with negatives counted as 0.
   const double m = sizes.sizeLess1;
-  auto tOf = [m](float estimate, float J) {
-    if (J < 1.0e-7f) return 0.0f;
+  auto total = [&estimates](int v) {
+    double sum = 0.0;
+    for (const int x : {0, 3, 4}) {
+      const float e = estimates[std::size_t(v)][std::size_t(v)][std::size_t(x)];
+      if (e > 0.0f) sum += e;
+    }
+    return sum;
+  };
+  auto tOf = [m](float estimate, float J, double pairScale) {
+    const double scale = std::max(pairScale, std::fabs(double(estimate)));
+    const double standardError = std::sqrt(double(J) * m / (m + 1.0));
+    if (!(J > 0.0f) || !(standardError > 1.0e-7 * scale)) return 0.0f;
     return float(double(estimate) * std::sqrt((m + 1.0) / (double(J) * m)));
   };
   for (int v = 0; v < V; ++v)
@@ -127,7 +140,8 @@ PlainJackknife plainJackknife(PlainGroup& g, const PairTable& estimates,
       for (int x = 0; x < 6; ++x)
         result.t[std::size_t(v)][std::size_t(w)][std::size_t(x)] =
             tOf(estimates[std::size_t(v)][std::size_t(w)][std::size_t(x)],
-                result.sums[std::size_t(v)][std::size_t(w)][std::size_t(x)]);
+                result.sums[std::size_t(v)][std::size_t(w)][std::size_t(x)],
+                std::sqrt(total(v) * total(w)));
 
   for (int v = 0; v < V; ++v) {
     g.groupMeans[std::size_t(v)] = float(g.groupMeans[std::size_t(v)] / cells);
