@@ -26,6 +26,8 @@ const Layout kGroupIdentifier("(/,6X,'GROUP',I4,': ',A)");
 const Layout kPersonColumns("(11X,'PERSON  POSITION  IDENTIFIER')");
 const Layout kPersonIdentifier("(10X,A7,I10,2X,A)");
 const Layout kExcludedGroup("(/,6X,'GROUP LEFT OUT: ',A,/,11X,A)");
+const Layout kLabelsHeading("(/,/,21X,'LABELS OF THE VARIABLES',/)");
+const Layout kLabelOfColumn("(10X,A10,' = ',A)");
 
 // How many problems of a table standard error shows before it counts the rest.
 constexpr std::size_t kProblemsShown = 50;
@@ -132,7 +134,34 @@ table::TableRequest tableRequestOf(const TableOptions& options, const CommonOpti
   request.imputeMissing = options.imputesMissingRatings();
   request.minimumRatings = options.minimumRatings;
   if (options.title) request.title = *options.title;
+  for (const auto& [column, label] : options.chosenLabels)
+    request.chosenLabels.push_back({column, label});
   return request;
+}
+
+std::vector<std::string> labelLines(const table::CardDeck& deck) {
+  LineCollector lines;
+  const auto differ = [](const std::vector<std::string>& names,
+                         const std::vector<std::string>& labels) {
+    for (std::size_t i = 0; i < names.size() && i < labels.size(); ++i)
+      if (table::trimBlanks(labels[i]) != table::trimBlanks(names[i])) return true;
+    return false;
+  };
+  if (!differ(deck.dyadicNames, deck.dyadicLabels) &&
+      !differ(deck.personalityNames, deck.personalityLabels))
+    return {};
+  render(kLabelsHeading, {}, lines);
+  const auto list = [&lines](const std::vector<std::string>& names,
+                             const std::vector<std::string>& labels) {
+    for (std::size_t i = 0; i < names.size() && i < labels.size(); ++i) {
+      const Value values[] = {labels[i], table::printableIdentifier(names[i])};
+      render(kLabelOfColumn, values, lines);
+    }
+  };
+  list(deck.dyadicNames, deck.dyadicLabels);
+  list(deck.personalityNames, deck.personalityLabels);
+  for (std::string& line : lines.lines) line = std::string(withoutTrailingBlanks(line));
+  return std::move(lines.lines);
 }
 
 std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>& groups) {
@@ -210,7 +239,11 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   SilentPrinter silent;
   RunFiles run(common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors, setup, data,
                resultFileNames(options));
-  run.closingLines = identifierLines(deck.groups);
+  run.limits = kTableLimits;
+  run.closingLines = labelLines(deck);
+  const std::vector<std::string> identifiers = identifierLines(deck.groups);
+  run.closingLines.insert(run.closingLines.end(), identifiers.begin(), identifiers.end());
+  run.fullNames = VariableNames{deck.dyadicNames, deck.personalityNames};
   if (deck.missingRatings.anyGroup()) run.missingRatings = &deck.missingRatings;
   return runToCompletion(run, common, [&] {
     run.console.print(kTableEcho, {options.tableFile});
