@@ -195,12 +195,10 @@ const CheckCase kCases[] = {
      .report = "t.csv:3: row 2, column 'actor': missing value: the row belongs to no group, "
                "actor or partner\n"
                "t.csv: group 'g1': no row for actor '1' and partner '3'\n"},
-    {.name = "LabelsCutToTheSameText",
+    {.name = "LabelForAColumnThatIsNoVariable",
      .rows = groupOfFour,
-     .report = "t.csv: column 'friendliness_b': the dyadic variable names 'friendliness_a' and "
-               "'friendliness_b' both become the label 'friendline' (labels are cut to 10 "
-               "characters): shorten one of them\n",
-     .header = {"group", "actor", "partner", "friendliness_a", "friendliness_b"}},
+     .options = [](TableRequest& r) { r.chosenLabels = {{"x", "X1"}, {"group", "G"}}; },
+     .report = "--labels: column 'group': 'group' is not a variable of the run\n"},
     {.name = "ConstructsLeavingAVariableOut",
      .rows = groupOfFour,
      .options = [](TableRequest& r) { r.constructs = "A=x;B=w"; },
