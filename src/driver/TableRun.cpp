@@ -94,6 +94,17 @@ void saveCards(RunFiles& run, const std::string& folder, const TableOptions& opt
   writeWholeOutput(run, (place / "data.txt").string(), "saved data file", deck.dataText);
 }
 
+// Whether the groups of the deck are within the limits of cards.
+bool fitsCards(const table::CardDeck& deck) {
+  int groups = 0;
+  for (const table::GroupIdentity& group : deck.groups) {
+    if (group.excluded()) continue;
+    ++groups;
+    if (static_cast<int>(group.persons.size()) > kCardLimits.mostPersons) return false;
+  }
+  return groups <= kCardLimits.mostGroups;
+}
+
 // The result files in the order the problem card asks for them.
 std::vector<std::string> resultFileNames(const TableOptions& options) {
   std::vector<std::string> names;
@@ -218,6 +229,13 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
     errors << "kolvan: --save-cards: the cards cannot carry missing ratings, and groups are "
               "estimated with imputed cells: leave out --save-cards, or drop persons with "
               "--missing drop\n";
+    return 1;
+  }
+  // Cards keep the classic limits: a larger study has no cards to save.
+  if (options.saveCardsFolder && !fitsCards(deck)) {
+    errors << "kolvan: --save-cards: cards hold at most " << kCardLimits.mostGroups
+           << " groups of at most " << kCardLimits.mostPersons
+           << " persons, and the table has more: leave out --save-cards\n";
     return 1;
   }
   for (const table::GroupIdentity& group : deck.groups)

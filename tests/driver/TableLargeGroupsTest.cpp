@@ -1,6 +1,6 @@
 // Table runs beyond the limits of cards: groups of more than 45 persons (a
-// drop card of more than 79 flags among the saved cards), variables whose
-// names agree in their first 10 characters.
+// drop card of more than 79 flags), variables whose names agree in their
+// first 10 characters.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,55 +33,57 @@ std::string tableOf(const std::vector<int>& sizes, const std::vector<std::string
   return text;
 }
 
-// Runs the table with its cards saved, and checks that the cards run on their
-// own give the table run's listing up to the sections that end it.
-std::string runWithSavedCards(const fs::path& folder, std::vector<std::string> options,
-                              const std::string& firstClosingLine) {
-  std::vector<std::string> arguments{"table", "t.csv",  "-q",        "--listing",
-                                     "out.txt", "--save-cards", "cards"};
+// Runs the table with the options, and returns its listing.
+std::string listingOf(const fs::path& folder, std::vector<std::string> options) {
+  std::vector<std::string> arguments{"table", "t.csv", "-q", "--listing", "out.txt"};
   arguments.insert(arguments.end(), options.begin(), options.end());
   const ConsoleRun run = runWithArguments(arguments, folder);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  const std::string listing = readWholeFile(folder / "out.txt");
-  const ConsoleRun classic = runWithArguments({"-q", "io.txt"}, folder / "cards");
-  EXPECT_EQ(classic.status, 0) << classic.errors;
-  const std::string classicListing = readWholeFile(folder / "cards" / "listing.txt");
-  EXPECT_LT(classicListing.size(), listing.size());
-  EXPECT_EQ(listing.substr(0, classicListing.size()), classicListing);
-  EXPECT_EQ(listing.substr(classicListing.size(), firstClosingLine.size()), firstClosingLine);
-  return listing;
+  return readWholeFile(folder / "out.txt");
 }
 
 TEST(TableLargeGroups, RunAGroupOfFiftyFourWithLookAlikeNames) {
   const fs::path folder = freshFolder();
   writeWholeFile(folder / "t.csv", tableOf({54, 6}, {"metaliking_a", "metaliking_b"}));
-  const std::string listing = runWithSavedCards(
-      folder, {"--group-reports", "--print-dyads", "raw", "--json", "r.json"},
-      "\n\n                     LABELS OF THE VARIABLES\n\n"
-      "          metaliki~a = metaliking_a\n"
-      "          metaliki~b = metaliking_b\n\n\n                     IDENTIFIERS IN THE TABLE");
+  const std::string listing =
+      listingOf(folder, {"--group-reports", "--print-dyads", "raw", "--json", "r.json"});
+  EXPECT_NE(listing.find("\n\n                     LABELS OF THE VARIABLES\n\n"
+                         "          metaliki~a = metaliking_a\n"
+                         "          metaliki~b = metaliking_b\n\n\n"
+                         "                     IDENTIFIERS IN THE TABLE\n"),
+            std::string::npos);
   EXPECT_NE(listing.find("NUMBER OF SUBJECTS 54"), std::string::npos);
+  // The means of the 2862 ratings: 14310 / 2862 and 14256 / 2862.
+  EXPECT_NE(listing.find("\n     metaliki~a  metaliki~b\n         5.0000      4.9811\n"),
+            std::string::npos);
   // The squares go on in lines of 13 partners: the fifth line of 54 has two.
   EXPECT_NE(listing.find("\n" + std::string(7, ' ') + "      53      54\n"), std::string::npos);
   const std::string json = readWholeFile(folder / "r.json");
   EXPECT_NE(json.find("\"metaliking_a\""), std::string::npos);
   EXPECT_EQ(json.find("metaliki~"), std::string::npos);
+
+  // Cards keep their limits: there are no cards to save.
+  const ConsoleRun saving =
+      runWithArguments({"table", "t.csv", "-q", "--save-cards", "cards"}, folder);
+  EXPECT_EQ(saving.status, 1);
+  EXPECT_EQ(saving.errors,
+            "kolvan: --save-cards: cards hold at most 200 groups of at most 45 persons, and the "
+            "table has more: leave out --save-cards\n");
+  EXPECT_FALSE(fs::exists(folder / "cards"));
   fs::remove_all(folder);
 }
 
 // A group of 85 without the row of p3 rating p80: --missing drop drops p80,
-// whose flag is the first of the drop card's second line.
+// whose flag is the first of the drop card's second line (the analysis finds
+// it there, or the listing would not name person 80).
 TEST(TableLargeGroups, DropAPersonBeyondTheFirstLineOfTheDropCard) {
   const fs::path folder = freshFolder();
   writeWholeFile(folder / "t.csv", tableOf({85, 5}, {"LIKE"}, {3, 80}));
-  const std::string listing = runWithSavedCards(
-      folder, {"--missing", "drop"}, "\n\n                     IDENTIFIERS IN THE TABLE");
+  const std::string listing = listingOf(folder, {"--missing", "drop"});
   EXPECT_NE(listing.find("FOLLOWING SUBJECTS DROPPED FROM ANALYSIS\n\n               80\n"),
             std::string::npos);
   EXPECT_NE(listing.find("          DROPPED        80  p80\n"), std::string::npos);
-  const std::string setup = readWholeFile(folder / "cards" / "setup.txt");
-  EXPECT_NE(setup.find("\n" + std::string(79, '1') + "\n011111\n"), std::string::npos);
   fs::remove_all(folder);
 }
 
