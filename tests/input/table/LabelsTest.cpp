@@ -2,6 +2,8 @@
 // distinct where they agree, or chosen with --labels.
 #include "input/table/Labels.h"
 
+#include "input/table/DataTable.h"
+
 #include <gtest/gtest.h>
 
 namespace kolvan::table {
