@@ -2,9 +2,9 @@
 // distinct where they agree, or chosen with --labels.
 #include "input/table/Labels.h"
 
-#include "input/table/DataTable.h"
-
 #include <gtest/gtest.h>
+
+#include "input/table/DataTable.h"
 
 namespace kolvan::table {
 namespace {
