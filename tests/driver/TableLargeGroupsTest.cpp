@@ -54,8 +54,10 @@ TEST(TableLargeGroups, RunAGroupOfFiftyFourWithLookAlikeNames) {
                          "                     IDENTIFIERS IN THE TABLE\n"),
             std::string::npos);
   EXPECT_NE(listing.find("NUMBER OF SUBJECTS 54"), std::string::npos);
-  // The means of the 2862 ratings: 14310 / 2862 and 14256 / 2862.
-  EXPECT_NE(listing.find("\n     metaliki~a  metaliki~b\n         5.0000      4.9811\n"),
+  // The means of the 2862 ratings (14310 / 2862 = 5 and 14256 / 2862 = 4.98113)
+  // as running single-precision sums of x / 2862, actor by actor, partner by
+  // partner: 5.0000691 and 4.9812007.
+  EXPECT_NE(listing.find("\n     metaliki~a  metaliki~b\n         5.0001      4.9812\n"),
             std::string::npos);
   // The squares go on in lines of 13 partners: the fifth line of 54 has two.
   EXPECT_NE(listing.find("\n" + std::string(7, ' ') + "      53      54\n"), std::string::npos);
@@ -81,7 +83,7 @@ TEST(TableLargeGroups, DropAPersonBeyondTheFirstLineOfTheDropCard) {
   const fs::path folder = freshFolder();
   writeWholeFile(folder / "t.csv", tableOf({85, 5}, {"LIKE"}, {3, 80}));
   const std::string listing = listingOf(folder, {"--missing", "drop"});
-  EXPECT_NE(listing.find("FOLLOWING SUBJECTS DROPPED FROM ANALYSIS\n\n               80\n"),
+  EXPECT_NE(listing.find("FOLLOWING SUBJECTS DROPPED FROM ANALYSIS\n\n                 80\n"),
             std::string::npos);
   EXPECT_NE(listing.find("          DROPPED        80  p80\n"), std::string::npos);
   fs::remove_all(folder);
