@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "../RunHarness.h"
+#include "driver/PlanCommandLine.h"
 #include "driver/ProgramEntry.h"
 
 namespace kolvan {
@@ -168,6 +171,24 @@ TEST(PlanRun, ImpossibleCorrelationsStopTheRun) {
                  "--persons", "5"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.errors.find("cannot hold together"), std::string::npos) << outcome.errors;
+}
+
+TEST(PlanRun, EveryOptionOfItsHelpIsInTheManualPageAndThePlanningTable) {
+  const std::string help = planHelpText();
+  const std::regex option(R"((?:^|[\s,])(--[a-z][a-z0-9-]*))");
+  std::string manual = readWholeFile(KOLVAN_MAN_PAGE);
+  manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+  const std::string tables =
+      readWholeFile(std::filesystem::path(KOLVAN_SOURCE_DIR) / "docs" / "planning.md");
+  int count = 0;
+  for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) {
+    const std::string name = (*it)[1].str();
+    if (name == "--help" || name == "--quiet") continue;
+    ++count;
+    EXPECT_NE(manual.find(name), std::string::npos) << name << " is not in kolvan.1";
+    EXPECT_NE(tables.find("`" + name), std::string::npos) << name << " is in no table of planning.md";
+  }
+  EXPECT_GT(count, 25);
 }
 
 }  // namespace
