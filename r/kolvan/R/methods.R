@@ -54,8 +54,8 @@ print.kolvan_srm <- function(x, ...) {
   }
   cat(sprintf("Pooled estimates, tested by %s:\n", test_description(x)))
   cat(component_lines(x$pooled), sep = "\n")
-  cat("\n* significant at 5 percent (variances one-tailed, covariances two-tailed);",
-      "standardized: share of the variance, or correlation\n")
+  cat("\n* significant at 5 percent (variances one-tailed, covariances two-tailed)\n",
+      "standardized: the share of a variance, the correlation of a covariance\n", sep = "")
   invisible(x)
 }
 
