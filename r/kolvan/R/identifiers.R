@@ -64,12 +64,12 @@ value_lookup <- function(ids) {
   text <- unlist(lapply(ids, `[[`, "text"))
   value <- unlist(lapply(ids, `[[`, "value"))
   keep <- !is.na(text) & !duplicated(text)
-  list(key = listing_text(text[keep]), value = value[keep],
+  list(key = listing_text(text[keep]), raw = text[keep], value = value[keep],
        numeric = all(vapply(ids, function(id) is.numeric(id$value), logical(1))))
 }
 
-lookup_values <- function(texts, lookup) {
-  at <- match(texts, lookup$key)
+lookup_values <- function(texts, lookup, raw = FALSE) {
+  at <- match(texts, if (raw) lookup$raw else lookup$key)
   if (lookup$numeric) {
     out <- lookup$value[at]
     return(ifelse(is.na(at), suppressWarnings(as.numeric(texts)), out))
@@ -89,14 +89,27 @@ identifier_map <- function(listing, prepared, problem) {
   person_rows <- section$persons[!is.na(section$persons$person), , drop = FALSE]
   person_keys <- paste(person_rows$group, person_rows$person)
   na_of <- function(lookup) if (lookup$numeric) NA_real_ else NA_character_
+  # The JSON's group identifiers, where the program writes them, are the texts as read.
+  json_groups <- vapply(problem$groups, function(g) {
+    if (is.character(g$identifier)) g$identifier else NA_character_
+  }, character(1))
+  json_numbers <- vapply(problem$groups, function(g) as.integer(g$group), integer(1))
+  empty <- function(lookup) if (lookup$numeric) numeric() else character()
   list(
     group = function(numbers) {
-      if (length(numbers) == 0L) return(if (groups$numeric) numeric() else character())
+      if (length(numbers) == 0L) return(empty(groups))
+      from_json <- json_groups[match(numbers, json_numbers)]
       texts <- unname(group_texts[as.character(numbers)])
       out <- lookup_values(texts, groups)
+      known <- !is.na(from_json)
+      if (any(known)) out[known] <- lookup_values(from_json[known], groups, raw = TRUE)
       out[is.na(numbers)] <- na_of(groups)
       out
     },
+    group_text = function(texts) if (length(texts) == 0L) empty(groups)
+                                 else lookup_values(as.character(texts), groups, raw = TRUE),
+    person_text = function(texts) if (length(texts) == 0L) empty(persons)
+                                  else lookup_values(as.character(texts), persons, raw = TRUE),
     person = function(group_numbers, person_numbers) {
       if (length(person_numbers) == 0L) return(if (persons$numeric) numeric() else character())
       texts <- person_rows$text[match(paste(group_numbers, person_numbers), person_keys)]
