@@ -56,32 +56,6 @@ json_effects <- function(records, ids, problem, variables, renamed, person_colum
   frame[!grepl("_number$", names(frame))]
 }
 
-person_effects <- function() {
-  data.frame(group = character(), person = character(), variable = character(),
-             actor = numeric(), partner = numeric(), stringsAsFactors = FALSE)
-}
-
-empty_dyad_effects <- function() {
-  data.frame(group = character(), actor = character(), partner = character(),
-             variable = character(), relationship = numeric(), stringsAsFactors = FALSE)
-}
-
-# A list of flat JSON records as a data frame (null values as NA).
-records_frame <- function(records) {
-  if (length(records) == 0L) return(NULL)
-  rows <- lapply(records, function(r) {
-    r <- r[!vapply(r, is.list, logical(1))]
-    as.data.frame(lapply(r, function(v) if (is.null(v)) NA else v), stringsAsFactors = FALSE,
-                  optional = TRUE)
-  })
-  columns <- unique(unlist(lapply(rows, names)))
-  rows <- lapply(rows, function(r) {
-    r[setdiff(columns, names(r))] <- NA
-    r[columns]
-  })
-  do.call(rbind, rows)
-}
-
 person_effects <- function(problem, folder, effects_file, ids, variables) {
   from_json <- json_effects(problem$person_effects, ids, problem, variables,
                             c(actor_effect = "actor", partner_effect = "partner"), "person")
