@@ -9,9 +9,10 @@ component_labels <- c(
   self_actor_covariance = "self-actor covariance",
   self_partner_covariance = "self-partner covariance",
   actor_actor_covariance = "actor-actor covariance",
+  partner_actor_covariance = "partner-actor covariance",
   partner_partner_covariance = "partner-partner covariance",
-  relationship_intrapersonal_covariance = "intrapersonal relationship cov.",
-  relationship_interpersonal_covariance = "interpersonal relationship cov.")
+  intrapersonal_relationship_covariance = "intrapersonal relationship cov.",
+  interpersonal_relationship_covariance = "interpersonal relationship cov.")
 
 fixed <- function(x, digits) ifelse(is.na(x), "", formatC(x, format = "f", digits = digits))
 
@@ -39,6 +40,7 @@ component_lines <- function(frame) {
 
 test_description <- function(x) {
   if (identical(x$test, "jackknife")) "the jackknife within each group"
+  else if (identical(x$test, "lashley-bond")) "Lashley-Bond standard errors"
   else if (nrow(x$groups) < 2L) "t tests across groups (these need two groups or more)"
   else sprintf("t tests across %d groups", nrow(x$groups))
 }

@@ -80,8 +80,8 @@ variance_table_components <- function(rows, variables) {
 }
 
 matrix_components <- c(AA = "actor_actor_covariance", PP = "partner_partner_covariance",
-                       AP = "actor_partner_covariance", RR = "relationship_intrapersonal_covariance",
-                       "R'" = "relationship_interpersonal_covariance")
+                       AP = "actor_partner_covariance", RR = "intrapersonal_relationship_covariance",
+                       "R'" = "interpersonal_relationship_covariance")
 
 # The covariances between different variables of the multivariate tables.
 matrix_table_components <- function(matrices, variables) {
@@ -91,13 +91,19 @@ matrix_table_components <- function(matrices, variables) {
     component <- matrix_components[[m$code]]
     n <- length(m$rows)
     name_of <- function(k, names) if (k <= length(variables)) variables[[k]] else names[[k]]
+    # Each pair once, first variable first: the actor-by-partner cell below the diagonal is
+    # the partner effect of the first variable with the actor effect of the second.
     for (i in seq_len(n)) for (j in seq_along(m$columns)) {
       if (i == j || (m$code != "AP" && j < i)) next
+      first <- min(i, j)
+      second <- max(i, j)
+      name <- if (m$code == "AP" && j < i) "partner_actor_covariance" else component
       test <- if (is.null(m$tests)) NULL else m$tests[[i]][[j]]
       correlation <- if (is.null(m$correlation)) NULL else m$correlation[[i]][[j]]
       standard <- correlation_value(correlation)
-      out[[length(out) + 1L]] <- component_row(name_of(i, m$rows), name_of(j, m$columns),
-                                               component, number_or_na(m$covariance[[i]][[j]]),
+      out[[length(out) + 1L]] <- component_row(name_of(first, m$rows),
+                                               name_of(second, m$columns), name,
+                                               number_or_na(m$covariance[[i]][[j]]),
                                                standard$value, test, NULL, standard$note)
     }
   }
@@ -157,11 +163,13 @@ read_results <- function(folder, prepared, effects_file) {
   }
   components <- bind_rows_or(component_list, cbind(group_number = integer(),
                                                    empty_components(FALSE)))
+  components <- use_component_tests(components, components$group_number, problem, variables)
   components <- cbind(group = ids$group(components$group_number),
                       components[setdiff(names(components), "group_number")],
                       stringsAsFactors = FALSE)
   pooled <- if (is.null(problem$pooled)) empty_components(FALSE) else
     bind_rows_or(report_components(problem$pooled, variables), empty_components(FALSE))
+  pooled <- use_component_tests(pooled, rep(NA_integer_, nrow(pooled)), problem, variables)
 
   reliability_list <- list()
   for (r in problem$group_reports)
@@ -187,7 +195,8 @@ read_results <- function(folder, prepared, effects_file) {
     missing = missing_ratings(problem, ids),
     groups = groups,
     variables = variables,
-    test = if (isTRUE(problem$options$jackknife)) "jackknife" else "across-groups",
+    test = if (length(problem$component_tests) > 0L) "lashley-bond"
+           else if (isTRUE(problem$options$jackknife)) "jackknife" else "across-groups",
     listing = listing,
     json = json_path,
     files = list.files(folder, full.names = TRUE),
@@ -216,3 +225,29 @@ missing_ratings <- function(problem, ids) {
 }
 
 `%||%` <- function(a, b) if (is.null(a)) b else a
+
+# With --test lashley-bond the program writes a test of every component of every group and of
+# the pooled estimates: these take the place of the tests across groups or by the jackknife.
+use_component_tests <- function(frame, group_numbers, problem, variables) {
+  records <- problem$component_tests
+  if (length(records) == 0L || nrow(frame) == 0L) return(frame)
+  name <- function(v) if (is.null(v)) "" else user_variable(as.character(v), problem, variables)
+  keys <- vapply(records, function(r) paste(
+    if (is.null(r$group)) "" else r$group, name(r$variable), name(r$variable2),
+    text_or_na(r$component), sep = "\r"), character(1))
+  frame_keys <- paste(ifelse(is.na(group_numbers), "", group_numbers), frame$variable,
+                      ifelse(is.na(frame$variable2), "", frame$variable2), frame$component,
+                      sep = "\r")
+  at <- match(frame_keys, keys)
+  for (k in which(!is.na(at))) {
+    record <- records[[at[[k]]]]
+    test <- record$test
+    frame$se[[k]] <- number_or_na(record$standard_error)
+    frame$t[[k]] <- number_or_na(test$t)
+    frame$df[[k]] <- number_or_na(test$df)
+    frame$p[[k]] <- number_or_na(test$p)
+    frame$mark[[k]] <- if (isTRUE(test$significant)) "*" else ""
+    if (is.null(test) && !is.null(record$reason)) frame$note[[k]] <- record$reason
+  }
+  frame
+}

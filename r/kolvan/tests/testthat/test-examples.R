@@ -81,11 +81,14 @@ test_that("a pair of variables gives the covariances between them as the matrice
                                                  !is.na(fit$pooled$variable2), ]
   expect_identical(pair("actor_actor_covariance", "like")$estimate,
                    by_code$AA$covariance[[1]][[2]])
-  expect_identical(pair("actor_partner_covariance", "trust")$estimate,
+  expect_identical(pair("actor_partner_covariance", "like")$estimate,
+                   by_code$AP$covariance[[1]][[2]])
+  # The partner effect of like with the actor effect of trust.
+  expect_identical(pair("partner_actor_covariance", "like")$estimate,
                    by_code$AP$covariance[[2]][[1]])
-  expect_identical(pair("relationship_interpersonal_covariance", "like")$t,
+  expect_identical(pair("interpersonal_relationship_covariance", "like")$t,
                    by_code[["R'"]]$tests[[1]][[2]]$t)
-  expect_identical(pair("relationship_intrapersonal_covariance", "like")$standardized,
+  expect_identical(pair("intrapersonal_relationship_covariance", "like")$standardized,
                    by_code$RR$correlation[[1]][[2]]$value)
   expect_equal(nrow(fit$pooled[!is.na(fit$pooled$variable2), ]), 6L)
   # Group rows of the same pair come from the group reports.
