@@ -87,6 +87,8 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
     program_error(status)
   }
 
+  # Warnings of a run that ended normally (a group left out, a scale) reach R as warnings.
+  for (line in status$errors[nzchar(status$errors)]) warning(line, call. = FALSE)
   result <- read_results(folder, prepared, effects_file = wants_effects_file)
   result$call <- match.call()
   result$formula <- formula

@@ -79,3 +79,15 @@ test_that("a single group, self ratings left out, and labelled missing codes", {
   expect_identical(srm(like ~ rater * target | team, data = coded, missing = "impute")$pooled,
                    srm(like ~ rater * target | team, data = gap, missing = "impute")$pooled)
 })
+
+test_that("the program's warnings reach R and a group left out is not in the result", {
+  skip_without_program()
+  ratings <- read_example("missing-ratings")
+  gone <- c("kim", "lee", "max")
+  ratings$like[ratings$rater %in% gone | ratings$target %in% gone] <- NA
+  expect_warning(fit <- srm(like ~ rater * target | team, data = ratings, missing = "impute"),
+                 "group 'C' is left out: 3 persons have enough ratings")
+  expect_identical(fit$groups$group, c("A", "B"))
+  expect_identical(unique(fit$components$group), c("A", "B"))
+  expect_identical(unique(fit$person_effects$group), c("A", "B"))
+})
