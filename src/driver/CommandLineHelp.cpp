@@ -20,6 +20,8 @@ the setup file, the data file, the listing, then the result files that the
 problems ask for. Without IO-FILE, kolvan asks for its name on the console.
 A table run reads FILE, a table with one row per rating (CSV, TSV, SPSS
 .sav/.zsav, Stata .dta or SAS .sas7bdat), and runs the same analysis.
+`kolvan plan` plans a study by simulation (power by number of groups and
+group size); see `kolvan plan --help`.
 
 Options:
   -h, --help                 show this help and exit
@@ -66,6 +68,8 @@ Table options:
       --drop-incomplete      the same as --missing drop
       --min-data K           keep persons who give and get at least K ratings
       --title TEXT           the title of the listing
+      --labels COL=LABEL,... the listing's labels (1-10 characters) of these
+                             variables, in place of the ones made from names
 Without --missing, a missing rating is an error; --min-data (default 1) goes
 with --missing impute. Lists such as COL,... are separated by commas, without
 blanks. The first list of options applies to table runs too (except --check,

@@ -93,6 +93,7 @@ void runProblems(RunFiles& run, RunResults& results, const CommonOptions& common
     ProblemResults& problem = results.problems.emplace_back(
         analyseProblem(streams, options, setup.tables, common.threadCount));
     problem.number = static_cast<int>(results.problems.size());
+    if (run.fullNames) nameVariablesInFull(problem, *run.fullNames);
     const auto groups = problem.groups.size();
     if (groups > 1)
       run.listing.print(kGroups, {static_cast<int>(groups)});
