@@ -3,10 +3,14 @@
 #include "driver/CheckRun.h"
 #include "driver/CommandLine.h"
 #include "driver/TableRun.h"
+#include "layout/TerminalText.h"
 
 namespace kolvan {
 
-int runProgram(const std::vector<std::string>& arguments, const ConsoleStreams& console) {
+int runProgram(const std::vector<std::string>& arguments, const ConsoleStreams& terminal) {
+  // Messages quote names and identifiers from the user's files: shown escaped.
+  TerminalStream errors(terminal.errors);
+  const ConsoleStreams console{terminal.in, terminal.out, errors};
   const CommandLine command = parseCommandLine(arguments);
   switch (command.action) {
     case CommandAction::ShowHelp: console.out << helpText(); return 0;
