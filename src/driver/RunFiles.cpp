@@ -74,9 +74,9 @@ void makeOutputFolder(RunFiles& run, const std::string& folder, const std::strin
     if (!fs::create_directory(*made, error) && error) break;
     if (!error) run.foldersMade.push_back(made->string());
   }
-  if (!error && !fs::is_directory(wanted, error) && !error)
-    error = std::make_error_code(std::errc::not_a_directory);
   if (error) throw OutputError(OutputFailure::Create, role, folder, error.message());
+  if (!fs::is_directory(wanted, error))
+    throw OutputError(OutputFailure::Create, role, folder, "it is not a folder");
 }
 
 void removeEmptyFoldersMade(RunFiles& run) noexcept {

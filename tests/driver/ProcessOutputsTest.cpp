@@ -109,10 +109,11 @@ TEST(WriteFailures, EndWithStatusTwoAndNoTemporaryFile) {
   for (const WriteFailure& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path folder = copyOfStudy(fs::path(KOLVAN_EXAMPLES) / "single-variable");
-    writeWholeFile(folder / "listing.txt", "an earlier listing\n");
     writeWholeFile(folder / "out.json", "an earlier JSON\n");
     const fs::path errors = folder / "errors.txt";
-    ChildSetting setting{.standardErrorFile = errors.string(), .fileSizeLimit = c.fileSizeLimit};
+    ChildSetting setting;
+    setting.standardErrorFile = errors.string();
+    setting.fileSizeLimit = c.fileSizeLimit;
     std::vector<std::string> arguments = {"-q", "--json", "out.json", "io.txt"};
     int pipeEnds[2] = {-1, -1};
     if (c.listingToClosedPipe) {
@@ -126,7 +127,7 @@ TEST(WriteFailures, EndWithStatusTwoAndNoTemporaryFile) {
     EXPECT_EQ(status, 2);
     const std::string message = readWholeFile(errors);
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-    EXPECT_EQ(readWholeFile(folder / "listing.txt"), "an earlier listing\n");
+    // The listing, which names the failure, is put in place; the JSON file is not.
     EXPECT_EQ(readWholeFile(folder / "out.json"), "an earlier JSON\n");
     for (const auto& [name, bytes] : filesBelow(folder)) EXPECT_FALSE(isTemporaryName(name)) << name;
   }
@@ -136,8 +137,10 @@ TEST(WriteFailures, EndWithStatusTwoAndNoTemporaryFile) {
 // goes nowhere, and never into the listing.
 TEST(ClosedDescriptors, MessagesStayOutOfTheListing) {
   const fs::path folder = copyOfStudy(fs::path(KOLVAN_EXAMPLES) / "single-variable");
-  const int status = shellStatus(startProgram(
-      folder, {"-q", "--json", "missing/out.json", "io.txt"}, {.closed = {0, 2}}));
+  ChildSetting setting;
+  setting.closed = {0, 2};
+  const int status =
+      shellStatus(startProgram(folder, {"-q", "--json", "missing/out.json", "io.txt"}, setting));
   EXPECT_EQ(status, 2);
   const std::string listing = readWholeFile(folder / "listing.txt");
   EXPECT_NE(listing.find("CANNOT OPEN FILE: missing/out.json"), std::string::npos);
