@@ -21,6 +21,9 @@ const Layout kPersonsEcho("(/,10X,'PERSONS FILE: ',A)");
 const Layout kOutputEcho("(/,10X,'OUTPUT FILE: ',A)");
 const Layout kCardsEcho("(/,10X,'CARDS SAVED IN: ',A)");
 
+const Layout kColumnsHeading("(/,/,21X,'COLUMNS OF THE TABLE')");
+const Layout kColumnsLine("(/,6X,A)");
+
 const Layout kIdentifiersHeading("(/,/,21X,'IDENTIFIERS IN THE TABLE')");
 const Layout kGroupIdentifier("(/,6X,'GROUP',I4,': ',A)");
 const Layout kPersonColumns("(11X,'PERSON  POSITION  IDENTIFIER')");
@@ -105,6 +108,9 @@ std::vector<std::string> resultFileNames(const TableOptions& options) {
 table::TableRequest tableRequestOf(const TableOptions& options, const CommonOptions& common) {
   table::TableRequest request;
   request.tableFile = options.tableFile;
+  request.delimiter = options.delimiter.value_or(0);
+  request.decimalComma = options.decimalComma;
+  request.missingCodes = options.missingCodes;
   request.groupColumn = options.groupColumn;
   request.actorColumn = options.actorColumn;
   request.partnerColumn = options.partnerColumn;
@@ -162,6 +168,21 @@ std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>
   return std::move(lines.lines);
 }
 
+// The listing's account of how the table was read: the mapping, the
+// variables taken and the columns skipped.
+std::vector<std::string> columnLines(const table::TableNotes& notes) {
+  LineCollector lines;
+  render(kColumnsHeading, {}, lines);
+  for (const std::string& line :
+       {notes.mapping, notes.columnsLine(), notes.personColumnsLine()}) {
+    if (line.empty()) continue;
+    const Value values[] = {line};
+    render(kColumnsLine, values, lines);
+  }
+  for (std::string& line : lines.lines) line = std::string(withoutTrailingBlanks(line));
+  return std::move(lines.lines);
+}
+
 int runTable(const ConsoleStreams& console, const TableOptions& options,
              const CommonOptions& common) {
   std::ostream& errors = console.errors;
@@ -191,6 +212,13 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
               "--missing drop\n";
     return 1;
   }
+  for (const std::string& warning : deck.notes.warnings)
+    errors << "kolvan: warning: " << options.tableFile << ": " << warning << '\n';
+  if (!common.quiet) {
+    console.out << deck.notes.mapping << '\n' << deck.notes.columnsLine() << '\n';
+    if (!deck.notes.personColumnsLine().empty())
+      console.out << deck.notes.personColumnsLine() << '\n';
+  }
   for (const table::GroupIdentity& group : deck.groups)
     if (group.excluded())
       errors << "kolvan: warning: " << options.tableFile << ": group '"
@@ -210,7 +238,8 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   SilentPrinter silent;
   RunFiles run(common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors, setup, data,
                resultFileNames(options));
-  run.closingLines = identifierLines(deck.groups);
+  run.closingLines = columnLines(deck.notes);
+  for (std::string& line : identifierLines(deck.groups)) run.closingLines.push_back(std::move(line));
   if (deck.missingRatings.anyGroup()) run.missingRatings = &deck.missingRatings;
   return runToCompletion(run, common, [&] {
     run.console.print(kTableEcho, {options.tableFile});

@@ -48,7 +48,7 @@ TEST_P(TableExamples, GiveTheExampleListingAndTheSavedCardsReproduceIt) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.console, "");
-  const std::string listing = readWholeFile(folder / "data.listing.txt");
+  const std::string listing = readWholeFile(folder / (std::string(c.tableFile) + ".listing.txt"));
   const std::string expected = readWholeFile(kExpected / c.example / "listing.txt");
   const std::vector<std::string> wanted = fromFirstGroup(expected, c.command + 1);
   ASSERT_GT(wanted.size(), 10u);
@@ -66,8 +66,12 @@ TEST_P(TableExamples, GiveTheExampleListingAndTheSavedCardsReproduceIt) {
   const std::string classicListing = readWholeFile(cards / "listing.txt");
   ASSERT_LT(classicListing.size(), listing.size());
   EXPECT_EQ(listing.substr(0, classicListing.size()), classicListing);
-  const std::string section = "\n\n                     IDENTIFIERS IN THE TABLE\n\n      GROUP";
+  // Then how the table was read, and the identifiers.
+  const std::string section = "\n\n                     COLUMNS OF THE TABLE\n\n      actor = ";
   EXPECT_EQ(listing.substr(classicListing.size(), section.size()), section);
+  EXPECT_NE(listing.find("\n\n                     IDENTIFIERS IN THE TABLE\n\n      GROUP",
+                         classicListing.size()),
+            std::string::npos);
   for (const std::string& file : c.resultFiles) {
     SCOPED_TRACE(file);
     EXPECT_EQ(readWholeFile(cards / file), readWholeFile(folder / file));
@@ -101,7 +105,7 @@ TEST(TableIdentifiers, EndTheListingWithDroppedPersonsMarked) {
   std::vector<std::string> arguments = readmeCommands("unequal-groups").at(0);
   arguments.push_back("-q");
   ASSERT_EQ(runWithArguments(arguments, folder).status, 0);
-  const std::vector<std::string> lines = splitLines(readWholeFile(folder / "data.listing.txt"));
+  const std::vector<std::string> lines = splitLines(readWholeFile(folder / "data.csv.listing.txt"));
   const std::string heading = "           PERSON  POSITION  IDENTIFIER";
   std::vector<std::string> expected{"", "", "                     IDENTIFIERS IN THE TABLE"};
   const int sizes[] = {6, 8, 7};
