@@ -1,26 +1,45 @@
-# Quick-start commands. Everything is built out of tree under build/.
+# The two commands of the README, and the rest. Everything is built out of tree under build/;
+# `make run` and `make test` share one Release build. Each first installs what this machine
+# lacks (tools/install-dependencies; KOLVAN_NO_INSTALL=1 only checks).
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+RELEASE := $(BUILD)/release
+SANITIZE := $(BUILD)/sanitize
 
-.PHONY: run test sanitize bench clean
+.PHONY: run test test-r sanitize fuzz bench clean
 
 run:
-	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DKOLVAN_TESTS=OFF >/dev/null
-	cmake --build $(BUILD)/release -j $(JOBS) --target kolvan
-	cd examples/single-variable && echo io.txt | ../../$(BUILD)/release/kolvan
+	tools/install-dependencies program
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKOLVAN_TESTS=OFF >/dev/null
+	cmake --build $(RELEASE) -j $(JOBS) --target kolvan
+	cd examples/single-variable && echo io.txt | ../../$(RELEASE)/kolvan
 	cat examples/single-variable/listing.txt
 
 test:
-	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD)/test -j $(JOBS)
-	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS)
+	@tools/install-dependencies test
+	@start=$$(date +%s); \
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKOLVAN_TESTS=ON >/dev/null && \
+	cmake --build $(RELEASE) -j $(JOBS) && \
+	(cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)); status=$$?; \
+	tools/slowest-tests $(RELEASE) 10; \
+	if [ $$status -eq 0 ]; then $(MAKE) --no-print-directory test-r; status=$$?; fi; \
+	echo "make test: $$(( $$(date +%s) - start )) s"; exit $$status
 
+# The R package against the program just built (skipped, and said so, where R is missing).
+test-r:
+	@if [ -x r/check ]; then r/check $(RELEASE)/kolvan; else echo "no R package to check"; fi
+
+# One build with AddressSanitizer and UndefinedBehaviorSanitizer (clang) for the tests and the
+# fuzz targets alike; fuzz/run.sh uses the same build.
 sanitize:
-	cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DKOLVAN_SANITIZE=ON >/dev/null
-	cmake --build $(BUILD)/sanitize -j $(JOBS)
-	cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
+	@tools/install-dependencies test
+	cmake -S . -B $(SANITIZE) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKOLVAN_SANITIZE=ON -DKOLVAN_FUZZ=ON >/dev/null
+	cmake --build $(SANITIZE) -j $(JOBS)
+	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 
 bench:
+	@tools/install-dependencies bench
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DKOLVAN_TESTS=OFF -DKOLVAN_BENCH=ON >/dev/null
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	$(BUILD)/bench/bench/kolvan_bench

@@ -36,6 +36,8 @@ std::vector<RatingTable> observedRatings(const GroupMissingRatings& missing,
   return tables;
 }
 
+}  // namespace
+
 GroupComponents singlePrecisionComponents(const IncompleteGroupComponents& estimated,
                                           int variables) {
   GroupComponents components;
@@ -52,8 +54,6 @@ GroupComponents singlePrecisionComponents(const IncompleteGroupComponents& estim
   }
   return components;
 }
-
-}  // namespace
 
 ImputedGroupEstimates imputeGroup(const GroupMissingRatings& missing, int minimumRatings,
                                   int groupNumber, const GroupSizeFactors& factors,

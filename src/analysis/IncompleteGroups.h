@@ -13,6 +13,7 @@
 //
 // Pooling, the tests and every report then take the group as they take a
 // complete one.
+#include "estimation/IncompleteGroup.h"
 #include "layout/Printer.h"
 #include "model/GroupComponents.h"
 #include "model/GroupSizeFactors.h"
@@ -34,6 +35,11 @@ struct ImputedGroupEstimates {
 ImputedGroupEstimates imputeGroup(const GroupMissingRatings& missing, int minimumRatings,
                                   int groupNumber, const GroupSizeFactors& factors,
                                   RoundRobinData& data);
+
+// The incomplete-group estimator's components as the engine stores them:
+// rounded to single precision, the diagonal actor-partner entry kept twice.
+GroupComponents singlePrecisionComponents(const IncompleteGroupComponents& estimated,
+                                          int variables);
 
 // The most missing cells the rule of thumb of the field advises for a group
 // of n persons: 1, 2, 4, 6, 8 for n = 4..8, and 20 percent of the n(n - 1)

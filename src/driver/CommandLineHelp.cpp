@@ -20,6 +20,8 @@ the setup file, the data file, the listing, then the result files that the
 problems ask for. Without IO-FILE, kolvan asks for its name on the console.
 A table run reads FILE, a table with one row per rating (CSV, TSV, SPSS
 .sav/.zsav, Stata .dta or SAS .sas7bdat), and runs the same analysis.
+`kolvan plan` plans a study by simulation (power by number of groups and
+group size); see `kolvan plan --help`.
 
 Options:
   -h, --help                 show this help and exit

@@ -1,12 +1,22 @@
 #include "driver/ProgramEntry.h"
 
+#include <unistd.h>
+
+#include <iostream>
+
 #include "driver/CheckRun.h"
 #include "driver/CommandLine.h"
+#include "driver/PlanRun.h"
 #include "driver/TableRun.h"
 
 namespace kolvan {
 
 int runProgram(const std::vector<std::string>& arguments, const ConsoleStreams& console) {
+  if (!arguments.empty() && arguments.front() == "plan") {
+    // A progress bar only on the program's own standard error, and only on a terminal.
+    const bool errorsIsTerminal = &console.errors == &std::cerr && isatty(STDERR_FILENO) == 1;
+    return runPlan({arguments.begin() + 1, arguments.end()}, console, errorsIsTerminal);
+  }
   const CommandLine command = parseCommandLine(arguments);
   switch (command.action) {
     case CommandAction::ShowHelp: console.out << helpText(); return 0;

@@ -87,11 +87,8 @@ void expectTidy(const std::string& name, const CsvRows& rows) {
   }
 }
 
-bool pythonHasJsonSchema() {
-  return std::system("python3 -c 'import jsonschema' >/dev/null 2>&1") == 0;
-}
-
-// The validator's exit status for these documents.
+// The validator's exit status for these documents: 0 valid, 1 not, 2 when the python3 it runs
+// has no jsonschema.
 int validate(const std::vector<fs::path>& documents) {
   std::string command =
       "python3 '" + std::string(KOLVAN_SOURCE_DIR) + "/tools/validate_results_json.py'";
@@ -140,7 +137,6 @@ INSTANTIATE_TEST_SUITE_P(Bundled, ResultOutputsOfExamples, ::testing::ValuesIn(e
                          });
 
 TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
-  if (!pythonHasJsonSchema()) GTEST_SKIP() << "python3 with jsonschema is not installed";
   std::vector<fs::path> folders;
   std::vector<fs::path> documents;
   for (const auto& example : exampleNames()) {
@@ -152,7 +148,11 @@ TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
   folders.push_back(constructsWithSelfFolder());
   ASSERT_EQ(runWithArguments({"-q", "--json", "results.json", "io.txt"}, folders.back()).status, 0);
   documents.push_back(folders.back() / "results.json");
-  EXPECT_EQ(validate(documents), 0);
+  // The validator itself says whether its python3 has jsonschema; CI must have it.
+  const int status = validate(documents);
+  if (status == 2 && std::getenv("CI") == nullptr)
+    GTEST_SKIP() << "the python3 on PATH has no jsonschema (python3-jsonschema)";
+  EXPECT_EQ(status, 0);
 
   // The schema is strict enough to refuse a document with a value of the
   // wrong kind or an unknown member.

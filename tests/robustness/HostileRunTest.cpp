@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "../RunHarness.h"
 
@@ -20,10 +21,25 @@ std::string problem(const Card& card, const std::string& rest = kNames + kFormat
   return "TITLE\n" + card.text() + rest;
 }
 
+// A file's text; a long run of one character is made only when a test runs, not when the
+// cases are registered (every start of the test binary registers them).
+struct Text {
+  Text(std::string text) : head(std::move(text)) {}
+  Text(const char* text) : head(text) {}
+  Text(std::string head, std::size_t fillCount, char fill, std::string tail)
+      : head(std::move(head)), fillCount(fillCount), fill(fill), tail(std::move(tail)) {}
+  std::string make() const { return head + std::string(fillCount, fill) + tail; }
+
+  std::string head;
+  std::size_t fillCount = 0;
+  char fill = ' ';
+  std::string tail;
+};
+
 struct Hostile {
   const char* name;
-  std::string setup;
-  std::string data;
+  Text setup;
+  Text data;
   int status;
   std::string listingLine;  // a line the listing must hold
 };
@@ -32,7 +48,7 @@ class HostileRuns : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(HostileRuns, EndWithTheirMessage) {
   const Hostile& c = GetParam();
-  const auto result = testing::runProblem(c.setup, c.data);
+  const auto result = testing::runProblem(c.setup.make(), c.data.make());
   EXPECT_EQ(result.status, c.status) << result.errors << result.listing.substr(0, 4000);
   const auto& lines = result.listingLines;
   EXPECT_NE(std::find(lines.begin(), lines.end(), c.listingLine), lines.end()) << c.listingLine;
@@ -46,8 +62,8 @@ TEST_P(HostileRuns, EndWithTheirMessage) {
 TEST_P(HostileRuns, CheckEndsWithTheRunsStatus) {
   const Hostile& c = GetParam();
   const auto folder = testing::freshFolder();
-  testing::writeWholeFile(folder / "setup.txt", c.setup);
-  testing::writeWholeFile(folder / "data.txt", c.data);
+  testing::writeWholeFile(folder / "setup.txt", c.setup.make());
+  testing::writeWholeFile(folder / "data.txt", c.data.make());
   testing::writeWholeFile(folder / "io.txt", "setup.txt\ndata.txt\nlisting.txt\n");
   const auto check = testing::runWithArguments({"--check", "io.txt"}, folder);
   EXPECT_EQ(check.status, c.status) << check.errors << check.console.substr(0, 4000);
@@ -106,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"hugeSkipOfAGroup", problem(kFour, kNames + "(99999(9(1X)),F4.0)\n"), kData, 0,
                 kEnd},
         Hostile{"longTitleLine",
-                "TITLE" + std::string(3 << 20, 'x') + "\n" + kFour.text() + kNames + kFormat, kData,
-                0, kEnd},
-        Hostile{"longDataLine", problem(kFour),
-                " 3" + std::string(3 << 20, ' ') + "9\n" + kData.substr(3), 0, kEnd}),
+                Text("TITLE", 3 << 20, 'x', "\n" + kFour.text() + kNames + kFormat), kData, 0,
+                kEnd},
+        Hostile{"longDataLine", problem(kFour), Text(" 3", 3 << 20, ' ', "9\n" + kData.substr(3)),
+                0, kEnd}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

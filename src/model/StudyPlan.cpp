@@ -1,0 +1,95 @@
+#include "model/StudyPlan.h"
+
+#include <cmath>
+
+namespace kolvan {
+
+const char* planTestName(PlanTest test) {
+  switch (test) {
+    case PlanTest::AcrossGroups: return "across-groups";
+    case PlanTest::Jackknife: return "jackknife";
+  }
+  return "";
+}
+
+std::vector<PlanDesign> PlanRequest::grid() const {
+  std::vector<PlanDesign> designs;
+  for (const int groups : groupCounts)
+    for (const int persons : groupSizes) designs.push_back({groups, persons});
+  return designs;
+}
+
+std::vector<PlanComponent> planComponents(const Population& population) {
+  std::vector<PlanComponent> components;
+  const int count = static_cast<int>(population.variables.size());
+  for (int v = 1; v <= count; ++v) {
+    const PopulationVariable& p = population.variables[static_cast<std::size_t>(v - 1)];
+    const std::string suffix = count > 1 ? " (" + std::to_string(v) + ")" : "";
+    const double actorPartner =
+        p.actorPartnerCorrelation * std::sqrt(p.actorVariance * p.partnerVariance);
+    components.push_back({"actor variance" + suffix, true, p.actorVariance, kActor, v, v});
+    components.push_back({"partner variance" + suffix, true, p.partnerVariance, kPartner, v, v});
+    components.push_back(
+        {"relationship variance" + suffix, true, p.relationshipVariance, kRelationship, v, v});
+    components.push_back(
+        {"actor-partner covariance" + suffix, false, actorPartner, kActorPartner, v, v});
+    components.push_back({"dyadic reciprocity covariance" + suffix, false,
+                          p.reciprocityCorrelation * p.relationshipVariance, kDyadicReciprocity,
+                          v, v});
+  }
+  if (count == 2) {
+    const PopulationVariable& one = population.variables[0];
+    const PopulationVariable& two = population.variables[1];
+    const CrossCorrelations& r = population.cross;
+    auto covariance = [](double correlation, double variance1, double variance2) {
+      return correlation * std::sqrt(variance1 * variance2);
+    };
+    components.push_back({"actor-actor covariance (1,2)", false,
+                          covariance(r.actorActor, one.actorVariance, two.actorVariance), kActor,
+                          2, 1});
+    components.push_back({"partner-partner covariance (1,2)", false,
+                          covariance(r.partnerPartner, one.partnerVariance, two.partnerVariance),
+                          kPartner, 2, 1});
+    // The engine keeps actor on row and partner on column.
+    components.push_back({"actor-partner covariance (1,2)", false,
+                          covariance(r.actorPartner, one.actorVariance, two.partnerVariance),
+                          kActorPartner, 1, 2});
+    components.push_back({"partner-actor covariance (1,2)", false,
+                          covariance(r.partnerActor, one.partnerVariance, two.actorVariance),
+                          kActorPartner, 2, 1});
+    components.push_back(
+        {"intrapersonal relationship covariance (1,2)", false,
+         covariance(r.relationshipIntra, one.relationshipVariance, two.relationshipVariance),
+         kRelationship, 2, 1});
+    components.push_back(
+        {"interpersonal relationship covariance (1,2)", false,
+         covariance(r.relationshipInter, one.relationshipVariance, two.relationshipVariance),
+         kDyadicReciprocity, 2, 1});
+  }
+  return components;
+}
+
+void recommendDesigns(PlanResults& results) {
+  results.recommendations.clear();
+  const std::vector<PlanTest>& tests = results.request.tests;
+  for (std::size_t c = 0; c < results.components.size(); ++c) {
+    for (std::size_t t = 0; t < tests.size(); ++t) {
+      PlanRecommendation recommendation{static_cast<int>(c), tests[t], std::nullopt, std::nullopt};
+      for (const PlanDesignResult& result : results.designs) {
+        const std::optional<double>& power = result.components[c].tests[t].power;
+        if (!power || *power < results.request.targetPower) continue;
+        const PlanDesign& design = result.design;
+        const auto size = [](const PlanDesign& d) { return long(d.groups) * d.persons; };
+        if (!recommendation.design || size(design) < size(*recommendation.design) ||
+            (size(design) == size(*recommendation.design) &&
+             design.groups < recommendation.design->groups)) {
+          recommendation.design = design;
+          recommendation.power = power;
+        }
+      }
+      results.recommendations.push_back(recommendation);
+    }
+  }
+}
+
+}  // namespace kolvan

@@ -1,0 +1,161 @@
+#pragma once
+// What a planning run assumes and asks (the population, the grid of designs,
+// the tests) and what it finds for each design: the records that the
+// simulation fills and the planning outputs show.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/GroupComponents.h"
+
+namespace kolvan {
+
+inline constexpr int kMaxPlanVariables = 2;
+inline constexpr int kMinPlanPersons = 4;
+inline constexpr int kMaxPlanPersons = 45;
+inline constexpr int kMaxPlanGroups = 1000;
+inline constexpr int kMaxPlanReplications = 1000000;
+
+// One variable of the assumed population, in squared units of the scores.
+struct PopulationVariable {
+  double actorVariance = 0.0;
+  double partnerVariance = 0.0;
+  double relationshipVariance = 0.0;
+  double actorPartnerCorrelation = 0.0;  // of a person's actor and partner effects
+  double reciprocityCorrelation = 0.0;   // of the two relationship effects of a dyad
+  double groupMeanVariance = 0.0;        // of the groups' means around the grand mean
+
+  bool operator==(const PopulationVariable&) const = default;
+};
+
+// The correlations between the effects of variables 1 and 2 (two variables only).
+struct CrossCorrelations {
+  double actorActor = 0.0;          // actor effect on 1 with actor effect on 2
+  double partnerPartner = 0.0;      // partner on 1 with partner on 2
+  double actorPartner = 0.0;        // actor on 1 with partner on 2
+  double partnerActor = 0.0;        // partner on 1 with actor on 2
+  double relationshipIntra = 0.0;   // g1(i,j) with g2(i,j)
+  double relationshipInter = 0.0;   // g1(i,j) with g2(j,i)
+
+  bool operator==(const CrossCorrelations&) const = default;
+};
+
+// Scores rounded to the whole numbers low..high (a rating scale).
+struct RatingScale {
+  int low = 1;
+  int high = 7;
+  bool operator==(const RatingScale&) const = default;
+};
+
+struct Population {
+  std::vector<PopulationVariable> variables;  // 1 or 2
+  CrossCorrelations cross;
+  std::optional<RatingScale> scale;
+  double missingRate = 0.0;  // share of ratings missing at random, 0 <= rate < 1
+
+  bool operator==(const Population&) const = default;
+};
+
+// The tests a plan can be made for.
+enum class PlanTest {
+  AcrossGroups,  // the t test of the pooled estimate across groups (df = groups - 1)
+  Jackknife,     // the pooled jackknife test (complete groups of five or more)
+};
+inline constexpr PlanTest kPlanTests[] = {PlanTest::AcrossGroups, PlanTest::Jackknife};
+
+// "across-groups", "jackknife".
+const char* planTestName(PlanTest test);
+
+struct PlanDesign {
+  int groups = 0;
+  int persons = 0;
+  bool operator==(const PlanDesign&) const = default;
+};
+
+struct PlanRequest {
+  Population population;
+  std::vector<int> groupCounts;   // ascending
+  std::vector<int> groupSizes;    // ascending
+  std::vector<PlanTest> tests;
+  double alpha = 0.05;
+  int replications = 2000;
+  double targetPower = 0.8;
+  std::uint64_t seed = 1;
+  // --shard index/count: this run does the designs whose position in the grid
+  // (groups outer, persons inner, from 0) is index - 1 modulo count.
+  int shardIndex = 1;
+  int shardCount = 1;
+
+  // Every design of the grid, groups outer and group size inner.
+  std::vector<PlanDesign> grid() const;
+  // Whether this run (or shard) does the design at `position` of the grid.
+  bool doesDesign(std::size_t position) const {
+    return static_cast<int>(position % static_cast<std::size_t>(shardCount)) == shardIndex - 1;
+  }
+  bool operator==(const PlanRequest&) const = default;
+};
+
+// One quantity of the model: a variance or covariance component of a variable
+// or of the pair of variables.
+struct PlanComponent {
+  std::string name;        // "actor variance", "actor-partner covariance (1,2)", ...
+  bool isVariance = false;  // tested one-tailed, and may come out negative
+  double trueValue = 0.0;
+  // Where the engine keeps it: a ComponentKind and the (row, column) of its matrix.
+  int kind = 0;
+  int row = 1;
+  int column = 1;
+};
+
+// What one test gives for a component over the replications of a design.
+// Every rate is empty when the test does not apply to the design (the
+// jackknife for groups under five persons, any test for a single group).
+struct PlanTestSummary {
+  PlanTest test = PlanTest::AcrossGroups;
+  int testedReplications = 0;  // with a defined test statistic
+  std::optional<double> power;           // share of the replications that reject at alpha
+  std::optional<double> powerMonteCarloError;  // sqrt(power (1 - power) / replications)
+  std::optional<double> meanStandardError;
+  std::optional<double> coverage;        // of estimate +- t(.975, df) standard error
+};
+
+struct PlanComponentSummary {
+  double meanEstimate = 0.0;
+  double bias = 0.0;
+  double empiricalSd = 0.0;
+  std::optional<double> negativeRate;  // variances only
+  std::vector<PlanTestSummary> tests;  // in the order of the request's tests
+};
+
+struct PlanDesignResult {
+  PlanDesign design;
+  int analysedReplications = 0;  // replications with at least one group estimated
+  int lostGroups = 0;            // groups left with too few persons after the missing ratings
+  std::vector<PlanComponentSummary> components;  // in the order of PlanResults::components
+};
+
+// The smallest design of the grid that reaches the target power for a
+// component and test: fewest persons in all (groups times size), then fewest
+// groups; empty when no design does.
+struct PlanRecommendation {
+  int component = 0;  // index in PlanResults::components
+  PlanTest test = PlanTest::AcrossGroups;
+  std::optional<PlanDesign> design;
+  std::optional<double> power;
+};
+
+struct PlanResults {
+  PlanRequest request;
+  std::vector<PlanComponent> components;
+  std::vector<PlanDesignResult> designs;  // in grid order: all of them, or one shard's
+  std::vector<PlanRecommendation> recommendations;
+};
+
+// The components of the population, in the order the outputs list them.
+std::vector<PlanComponent> planComponents(const Population& population);
+
+// Fills results.recommendations from results.designs.
+void recommendDesigns(PlanResults& results);
+
+}  // namespace kolvan

@@ -1,0 +1,224 @@
+// The planner's simulation against what the model implies: rejection rates at
+// alpha when a component is zero, unbiased moment estimates whose spread the
+// test across groups estimates, and power that rises with groups and group size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "analysis/PlanSimulation.h"
+
+namespace kolvan {
+namespace {
+
+PlanRequest requestFor(const Population& population, std::vector<int> groups,
+                       std::vector<int> persons, int replications) {
+  PlanRequest request;
+  request.population = population;
+  request.groupCounts = std::move(groups);
+  request.groupSizes = std::move(persons);
+  request.tests = {PlanTest::AcrossGroups, PlanTest::Jackknife};
+  request.replications = replications;
+  request.seed = 20261215;
+  return request;
+}
+
+Population oneVariable(double actor, double partner, double relationship, double actorPartnerR,
+                       double reciprocityR) {
+  Population population;
+  population.variables.push_back({actor, partner, relationship, actorPartnerR, reciprocityR, 0.0});
+  return population;
+}
+
+int componentNamed(const PlanResults& results, const std::string& name) {
+  for (std::size_t c = 0; c < results.components.size(); ++c)
+    if (results.components[c].name == name) return static_cast<int>(c);
+  ADD_FAILURE() << "no component " << name;
+  return 0;
+}
+
+// One simulation serves the checks of bias and spread: 20 groups of 6, every
+// component non-zero.
+TEST(PlanSimulation, EstimatesAreUnbiasedAndTheirSpreadIsWhatTheTestsSay) {
+  const double A = 0.3, B = 0.2, C = 0.5, apR = 0.4, recR = 0.3;
+  const int R = 1500;
+  const PlanResults results =
+      simulatePlan(requestFor(oneVariable(A, B, C, apR, recR), {20}, {6}, R), 2);
+  ASSERT_EQ(results.designs.size(), 1u);
+  const PlanDesignResult& design = results.designs[0];
+  EXPECT_EQ(design.analysedReplications, R);
+  // True values derived by hand from the population.
+  const struct {
+    const char* name;
+    double trueValue;
+  } cases[] = {{"actor variance", A},
+               {"partner variance", B},
+               {"relationship variance", C},
+               {"dyadic reciprocity covariance", recR * C},
+               {"actor-partner covariance", apR * std::sqrt(A * B)}};
+  for (const auto& expected : cases) {
+    SCOPED_TRACE(expected.name);
+    const int c = componentNamed(results, expected.name);
+    EXPECT_DOUBLE_EQ(results.components[std::size_t(c)].trueValue, expected.trueValue);
+    const PlanComponentSummary& summary = design.components[std::size_t(c)];
+    const double sd = summary.empiricalSd;
+    // Bias within four Monte Carlo errors of the mean.
+    EXPECT_LT(std::abs(summary.bias), 4.0 * sd / std::sqrt(double(R)));
+    // The test across groups estimates the spread from the groups of one study:
+    // its mean standard error is near the spread over studies, its intervals
+    // cover near 95%.
+    const PlanTestSummary& across = summary.tests[0];
+    ASSERT_TRUE(across.meanStandardError && across.coverage);
+    EXPECT_NEAR(*across.meanStandardError, sd, 0.08 * sd);
+    EXPECT_NEAR(*across.coverage, 0.95, 0.025);
+    // The jackknife overstates the spread (a finding the documentation reports):
+    // never below it, and its intervals cover more than 95%.
+    const PlanTestSummary& jackknife = summary.tests[1];
+    ASSERT_TRUE(jackknife.meanStandardError && jackknife.coverage);
+    EXPECT_GT(*jackknife.meanStandardError, sd);
+    EXPECT_GT(*jackknife.coverage, 0.95);
+  }
+}
+
+// Components whose true value is 0: each test rejects at about alpha.
+TEST(PlanSimulation, RejectsAZeroComponentAtAboutAlpha) {
+  const int R = 2000;
+  const PlanResults results =
+      simulatePlan(requestFor(oneVariable(0.0, 0.3, 0.7, 0.0, 0.0), {10}, {6}, R), 2);
+  const double alpha = 0.05;
+  const double monteCarloError = std::sqrt(alpha * (1 - alpha) / R);
+  for (const char* name : {"actor-partner covariance", "dyadic reciprocity covariance"}) {
+    const PlanComponentSummary& summary =
+        results.designs[0].components[std::size_t(componentNamed(results, name))];
+    for (const PlanTestSummary& test : summary.tests) {
+      SCOPED_TRACE(std::string(name) + ", " + planTestName(test.test));
+      ASSERT_TRUE(test.power);
+      if (test.test == PlanTest::AcrossGroups)
+        EXPECT_NEAR(*test.power, alpha, 4.0 * monteCarloError);
+      else  // conservative, a finding the documentation reports
+        EXPECT_LT(*test.power, alpha);
+      EXPECT_NEAR(*test.powerMonteCarloError,
+                  std::sqrt(*test.power * (1 - *test.power) / R), 1e-15);
+    }
+  }
+  // A zero variance: the estimates are negative about half the time.
+  const PlanComponentSummary& actor =
+      results.designs[0].components[std::size_t(componentNamed(results, "actor variance"))];
+  ASSERT_TRUE(actor.negativeRate);
+  EXPECT_GT(*actor.negativeRate, 0.3);
+  EXPECT_LT(*actor.negativeRate, 0.7);
+  for (const PlanTestSummary& test : actor.tests) {
+    SCOPED_TRACE(planTestName(test.test));
+    EXPECT_LT(*test.power, 2.0 * alpha);
+  }
+}
+
+TEST(PlanSimulation, PowerRisesWithGroupsAndGroupSize) {
+  const std::vector<int> groups = {4, 8, 16};
+  const std::vector<int> persons = {5, 8};
+  const PlanResults results =
+      simulatePlan(requestFor(oneVariable(0.15, 0.1, 0.75, 0.0, 0.3), groups, persons, 400), 2);
+  ASSERT_EQ(results.designs.size(), 6u);
+  auto power = [&](std::size_t g, std::size_t p, int c, std::size_t t) {
+    const PlanDesignResult& design = results.designs[g * persons.size() + p];
+    EXPECT_EQ(design.design.groups, groups[g]);
+    EXPECT_EQ(design.design.persons, persons[p]);
+    return *design.components[std::size_t(c)].tests[t].power;
+  };
+  for (const char* name : {"actor variance", "dyadic reciprocity covariance"}) {
+    const int c = componentNamed(results, name);
+    // The jackknife's power stays at 0 in the smallest designs: rising, or level at 0.
+    for (std::size_t t = 0; t < 2; ++t) {
+      SCOPED_TRACE(std::string(name) + " " + planTestName(results.request.tests[t]));
+      auto rises = [](double lower, double higher) { return higher > lower || higher == 0.0; };
+      for (std::size_t p = 0; p < persons.size(); ++p)
+        for (std::size_t g = 1; g < groups.size(); ++g)
+          EXPECT_PRED2(rises, power(g - 1, p, c, t), power(g, p, c, t));
+      for (std::size_t g = 0; g < groups.size(); ++g)
+        EXPECT_PRED2(rises, power(g, 0, c, t), power(g, 1, c, t));
+    }
+    EXPECT_GT(power(2, 1, c, 1), 0.5);
+  }
+  // The smallest design reaching 0.8: fewest persons in all.
+  for (const PlanRecommendation& recommendation : results.recommendations) {
+    if (!recommendation.design) continue;
+    EXPECT_GE(*recommendation.power, 0.8);
+    for (const PlanDesignResult& design : results.designs) {
+      const auto& test = design.components[std::size_t(recommendation.component)]
+                             .tests[recommendation.test == PlanTest::AcrossGroups ? 0 : 1];
+      if (*test.power >= 0.8) {
+        EXPECT_LE(recommendation.design->groups * recommendation.design->persons,
+                  design.design.groups * design.design.persons);
+      }
+    }
+  }
+}
+
+// Two variables: each cross component comes out where the population put it,
+// which pins down which effect the generator correlates with which.
+TEST(PlanSimulation, CrossComponentsOfTwoVariablesAreUnbiased) {
+  Population population;
+  population.variables.push_back({0.4, 0.3, 0.6, 0.2, 0.3, 0.0});
+  population.variables.push_back({0.3, 0.5, 0.4, -0.2, 0.1, 0.2});
+  population.cross = {0.5, 0.3, -0.4, 0.1, 0.4, 0.1};
+  const int R = 600;
+  PlanRequest request = requestFor(population, {15}, {7}, R);
+  request.tests = {PlanTest::AcrossGroups};
+  const PlanResults results = simulatePlan(request, 2);
+  ASSERT_EQ(results.components.size(), 16u);
+  for (std::size_t c = 0; c < results.components.size(); ++c) {
+    SCOPED_TRACE(results.components[c].name);
+    const PlanComponentSummary& summary = results.designs[0].components[c];
+    EXPECT_LT(std::abs(summary.bias), 4.0 * summary.empiricalSd / std::sqrt(double(R)));
+  }
+  const auto trueValue = [&](const char* name) {
+    return results.components[std::size_t(componentNamed(results, name))].trueValue;
+  };
+  // actor 1 with partner 2 is -0.4 sqrt(0.4 * 0.5); partner 1 with actor 2 is 0.1 sqrt(0.3 * 0.3).
+  EXPECT_DOUBLE_EQ(trueValue("actor-partner covariance (1,2)"), -0.4 * std::sqrt(0.2));
+  EXPECT_DOUBLE_EQ(trueValue("partner-actor covariance (1,2)"), 0.1 * 0.3);
+  EXPECT_DOUBLE_EQ(trueValue("interpersonal relationship covariance (1,2)"),
+                   0.1 * std::sqrt(0.6 * 0.4));
+}
+
+TEST(PlanSimulation, TestsThatDoNotApplyToADesignHaveNoRates) {
+  // The jackknife needs five persons; the test across groups two groups.
+  const PlanResults results =
+      simulatePlan(requestFor(oneVariable(0.2, 0.2, 0.6, 0.0, 0.0), {1, 2}, {4, 5}, 20), 1);
+  ASSERT_EQ(results.designs.size(), 4u);
+  const auto tests = [&](std::size_t d) { return results.designs[d].components[0].tests; };
+  EXPECT_FALSE(tests(0)[0].power);  // 1 group of 4
+  EXPECT_FALSE(tests(0)[1].power);
+  EXPECT_FALSE(tests(1)[0].power);  // 1 group of 5: no test across groups ...
+  EXPECT_TRUE(tests(1)[1].power);   // ... but a jackknife (df = N - G = 4)
+  EXPECT_TRUE(tests(2)[0].power);   // 2 groups of 4: across groups only
+  EXPECT_FALSE(tests(2)[1].power);
+  EXPECT_TRUE(tests(3)[0].power && tests(3)[1].power);
+}
+
+TEST(PlanSimulation, RefusesCorrelationsThatCannotHoldTogether) {
+  Population population;
+  population.variables.push_back({0.4, 0.3, 0.6, 0.9, 0.3, 0.0});
+  population.variables.push_back({0.3, 0.5, 0.4, 0.9, 0.1, 0.0});
+  population.cross = {0.9, 0.9, -0.9, 0.0, 0.0, 0.0};
+  EXPECT_THROW(simulatePlan(requestFor(population, {2}, {4}, 1), 1), std::invalid_argument);
+  // A zero variance with its correlations is fine.
+  EXPECT_NO_THROW(simulatePlan(requestFor(oneVariable(0.0, 0.0, 1.0, 0.5, 1.0), {2}, {4}, 2), 1));
+}
+
+TEST(PlanSimulation, MissingRatingsAreEstimatedAndRoundedScoresStayOnTheScale) {
+  Population population = oneVariable(0.5, 0.3, 1.2, 0.2, 0.3);
+  population.missingRate = 0.15;
+  population.scale = RatingScale{1, 7};
+  const PlanResults results = simulatePlan(requestFor(population, {8}, {6}, 200), 2);
+  const PlanDesignResult& design = results.designs[0];
+  EXPECT_EQ(design.analysedReplications, 200);
+  for (const PlanComponentSummary& summary : design.components) {
+    EXPECT_TRUE(std::isfinite(summary.meanEstimate));
+    EXPECT_GT(summary.empiricalSd, 0.0);
+    for (const PlanTestSummary& test : summary.tests) EXPECT_TRUE(test.power);
+  }
+}
+
+}  // namespace
+}  // namespace kolvan

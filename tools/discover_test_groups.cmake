@@ -1,0 +1,72 @@
+# Registers the GoogleTest binary's tests with CTest in groups of whole suites, so that the
+# binary starts a few dozen times instead of once per test. Runs after each build of the test
+# binary and writes a file of add_test() calls that CTest includes.
+#   -DTEST_EXECUTABLE=...  the test binary
+#   -DOUTPUT_FILE=...      the file of add_test() calls
+#   -DGROUP_SIZE=N         tests per group, about (a suite is never split)
+#   -DTIMEOUT=S            seconds a group may take
+#   -DSLOW_SUITES=a,b      suites run on their own, labelled "browser", with SLOW_TIMEOUT
+#   -DSLOW_TIMEOUT=S
+cmake_minimum_required(VERSION 3.20)
+string(REPLACE "," ";" SLOW_SUITES "${SLOW_SUITES}")
+execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+                OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 120)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot list the tests of ${TEST_EXECUTABLE}: ${status}")
+endif()
+
+# Suite lines start in column one and end with '.', test lines are indented.
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    list(APPEND suites "${suite}")
+    set(count_${suite} 0)
+  elseif(line MATCHES "^  [^ ]" AND DEFINED suite)
+    math(EXPR count_${suite} "${count_${suite}} + 1")
+  endif()
+endforeach()
+
+set(script "")
+function(add_group first last filter timeout labels)
+  set(name "${first}")
+  if(NOT last STREQUAL first)
+    set(name "${first}..${last}")
+  endif()
+  set(entry "add_test([=[${name}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n")
+  string(APPEND entry "set_tests_properties([=[${name}]=] PROPERTIES TIMEOUT ${timeout}")
+  if(labels)
+    string(APPEND entry " LABELS ${labels}")
+  endif()
+  string(APPEND entry ")\n")
+  set(script "${script}${entry}" PARENT_SCOPE)
+endfunction()
+
+set(filter "")
+set(first "")
+set(tests 0)
+foreach(suite IN LISTS suites)
+  if(suite IN_LIST SLOW_SUITES)
+    add_group("${suite}" "${suite}" "${suite}.*" ${SLOW_TIMEOUT} browser)
+    continue()
+  endif()
+  if(first STREQUAL "")
+    set(first "${suite}")
+    set(filter "${suite}.*")
+  else()
+    set(filter "${filter}:${suite}.*")
+  endif()
+  math(EXPR tests "${tests} + ${count_${suite}}")
+  set(last "${suite}")
+  if(tests GREATER_EQUAL GROUP_SIZE)
+    add_group("${first}" "${last}" "${filter}" ${TIMEOUT} "")
+    set(first "")
+    set(tests 0)
+  endif()
+endforeach()
+if(NOT first STREQUAL "")
+  add_group("${first}" "${last}" "${filter}" ${TIMEOUT} "")
+endif()
+file(WRITE "${OUTPUT_FILE}" "${script}")
