@@ -61,7 +61,7 @@ Table options:
       --print-dyads WHAT     per dyad: none, raw (scores), effects or both
       --effects FILE         write each person's actor and partner effects
       --construct-results FILE  write the construct results of each group
-      --listing FILE         the listing (default: data.csv -> data.csv.listing.txt)
+      --listing FILE         the listing (default: FILE.listing.txt)
       --save-cards DIR       also write the run as io.txt, setup.txt, data.txt
       --missing drop         drop persons until every group is complete
       --missing impute       estimate groups with missing ratings by imputing

@@ -179,7 +179,8 @@ TEST(TableDropIncomplete, DropsThePersonOfAMissingDyadThroughTheCommand) {
 }
 
 // Problems of the table: exit status 1, each problem a line of standard error
-// (the first 50, then a count), and no file written. The messages themselves
+// (the first 50, then a count; one problem in many rows of a column one line),
+// and no file written. The messages themselves
 // are the table module's (its tests hold them).
 struct TableFault {
   const char* name;
@@ -233,15 +234,18 @@ INSTANTIATE_TEST_SUITE_P(
         TableFault{"MissingValue", oneBlankValue(), {}, "kolvan: t.csv:2: ", 1, ""},
         // The values 1..7 in turn: rows 7 and 14 hold a 7.
         TableFault{
-            "ValueOutsideTheRange", tableText({}), {"--range", "1:6"}, "kolvan: t.csv:8: ", 2, ""},
+            "ValueOutsideTheRange", tableText({}), {"--range", "1:6"}, "in 2 rows: rows 7, 14", 1,
+            ""},
         TableFault{"MissingDyad", tableText({{"c", "a"}}), {}, "kolvan: t.csv", 1, ""},
         TableFault{"NoSuchColumn", tableText({}), {"--vars", "TRUST"}, "TRUST", 1, ""},
-        TableFault{"FiftyProblemsAndACount",
+        // One problem in many rows of a column is one line.
+        TableFault{"RepeatedProblemsOneLineAColumn",
                    sixtyBlankValues(),
                    {"--vars", "A,B,C"},
-                   "kolvan: t.csv:2: ",
-                   51,
-                   "kolvan: ... and 10 more problems"}),
+                   "kolvan: t.csv: column 'A': missing value in 20 rows: rows 1, 2, 3,",
+                   3,
+                   "kolvan: t.csv: column 'C': missing value in 20 rows: rows 1, 2, 3, 4, 5, 6, "
+                   "7, 8, 9, 10, ..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files that cannot be read or written: exit status 2, and nothing written.

@@ -41,6 +41,7 @@ void reportMixedColumn(const DataTable& table, std::size_t column, const std::st
   };
   std::vector<TextRows> texts;
   std::size_t textCells = 0;
+  bool moreTexts = false;
   for (std::size_t row = 0; row < table.rowCount(); ++row) {
     const CellView cell = table.cell(row, column);
     if (!cell.isText()) continue;
@@ -48,7 +49,10 @@ void reportMixedColumn(const DataTable& table, std::size_t column, const std::st
     auto where = std::find_if(texts.begin(), texts.end(),
                               [&cell](const TextRows& t) { return t.text == cell.text; });
     if (where == texts.end()) {
-      if (texts.size() == kTextsShown) continue;
+      if (texts.size() == kTextsShown) {
+        moreTexts = true;
+        continue;
+      }
       texts.push_back({std::string(cell.text), {}, 0});
       where = texts.end() - 1;
     }
@@ -67,7 +71,7 @@ void reportMixedColumn(const DataTable& table, std::size_t column, const std::st
   }
   problems.add({table.sourceName(), 0, 0, table.columnName(column),
                 "numbers, but " + std::to_string(textCells) + (textCells == 1 ? " cell holds" : " cells hold") +
-                    " a text: " + shown + (textCells > texts.size() ? "; ..." : "") +
+                    " a text: " + shown + (moreTexts ? "; ..." : "") +
                     ". If they mean a missing value, declare them with --na '" + codes +
                     "'; or choose the variables with " + option});
 }

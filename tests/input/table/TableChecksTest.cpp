@@ -203,7 +203,7 @@ const CheckCase kCases[] = {
            r.variables = {"x", "z"};
          },
      .report = "--group: column 'team': no such column in t.csv; its columns are (closest "
-               "first) 'actor', 'partner', 'group', 'x', 'y'\n"
+               "first) 'x', 'y', 'group', 'actor', 'partner'\n"
                "--vars: column 'z': no such column in t.csv; its columns are (closest first) "
                "'x', 'y', 'group', 'actor', 'partner'\n"},
     {.name = "IdentifierColumnAsVariable",
@@ -215,7 +215,7 @@ const CheckCase kCases[] = {
      .rows =
          [] {
            Rows rows = groupOfFour();
-           for (auto& row : rows) row[3] = "?";
+           for (auto& row : rows) row[3] = row[4] = "?";
            return rows;
          },
      .report = "t.csv: no dyadic variable: no column but the group, actor and partner columns "
