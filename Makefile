@@ -29,12 +29,10 @@ test:
 test-r:
 	@if [ -x r/check ]; then r/check $(RELEASE)/kolvan; else echo "no R package to check"; fi
 
-# One build with AddressSanitizer and UndefinedBehaviorSanitizer (clang) for the tests and the
-# fuzz targets alike; fuzz/run.sh uses the same build.
+# The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	@tools/install-dependencies test
-	cmake -S . -B $(SANITIZE) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKOLVAN_SANITIZE=ON -DKOLVAN_FUZZ=ON >/dev/null
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DKOLVAN_SANITIZE=ON >/dev/null
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 

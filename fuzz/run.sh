@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in $FUZZ_BUILD (default $BUILD/sanitize, the build that
-# `make sanitize` makes for the tests too) and runs one of them for a given time.
+# UndefinedBehaviorSanitizer) in $FUZZ_BUILD (default $BUILD/fuzz) and runs one
+# of them for a given time.
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
 # TARGET is FormatFuzzer, RecordFuzzer, RunFuzzer or TableFuzzer. The working corpus lives
 # under $BUILD/fuzz-corpus/TARGET and starts from fuzz/seeds/TARGET and the
@@ -22,10 +22,9 @@ case "$target" in
 esac
 
 BUILD=${BUILD:-build}
-dir=${FUZZ_BUILD:-$BUILD/sanitize}
-# the same configuration as `make sanitize`, so that neither rebuilds what the other built
+dir=${FUZZ_BUILD:-$BUILD/fuzz}
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKOLVAN_SANITIZE=ON -DKOLVAN_FUZZ=ON >/dev/null
+  -DKOLVAN_FUZZ=ON -DKOLVAN_TESTS=OFF >/dev/null
 cmake --build "$dir" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target "$target" >/dev/null
 
 corpus="$BUILD/fuzz-corpus/$target"

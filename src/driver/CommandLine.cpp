@@ -193,7 +193,8 @@ struct TableOptionText {
   OptionText groupColumn, actorColumn, partnerColumn, variableColumns, personsFile,
       personVariableColumns, personColumn, constructDefinitions, reversedColumns, reverseLimit,
       effectsFile, constructResultsFile, listingFile, saveCardsFolder, missingRatings,
-      minimumRatings, title, effectsListed, dyadsListed, delimiter, decimalMark, missingCodes;
+      minimumRatings, title, effectsListed, dyadsListed, chosenLabels, delimiter, decimalMark,
+      missingCodes;
   bool selfRatings = false, jackknife = false, noReciprocity = false, multivariate = false,
        groupReports = false, dropIncomplete = false, technical = false;
 };
@@ -229,6 +230,24 @@ void addTableOptions(CLI::App& table, TableOptionText& text) {
   addValueOption(table, "--delimiter", "CHAR", text.delimiter);
   addValueOption(table, "--decimal", "CHAR", text.decimalMark);
   addValueOption(table, "--na", "CODES", text.missingCodes);
+  addValueOption(table, "--labels", "COL=LABEL,...", text.chosenLabels);
+}
+
+// --labels COL=LABEL,...: each column once, each with a label after its '='.
+std::vector<std::pair<std::string, std::string>> decodeChosenLabels(const OptionText& text) {
+  std::vector<std::pair<std::string, std::string>> labels;
+  for (const std::string& pair : columnList(text)) {
+    const std::size_t equals = pair.rfind('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == pair.size()) {
+      throw ArgumentError("--labels " + singleQuoted(pair) + ": expected COL=LABEL");
+    }
+    std::string column = pair.substr(0, equals);
+    for (const auto& earlier : labels)
+      if (earlier.first == column)
+        throw ArgumentError("--labels: column " + singleQuoted(column) + " is named twice");
+    labels.emplace_back(std::move(column), pair.substr(equals + 1));
+  }
+  return labels;
 }
 
 MissingRatings decodeMissingRatings(const TableOptionText& text) {
@@ -324,6 +343,7 @@ TableOptions decodeTableOptions(const TableOptionText& text) {
     if (table.constructDefinitions->empty()) throw ArgumentError("--constructs: SPEC is empty");
   }
   table.reversedColumns = columnList(text.reversedColumns);
+  table.chosenLabels = decodeChosenLabels(text.chosenLabels);
   const bool reverses = text.reversedColumns.given();
   const bool hasLimit = text.reverseLimit.given();
   if (reverses && !hasLimit) {

@@ -8,6 +8,7 @@
 // record, and the driver decides what to write and which exit status to give.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kolvan {
@@ -116,6 +117,8 @@ struct TableOptions {
   MissingRatings missingRatings = MissingRatings::Reject;
   int minimumRatings = 1;            // --min-data K (only with --missing impute), K >= 1
   std::optional<std::string> title;  // --title TEXT
+  // --labels COL=LABEL,...: the listing labels of variables, by column.
+  std::vector<std::pair<std::string, std::string>> chosenLabels;
 
   bool dropsPersonsWithMissingRatings() const {
     return missingRatings == MissingRatings::DropPersons;

@@ -70,6 +70,8 @@ Table options:
       --drop-incomplete      the same as --missing drop
       --min-data K           keep persons who give and get at least K ratings
       --title TEXT           the title of the listing
+      --labels COL=LABEL,... the listing's labels (1-10 characters) of these
+                             variables, in place of the ones made from names
 Without --missing, a missing rating is an error; --min-data (default 1) goes
 with --missing impute. Lists such as COL,... are separated by commas, without
 blanks. The first list of options applies to table runs too (except --check,

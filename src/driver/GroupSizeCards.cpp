@@ -27,7 +27,7 @@ void readGroupSizes(TextInput& setup, Printer& listing, ProblemOptions& o, Setup
     const int size = tables.groupSizes(g);
     total += size;
     listing.print(kGroupLine, {g, size});
-    checkGroupSize(size, o.noReciprocity, o.jackknife);
+    checkGroupSize(size, o.noReciprocity, o.jackknife, o.limits.mostPersons);
   }
   o.subjectTotal = total;
   o.subjectTotalReal = static_cast<float>(total);

@@ -8,7 +8,7 @@ namespace kolvan {
 namespace {
 const Layout kDyadicCount("(/,6X,'NUMBER OF DYADIC VARIABLES MUST BE BETWEEN 1 AND 20')");
 const Layout kNoGroups("(/,6X,'NUMBER OF GROUPS MUST BE AT LEAST ONE')");
-const Layout kTooManyGroups("(/,6X,'NUMBER OF GROUPS MUST BE LESS THAN 201')");
+const Layout kTooManyGroups("(/,6X,'NUMBER OF GROUPS MUST BE LESS THAN ',A)");
 const Layout kInputPattern("(/,6X,'INPUT OPTION MUST BE BETWEEN 0 AND 2')");
 const Layout kPersonalitySignal("(/,6X,'PERSONALITY SIGNAL MUST BE 0, 1, OR 2')");
 const Layout kPersonalityIgnored(
@@ -115,16 +115,18 @@ ProblemOptions decode(const ProblemCard& o) {
 }
 }  // namespace
 
-ProblemOptions checkProblemCard(Printer& listing, const ProblemCard& card) {
+ProblemOptions checkProblemCard(Printer& listing, const ProblemCard& card, InputLimits limits) {
   ProblemCard o = card;
   if (o.groupCount == 1) {
     if (o.outputOption == 1) o.outputOption = 0;
     if (o.outputOption == 3) o.outputOption = 2;
   }
-  if (o.groupSize != 0) checkGroupSize(o.groupSize, o.noReciprocity, o.jackknife);
+  if (o.groupSize != 0)
+    checkGroupSize(o.groupSize, o.noReciprocity, o.jackknife, limits.mostPersons);
   if (o.dyadicCount < 1 || o.dyadicCount > kMaxVariables) stop(kDyadicCount);
   if (o.groupCount < 1) stop(kNoGroups);
-  if (o.groupCount > kMaxGroups) stop(kTooManyGroups);
+  if (o.groupCount > limits.mostGroups)
+    throw FatalError(kTooManyGroups, {std::to_string(limits.mostGroups + 1)});
   if (o.inputPattern < 0 || o.inputPattern > 2) stop(kInputPattern);
   if (o.personalitySignal < 0 || o.personalitySignal > 2) stop(kPersonalitySignal);
   if (o.personalityCount != 0 && o.personalitySignal == 0) {
@@ -139,7 +141,9 @@ ProblemOptions checkProblemCard(Printer& listing, const ProblemCard& card) {
   if (o.dropOption != 0 && o.droppedTotal <= 0) stop(kNothingDropped);
   if (o.dropOption < 1 && o.droppedTotal != 0) stop(kDropWithoutSignal);
   rejectUninterpreted(card, o.personalityCount);
-  return decode(o);
+  ProblemOptions options = decode(o);
+  options.limits = limits;
+  return options;
 }
 
 }  // namespace kolvan

@@ -30,7 +30,7 @@ void readProblemSetupInto(const ResultFileEcho& echo, const std::string& title,
   const ProblemCard& card = setup.card.emplace(readProblemCard(cards));
   listing.print(kTitle, {title});
   setup.resultFiles = echoProblemCard(echo, card);
-  setup.options = checkProblemCard(listing, card);
+  setup.options = checkProblemCard(listing, card, echo.run.limits);
   readGroupSizes(cards, listing, setup.options, setup.tables);
   readNamesCards(cards, listing, setup.options, setup.tables);
   readConstructCards(cards, listing, setup.options, setup.tables);

@@ -91,6 +91,7 @@ void runProblems(RunFiles& run, RunResults& results, int threads) {
     ProblemResults& problem = results.problems.emplace_back(
         analyseProblem(streams, setup.options, setup.tables, threads));
     problem.number = static_cast<int>(results.problems.size());
+    if (run.fullNames) nameVariablesInFull(problem, *run.fullNames);
     const auto groups = problem.groups.size();
     if (groups > 1)
       run.listing.print(kGroups, {static_cast<int>(groups)});

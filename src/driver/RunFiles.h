@@ -7,14 +7,17 @@
 // the run's inputs and no earlier output of the run.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "analysis/FullNames.h"
 #include "input/TextInput.h"
 #include "layout/OutputClaims.h"
 #include "layout/Printer.h"
+#include "model/Limits.h"
 #include "model/MissingRatingsPlan.h"
 #include "model/RoundRobinData.h"
 #include "report/ResultFiles.h"
@@ -61,6 +64,11 @@ struct RunFiles {
   std::vector<std::string> closingLines;
   // The groups of a table run estimated with missing ratings; null for card runs.
   const MissingRatingsPlan* missingRatings = nullptr;
+  // The full names of a table run's variables, which the result record
+  // gives in place of their labels; empty for card runs.
+  std::optional<VariableNames> fullNames;
+  // The sizes the problem cards may ask for: a table run's are larger.
+  InputLimits limits = kCardLimits;
 };
 
 // The roles of the outputs in messages ("cannot write construct results file ...").

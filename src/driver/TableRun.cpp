@@ -29,6 +29,8 @@ const Layout kGroupIdentifier("(/,6X,'GROUP',I4,': ',A)");
 const Layout kPersonColumns("(11X,'PERSON  POSITION  IDENTIFIER')");
 const Layout kPersonIdentifier("(10X,A7,I10,2X,A)");
 const Layout kExcludedGroup("(/,6X,'GROUP LEFT OUT: ',A,/,11X,A)");
+const Layout kLabelsHeading("(/,/,21X,'LABELS OF THE VARIABLES',/)");
+const Layout kLabelOfColumn("(10X,A10,' = ',A)");
 
 // How many problems of a table standard error shows before it counts the rest.
 constexpr std::size_t kProblemsShown = 50;
@@ -95,6 +97,17 @@ void saveCards(RunFiles& run, const std::string& folder, const TableOptions& opt
   writeWholeOutput(run, (place / "data.txt").string(), "saved data file", deck.dataText);
 }
 
+// Whether the groups of the deck are within the limits of cards.
+bool fitsCards(const table::CardDeck& deck) {
+  int groups = 0;
+  for (const table::GroupIdentity& group : deck.groups) {
+    if (group.excluded()) continue;
+    ++groups;
+    if (static_cast<int>(group.persons.size()) > kCardLimits.mostPersons) return false;
+  }
+  return groups <= kCardLimits.mostGroups;
+}
+
 // The result files in the order the problem card asks for them.
 std::vector<std::string> resultFileNames(const TableOptions& options) {
   std::vector<std::string> names;
@@ -138,7 +151,34 @@ table::TableRequest tableRequestOf(const TableOptions& options, const CommonOpti
   request.imputeMissing = options.imputesMissingRatings();
   request.minimumRatings = options.minimumRatings;
   if (options.title) request.title = *options.title;
+  for (const auto& [column, label] : options.chosenLabels)
+    request.chosenLabels.push_back({column, label});
   return request;
+}
+
+std::vector<std::string> labelLines(const table::CardDeck& deck) {
+  LineCollector lines;
+  const auto differ = [](const std::vector<std::string>& names,
+                         const std::vector<std::string>& labels) {
+    for (std::size_t i = 0; i < names.size() && i < labels.size(); ++i)
+      if (table::trimBlanks(labels[i]) != table::trimBlanks(names[i])) return true;
+    return false;
+  };
+  if (!differ(deck.dyadicNames, deck.dyadicLabels) &&
+      !differ(deck.personalityNames, deck.personalityLabels))
+    return {};
+  render(kLabelsHeading, {}, lines);
+  const auto list = [&lines](const std::vector<std::string>& names,
+                             const std::vector<std::string>& labels) {
+    for (std::size_t i = 0; i < names.size() && i < labels.size(); ++i) {
+      const Value values[] = {labels[i], table::printableIdentifier(names[i])};
+      render(kLabelOfColumn, values, lines);
+    }
+  };
+  list(deck.dyadicNames, deck.dyadicLabels);
+  list(deck.personalityNames, deck.personalityLabels);
+  for (std::string& line : lines.lines) line = std::string(withoutTrailingBlanks(line));
+  return std::move(lines.lines);
 }
 
 std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>& groups) {
@@ -212,6 +252,13 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
               "--missing drop\n";
     return 1;
   }
+  // Cards keep the classic limits: a larger study has no cards to save.
+  if (options.saveCardsFolder && !fitsCards(deck)) {
+    errors << "kolvan: --save-cards: cards hold at most " << kCardLimits.mostGroups
+           << " groups of at most " << kCardLimits.mostPersons
+           << " persons, and the table has more: leave out --save-cards\n";
+    return 1;
+  }
   for (const std::string& warning : deck.notes.warnings)
     errors << "kolvan: warning: " << options.tableFile << ": " << warning << '\n';
   if (!common.quiet) {
@@ -238,8 +285,13 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   SilentPrinter silent;
   RunFiles run(common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors, setup, data,
                resultFileNames(options));
+  run.limits = kTableLimits;
   run.closingLines = columnLines(deck.notes);
-  for (std::string& line : identifierLines(deck.groups)) run.closingLines.push_back(std::move(line));
+  const std::vector<std::string> labels = labelLines(deck);
+  run.closingLines.insert(run.closingLines.end(), labels.begin(), labels.end());
+  const std::vector<std::string> identifiers = identifierLines(deck.groups);
+  run.closingLines.insert(run.closingLines.end(), identifiers.begin(), identifiers.end());
+  run.fullNames = VariableNames{deck.dyadicNames, deck.personalityNames};
   if (deck.missingRatings.anyGroup()) run.missingRatings = &deck.missingRatings;
   return runToCompletion(run, common, [&] {
     run.console.print(kTableEcho, {options.tableFile});

@@ -33,6 +33,10 @@ table::TableRequest tableRequestOf(const TableOptions& options, const CommonOpti
 // The section that ends the listing of a table run: the identifiers of the
 // groups and persons. A byte that is not printable is written as an escape
 // (\t, \n, \r, \xHH), so that every identifier stays on its line.
+// The section before the identifiers when a variable's label is not its
+// column's name: each label with its column ("metaliki~a = metaliking_a").
+std::vector<std::string> labelLines(const table::CardDeck& deck);
+
 std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>& groups);
 
 // Returns the exit status: 1 when the table has problems (the first 50 and a

@@ -33,7 +33,7 @@
 
 namespace kolvan {
 
-inline constexpr int kMaxIncompleteGroupPersons = 45;
+inline constexpr int kMaxIncompleteGroupPersons = 99;
 inline constexpr int kMaxIncompleteGroupVariables = 20;
 
 // Input that cannot be estimated: tables of different sizes, too many persons or
@@ -73,7 +73,7 @@ struct IncompleteGroupEstimate {
 };
 
 // Estimates one group. ratings holds one table per dyadic variable (1..20), all
-// of the same size (0..45 persons). Throws IncompleteGroupError on input it
+// of the same size (0..99 persons). Throws IncompleteGroupError on input it
 // cannot estimate.
 IncompleteGroupEstimate estimateIncompleteGroup(const std::vector<RatingTable>& ratings,
                                                 int minimumRatings = 1);

@@ -1,5 +1,8 @@
 #include "input/GroupHeader.h"
 
+#include <algorithm>
+#include <span>
+
 #include "input/SetupCards.h"
 #include "model/GroupSizeRules.h"
 
@@ -17,11 +20,14 @@ const Layout kDroppedPerson("(15X,I4)");
 const Layout kNone("(15X,'NONE')");
 const ReadLayout kDropCard("(79I1)");
 
-void readDropCard(TextInput& setup, KeepFlags& keepFlags) {
+// The card holds a flag for each of the 45 places of a classic group; a
+// larger group of a table run continues on the next card after 79 flags.
+void readDropCard(TextInput& setup, KeepFlags& keepFlags, int rawSize) {
+  const int flags = std::clamp(rawSize, kCardLimits.mostPersons, kMaxPersons);
   std::array<ReadItem, kMaxPersons> items;
-  for (int i = 1; i <= kMaxPersons; ++i)
+  for (int i = 1; i <= flags; ++i)
     items[static_cast<std::size_t>(i - 1)] = ReadItem::of(keepFlags(i));
-  readRequiredCard(setup, kDropCard, items, kPrematureDrop);
+  readRequiredCard(setup, kDropCard, std::span<const ReadItem>(items.data(), flags), kPrematureDrop);
 }
 
 void readFormats(TextInput& setup, Printer& listing, const ProblemOptions& options, int groupNumber,
@@ -48,7 +54,7 @@ int readDrops(TextInput& setup, Printer& listing, const ProblemOptions& options,
   const int groupNumber = place.groupNumber;
   const int rawSize = place.rawSize;
   if (!(options.drops == DropPattern::SameForAll && groupNumber > 1))
-    readDropCard(setup, keepFlags);
+    readDropCard(setup, keepFlags, rawSize);
   if (options.listsTables()) listing.print(kDroppedHeading);
   int dropped = 0;
   for (int i = 1; i <= rawSize; ++i) {
@@ -84,7 +90,8 @@ GroupHeader readGroupHeader(TextInput& setup, Printer& listing, const ProblemOpt
                                              : tables.groupSizes(groupNumber);
     header.dropped = readDrops(setup, listing, options, {groupNumber, rawSize}, state.keepFlags);
     header.size = rawSize - header.dropped;
-    checkGroupSize(header.size, options.noReciprocity, options.jackknife);
+    checkGroupSize(header.size, options.noReciprocity, options.jackknife,
+                   options.limits.mostPersons);
     header.sizeChanged = true;
   }
   state.retainedSize = header.size;

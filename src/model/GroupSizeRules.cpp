@@ -6,7 +6,7 @@
 namespace kolvan {
 
 namespace {
-const Layout kTooLarge("(/,6X,'GROUP SIZE CANNOT EXCEED 45')");
+const Layout kTooLarge("(/,6X,'GROUP SIZE CANNOT EXCEED ',I2)");
 // A group of three is allowed without reciprocity; the message names the usual minimum.
 const Layout kTooSmall("(/,6X,'GROUP SIZE MUST BE AT LEAST FOUR')");
 const Layout kThreeNeedsNoReciprocity("(/,6X,'IF GROUP SIZE THREE, THERE MUST BE NO RECIPROCITY')");
@@ -18,8 +18,8 @@ const Layout kDroppedMismatch(
     "PROBLEM CARD (',I3,')')");
 }  // namespace
 
-void checkGroupSize(int n, int noReciprocity, int jackknife) {
-  if (n > kMaxPersons) throw FatalError(kTooLarge);
+void checkGroupSize(int n, int noReciprocity, int jackknife, int mostPersons) {
+  if (n > mostPersons) throw FatalError(kTooLarge, {mostPersons});
   if (n < 3) throw FatalError(kTooSmall);
   if (n == 3 && noReciprocity < 1) throw FatalError(kThreeNeedsNoReciprocity);
   if (jackknife != 0 && n + noReciprocity == 4) throw FatalError(kTooSmallToJackknife);

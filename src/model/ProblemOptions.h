@@ -1,6 +1,7 @@
 #pragma once
 // The problem card: its nineteen fields as punched, and the options they mean
 // once the card has been checked.
+#include "model/Limits.h"
 #include "numeric/FixedArrays.h"
 
 namespace kolvan {
@@ -82,6 +83,7 @@ struct ProblemOptions {
   EffectListing effects = EffectListing::None;
   RelationshipListing relationships = RelationshipListing::None;
   DropPattern drops = DropPattern::None;
+  InputLimits limits = kCardLimits;  // of the route the problem came by
 
   // Derived from the sizes.
   float groupCountReal = 0.0f;

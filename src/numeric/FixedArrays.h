@@ -1,16 +1,19 @@
 #pragma once
-// Fixed-capacity arrays with 1-based accessors, sized by the program's limits.
-// Storage keeps the first index varying fastest.
+// Fixed-capacity arrays with 1-based accessors, sized by the largest problem
+// any route accepts (the routes' own limits are in model/Limits.h). Storage
+// keeps the first index varying fastest.
 #include <array>
 #include <cstddef>
 #include <string>
 
 namespace kolvan {
 
-inline constexpr int kMaxPersons = 45;
+inline constexpr int kMaxPersons = 99;
 inline constexpr int kMaxVariables = 20;
-inline constexpr int kMaxGroups = 200;
-inline constexpr int kMaxActorValues = 920;
+inline constexpr int kMaxGroups = 999;
+// The values of one actor's record: a score for every partner and variable,
+// and the personality values.
+inline constexpr int kMaxActorValues = kMaxPersons * kMaxVariables + kMaxVariables;
 
 template <typename T, int N>
 struct FixedVector {

@@ -15,6 +15,14 @@ const Layout kSquareHeading(
     "(2X,'GROUP',16X,'PARTNER',/,4X,'ACTOR',4X,13(I2,6X),/,7X,13(6X,I2),/,7X,13(6X,I2),/,"
     "7X,6(6X,I2))");
 const Layout kSquareActor("(2X,2I3,13F8.3,/,8X,13F8.3,/,8X,13F8.3,/,8X,6F8.3)");
+// Groups of more than 45 persons (table runs): lines of 13 partners up to 99.
+const Layout kWideSquareHeading(
+    "(2X,'GROUP',16X,'PARTNER',/,4X,'ACTOR',4X,13(I2,6X),/,7X,13(6X,I2),/,7X,13(6X,I2),/,"
+    "7X,13(6X,I2),/,7X,13(6X,I2),/,7X,13(6X,I2),/,7X,13(6X,I2),/,7X,8(6X,I2))");
+const Layout kWideSquareActor(
+    "(2X,2I3,13F8.3,/,8X,13F8.3,/,8X,13F8.3,/,8X,13F8.3,/,8X,13F8.3,/,8X,13F8.3,/,8X,13F8.3,/,"
+    "8X,8F8.3)");
+constexpr int kClassicSquarePersons = 45;
 
 constexpr int kVariablesPerCard = 5;
 
@@ -53,11 +61,12 @@ void printDyadSquares(Printer& out, int groupNumber, const RoundRobinData& data,
   for (int p = 1; p <= personCount; ++p) partnerNumbers.emplace_back(p);
   for (int v = 1; v <= variableCount; ++v) {
     out.print(kSquareName, {names(v)});
-    out.print(kSquareHeading, partnerNumbers);
+    const bool wide = personCount > kClassicSquarePersons;
+    out.print(wide ? kWideSquareHeading : kSquareHeading, partnerNumbers);
     for (int i = 1; i <= personCount; ++i) {
       std::vector<Value> items{groupNumber, i};
       for (int j = 1; j <= personCount; ++j) items.emplace_back(dyads(i, j, v));
-      out.print(kSquareActor, items);
+      out.print(wide ? kWideSquareActor : kSquareActor, items);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "GroupFixture.h"
 #include "estimation/Components.h"
@@ -130,9 +131,18 @@ void compareGroup(int n, int V, int noReciprocity, int jackknife,
 // the jackknife one person more.
 int smallest(int noReciprocity, int jackknife) { return (noReciprocity == 1 ? 3 : 4) + jackknife; }
 
+// Every size of a classic group from the smallest, then a few larger ones of
+// table runs, up to the largest.
+std::vector<int> groupSizes(int noReciprocity, int jackknife) {
+  std::vector<int> sizes;
+  for (int n = smallest(noReciprocity, jackknife); n <= 45; ++n) sizes.push_back(n);
+  for (const int n : {46, 54, 64, 77, kMaxPersons}) sizes.push_back(n);
+  return sizes;
+}
+
 TEST(FastPathAgreement, ComponentsOfEverySize) {
   for (int noReciprocity = 0; noReciprocity <= 1; ++noReciprocity)
-    for (int n = smallest(noReciprocity, 0); n <= kMaxPersons; ++n)
+    for (const int n : groupSizes(noReciprocity, 0))
       for (int V = 1; V <= kMaxVariables; ++V) compareGroup(n, V, noReciprocity, 0);
 }
 
@@ -141,7 +151,7 @@ TEST(FastPathAgreement, ComponentsOfEverySize) {
 // sanitizers), plus the largest group.
 TEST(FastPathAgreement, JackknifeOfEverySize) {
   for (int noReciprocity = 0; noReciprocity <= 1; ++noReciprocity) {
-    for (int n = smallest(noReciprocity, 1); n <= kMaxPersons; ++n)
+    for (const int n : groupSizes(noReciprocity, 1))
       compareGroup(n, 1 + (n + 7 * noReciprocity) % kMaxVariables, noReciprocity, 1);
     compareGroup(kMaxPersons, kMaxVariables, noReciprocity, 1);
   }

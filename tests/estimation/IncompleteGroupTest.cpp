@@ -406,8 +406,8 @@ TEST(IncompleteGroupErrors, RefusedInput) {
          return estimateIncompleteGroup({tableOf(kFour), tableOf(kFive)});
        },
        "variable 2 has 5 persons, variable 1 has 4"},
-      {"46 persons", [] { return estimateIncompleteGroup({RatingTable(46)}); },
-       "a group holds at most 45 persons, not 46"},
+      {"100 persons", [] { return estimateIncompleteGroup({RatingTable(100)}); },
+       "a group holds at most 99 persons, not 100"},
       {"a minimum of 0 ratings", [] { return estimateIncompleteGroup({tableOf(kFour)}, 0); },
        "the minimum number of ratings per row and column must be at least 1, not 0"},
       {"a rating that is not a number",

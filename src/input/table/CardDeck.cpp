@@ -16,6 +16,7 @@ constexpr std::size_t kCardWidth = 80;
 constexpr std::size_t kMostFormatCards = 4;
 constexpr std::size_t kNamesPerCard = 8;
 constexpr std::size_t kSizesPerCard = 27;
+constexpr std::size_t kFlagsPerDropCard = 79;
 constexpr std::size_t kLongestWrittenText = 40;
 
 // Room for the shortest text of a float ("-1.17549435e-38") and more.
@@ -88,6 +89,13 @@ class DeckWriter {
     deck.setupText = setupText();
     deck.dataText = dataText();
     deck.groups = identities();
+    for (const std::size_t column : layout_.variableColumns)
+      deck.dyadicNames.push_back(ratings_.columnName(column));
+    deck.dyadicLabels = layout_.variableLabels;
+    if (persons_)
+      for (const std::size_t column : layout_.personVariableColumns)
+        deck.personalityNames.push_back(persons_->columnName(column));
+    deck.personalityLabels = layout_.personVariableLabels;
     return deck;
   }
 
@@ -278,9 +286,13 @@ class DeckWriter {
         for (const std::string& card : cards) text += card + "\n";
       }
       if (drops) {
-        std::string flags;
-        for (const bool dropped : groups_[g].dropped) flags += dropped ? '0' : '1';
-        text += flags + "\n";
+        // 79 flags a card; a larger group goes on to a second card.
+        const std::vector<bool>& dropped = groups_[g].dropped;
+        for (std::size_t start = 0; start < dropped.size(); start += kFlagsPerDropCard) {
+          for (std::size_t i = start; i < std::min(dropped.size(), start + kFlagsPerDropCard); ++i)
+            text += dropped[i] ? '0' : '1';
+          text += "\n";
+        }
       }
     }
     return text;

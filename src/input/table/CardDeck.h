@@ -50,6 +50,11 @@ struct CardDeck {
   std::vector<GroupIdentity> groups;  // every group of the table, in its order
   // The groups of the cards that are estimated with missing ratings.
   MissingRatingsPlan missingRatings;
+  // The columns of the variables and the labels the cards give them.
+  std::vector<std::string> dyadicNames;
+  std::vector<std::string> dyadicLabels;
+  std::vector<std::string> personalityNames;
+  std::vector<std::string> personalityLabels;
   std::filesystem::path constructResultsFile;  // empty: not written
   std::filesystem::path effectsFile;           // empty: not written
   TableNotes notes;  // how the table was read, for the console and the listing

@@ -33,7 +33,8 @@ class GroupChecker {
             : " after dropping " + std::to_string(group.droppedCount()) + " incomplete";
     const std::string persons = std::to_string(kept) + " persons" + after;
     if (group.size() > kMostPersons)
-      groupProblem(name + std::to_string(group.size()) + " persons; a group has at most 45");
+      groupProblem(name + std::to_string(group.size()) + " persons; a group has at most " +
+                   std::to_string(kMostPersons));
     else if (kept < 3)
       groupProblem(name + persons + "; a group needs at least 4, or 3 with --no-reciprocity");
     else if (kept == 3 && !request_.noReciprocity)
@@ -250,7 +251,8 @@ void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings
     problems.add({ratings.sourceName(), 0, 0, "", "the table has no rows of ratings"});
   if (groups.size() > kMostGroups)
     problems.add({ratings.sourceName(), 0, 0, "",
-                  std::to_string(groups.size()) + " groups; at most 200 are analysed in one run"});
+                  std::to_string(groups.size()) + " groups; at most " +
+                      std::to_string(kMostGroups) + " are analysed in one run"});
   GroupChecker checker(ratings, persons, layout, request, problems);
   std::size_t dropped = 0;
   for (const StudyGroup& group : groups) {

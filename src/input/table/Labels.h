@@ -5,23 +5,39 @@
 // "      COLD"). A name written with blanks before or after it (a quoted CSV
 // header such as "  LIKING") is placed as written instead, as a name punched
 // on a names card. Either way it is cut to its first 10 characters (bytes,
-// at the start of a UTF-8 character). Names that become the same label (the
-// blanks around them aside) are refused, as are names holding control
-// characters.
+// at the start of a UTF-8 character). Names holding control characters are
+// refused. Variables whose names become the same label get distinct labels
+// of their own (the start of the name, '~' and its distinguishing end:
+// "metaliking_a" and "metaliking_b" become "metaliki~a" and "metaliki~b"),
+// unless a label is chosen for them.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "input/table/TableProblem.h"
+#include "input/table/TableRequest.h"
+#include "model/Limits.h"
 
 namespace kolvan::table {
 
-constexpr std::size_t kLabelWidth = 10;
+constexpr std::size_t kLabelWidth = kMostLabelCharacters;
 
 std::string labelOf(std::string_view name);
 
-// Checks the names that become the labels of one names card; problems name
-// 'source' and each offending name as its column.
+// The labels of the variables of one names card, distinct: a chosen label
+// where one is given for the name, otherwise the name's label, made distinct
+// as above where names share it. Problems (naming 'source' and the name as
+// its column): a control character, two variables of the same name, a chosen
+// label that is empty, longer than 10 characters or the label of another
+// variable.
+std::vector<std::string> variableLabels(const std::vector<std::string>& names,
+                                        const std::vector<ChosenLabel>& chosen,
+                                        const std::string& source, const std::string& what,
+                                        ProblemList& problems);
+
+// Checks the names that become the labels of one names card (names that
+// become the same label are refused); problems name 'source' and each
+// offending name as its column.
 void checkLabels(const std::vector<std::string>& names, const std::string& source,
                  const std::string& what, ProblemList& problems);
 

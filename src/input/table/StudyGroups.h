@@ -12,11 +12,12 @@
 #include "input/table/DataTable.h"
 #include "input/table/StudyLayout.h"
 #include "input/table/TableProblem.h"
+#include "model/Limits.h"
 
 namespace kolvan::table {
 
-constexpr std::size_t kMostPersons = 45;
-constexpr std::size_t kMostGroups = 200;
+constexpr std::size_t kMostPersons = kTableLimits.mostPersons;
+constexpr std::size_t kMostGroups = kTableLimits.mostGroups;
 constexpr long kNoRow = -1;
 
 struct RepeatedRating {
@@ -30,7 +31,7 @@ struct StudyGroup {
   std::string identifier;
   std::vector<std::string> persons;  // identifiers, in data order
   // The row of each (actor, partner) pair, actor-major; kNoRow when the
-  // table has none. Left empty for a group of more than 45 persons.
+  // table has none. Left empty for a group of more than kMostPersons.
   std::vector<long> ratingRows;
   std::vector<RepeatedRating> repeatedRatings;
   // The row of the persons file of each person; kNoRow when there is none.

@@ -186,10 +186,28 @@ void resolvePersons(const TableRequest& request, const DataTable& persons, Study
                       std::to_string(kMostPersonalityVariables) +
                       " are analysed (choose them with --person-vars)"});
   const std::vector<std::string> names = namesOf(persons, layout.personVariableColumns);
-  checkLabels(names, persons.sourceName(), "personality variable", problems);
-  for (const std::string& name : names) layout.personVariableLabels.push_back(labelOf(name));
+  layout.personVariableLabels = variableLabels(names, request.chosenLabels, persons.sourceName(),
+                                               "personality variable", problems);
   layout.personsGroupColumn = group.value_or(0);
   layout.personsPersonColumn = person.value_or(0);
+}
+
+// Every label chosen names a variable of the run.
+void checkChosenLabels(const TableRequest& request, const DataTable& ratings,
+                       const DataTable* persons, const StudyLayout& layout,
+                       ProblemList& problems) {
+  std::vector<std::string> names = namesOf(ratings, layout.variableColumns);
+  if (persons) {
+    const std::vector<std::string> more = namesOf(*persons, layout.personVariableColumns);
+    names.insert(names.end(), more.begin(), more.end());
+  }
+  for (const ChosenLabel& choice : request.chosenLabels) {
+    bool found = false;
+    for (const std::string& name : names) found = found || trimBlanks(name) == trimBlanks(choice.column);
+    if (!found)
+      problems.add({"--labels", 0, 0, choice.column,
+                    "'" + choice.column + "' is not a variable of the run"});
+  }
 }
 
 void resolveReversal(const TableRequest& request, const DataTable& ratings, StudyLayout& layout,
@@ -296,13 +314,14 @@ StudyLayout resolveStudyLayout(const TableRequest& request, const DataTable& rat
                   std::to_string(count) + " dyadic variables; at most " +
                       std::to_string(kMostVariables) + " are analysed (choose them with --vars)"});
   const std::vector<std::string> names = namesOf(ratings, layout.variableColumns);
-  checkLabels(names, ratings.sourceName(), "dyadic variable", problems);
-  for (const std::string& name : names) layout.variableLabels.push_back(labelOf(name));
+  layout.variableLabels = variableLabels(names, request.chosenLabels, ratings.sourceName(),
+                                         "dyadic variable", problems);
 
   if (persons) {
     layout.hasPersons = true;
     resolvePersons(request, *persons, layout, problems);
   }
+  checkChosenLabels(request, ratings, persons, layout, problems);
   if (request.hasConstructs()) {
     std::vector<std::string> trimmedNames;
     for (const std::size_t c : layout.variableColumns)

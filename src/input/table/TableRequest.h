@@ -8,6 +8,11 @@
 
 namespace kolvan::table {
 
+struct ChosenLabel {
+  std::string column;
+  std::string label;
+};
+
 // What the listing shows of each person's actor and partner results.
 enum class EffectPrinting {
   none,
@@ -85,6 +90,9 @@ struct TableRequest {
   int minimumRatings = 1;
   // The title card; empty: the table file's name.
   std::string title;
+  // Listing labels chosen for variables (--labels NAME=LABEL,...), by column
+  // name; every other variable gets its label from its name.
+  std::vector<ChosenLabel> chosenLabels;
 
   bool hasPersons() const { return !personsFile.empty(); }
   bool hasConstructs() const { return !constructs.empty(); }

@@ -170,18 +170,21 @@ const CheckCase kCases[] = {
            r.noReciprocity = true;
          },
      .report = ""},
-    {.name = "GroupOfFortySix",
-     .rows = [] { return completeGroup("big", 46, 2); },
-     .report = "t.csv: group 'big' has 46 persons; a group has at most 45\n"},
-    {.name = "TwoHundredAndOneGroups",
+    {.name = "GroupOfAHundred",
+     .rows = [] { return completeGroup("big", 100, 2); },
+     .report = "t.csv: group 'big' has 100 persons; a group has at most 99\n"},
+    {.name = "AThousandGroups",
      .rows =
          [] {
            Rows rows;
-           for (int g = 1; g <= 201; ++g)
-             rows = joined({rows, completeGroup(std::to_string(g), 4, 2)});
+           for (int g = 1; g <= 1000; ++g) {
+             const Rows group = completeGroup(std::to_string(g), 3, 2);
+             rows.insert(rows.end(), group.begin(), group.end());
+           }
            return rows;
          },
-     .report = "t.csv: 201 groups; at most 200 are analysed in one run\n"},
+     .options = [](TableRequest& r) { r.noReciprocity = true; },
+     .report = "t.csv: 1000 groups; at most 999 are analysed in one run\n"},
     {.name = "TwentyOneVariables",
      .rows = [] { return completeGroup("g1", 4, 21); },
      .report = "t.csv: 21 dyadic variables; at most 20 are analysed (choose them with --vars)\n",
@@ -241,12 +244,10 @@ const CheckCase kCases[] = {
      .report = "t.csv:3: row 2, column 'actor': missing value: the row belongs to no group, "
                "actor or partner\n"
                "t.csv: group 'g1': no row for actor '1' and partner '3'\n"},
-    {.name = "LabelsCutToTheSameText",
+    {.name = "LabelForAColumnThatIsNoVariable",
      .rows = groupOfFour,
-     .report = "t.csv: column 'friendliness_b': the dyadic variable names 'friendliness_a' and "
-               "'friendliness_b' both become the label 'friendline' (labels are cut to 10 "
-               "characters): shorten one of them\n",
-     .header = {"group", "actor", "partner", "friendliness_a", "friendliness_b"}},
+     .options = [](TableRequest& r) { r.chosenLabels = {{"x", "X1"}, {"group", "G"}}; },
+     .report = "--labels: column 'group': 'group' is not a variable of the run\n"},
     {.name = "ConstructsLeavingAVariableOut",
      .rows = groupOfFour,
      .options = [](TableRequest& r) { r.constructs = "A=x;B=w"; },

@@ -1,0 +1,4 @@
+library(testthat)
+library(kolvan)
+
+test_check("kolvan")
