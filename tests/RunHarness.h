@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,10 +72,28 @@ inline std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
+// The fresh folders made since the last cleanup (see TestFolders.cpp: removed
+// when the test that made them passes, kept and named when it fails).
+struct MadeFolders {
+  std::mutex guard;
+  std::vector<std::filesystem::path> duringTest;
+  std::vector<std::filesystem::path> outsideTests;  // a suite's, removed when the suite ends
+  bool testRunning = false;
+};
+
+inline MadeFolders& madeFolders() {
+  static MadeFolders folders;
+  return folders;
+}
+
 inline std::filesystem::path freshFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kolvan-test-XXXXXX").string();
   const char* made = ::mkdtemp(pattern.data());
-  return made ? std::filesystem::path(made) : std::filesystem::path();
+  if (made == nullptr) return std::filesystem::path();
+  MadeFolders& folders = madeFolders();
+  const std::lock_guard<std::mutex> lock(folders.guard);
+  (folders.testRunning ? folders.duringTest : folders.outsideTests).emplace_back(made);
+  return std::filesystem::path(made);
 }
 
 // A fresh folder holding a copy of the study files of another: io.txt,

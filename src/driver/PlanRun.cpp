@@ -12,6 +12,7 @@
 #include "driver/Version.h"
 #include "layout/OutputClaims.h"
 #include "layout/OutputError.h"
+#include "layout/OutputCommit.h"
 #include "layout/OutputFile.h"
 #include "report/plan/PlanJson.h"
 #include "report/plan/PlanPage.h"
@@ -145,11 +146,15 @@ void writeOutputs(const PlanCommandLine& command, const PlanResults& results,
   if (command.reportFile)
     wanted.push_back({command.reportFile, "report file", planPageHtml(results, version, "")});
   for (const Wanted& output : wanted) claims.claim(*output.name, output.role);
+  // All written first, then put in place together: one that fails leaves every target as it was.
+  OutputCommit pending;
   for (const Wanted& output : wanted) {
     OutputFile file(*output.name, output.role);
     file.write(output.text);
-    file.commit();
+    pending.add(std::move(file), KeptWhen::OnSuccess);
   }
+  const std::vector<OutputError> failures = pending.putInPlace(true);
+  if (!failures.empty()) throw failures.front();
 }
 
 }  // namespace

@@ -8,15 +8,19 @@
 #include "driver/CommandLine.h"
 #include "driver/PlanRun.h"
 #include "driver/TableRun.h"
+#include "layout/TerminalText.h"
 
 namespace kolvan {
 
-int runProgram(const std::vector<std::string>& arguments, const ConsoleStreams& console) {
+int runProgram(const std::vector<std::string>& arguments, const ConsoleStreams& terminal) {
   if (!arguments.empty() && arguments.front() == "plan") {
     // A progress bar only on the program's own standard error, and only on a terminal.
-    const bool errorsIsTerminal = &console.errors == &std::cerr && isatty(STDERR_FILENO) == 1;
-    return runPlan({arguments.begin() + 1, arguments.end()}, console, errorsIsTerminal);
+    const bool errorsIsTerminal = &terminal.errors == &std::cerr && isatty(STDERR_FILENO) == 1;
+    return runPlan({arguments.begin() + 1, arguments.end()}, terminal, errorsIsTerminal);
   }
+  // Messages quote names and identifiers from the user's files: shown escaped.
+  TerminalStream errors(terminal.errors);
+  const ConsoleStreams console{terminal.in, terminal.out, errors};
   const CommandLine command = parseCommandLine(arguments);
   switch (command.action) {
     case CommandAction::ShowHelp: console.out << helpText(); return 0;

@@ -1,11 +1,12 @@
 #include "driver/ResultOutputs.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "driver/Version.h"
-#include "layout/OutputError.h"
+#include "layout/OutputTarget.h"
 #include "report/page/PageFromResults.h"
 #include "report/page/ResultsPage.h"
 #include "report/results/ResultsCsv.h"
@@ -17,29 +18,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder of the CSV files, created with its parents when missing.
-void makeFolder(const std::string& folder) {
-  std::error_code error;
-  if (fs::is_directory(folder, error)) return;
-  if (fs::exists(folder, error))
-    throw OutputError(OutputFailure::Create, "CSV folder", folder, "it is not a folder");
-  fs::create_directories(folder, error);
-  if (error) throw OutputError(OutputFailure::Create, "CSV folder", folder, error.message());
+constexpr const char* kCsvRole = "CSV file";
+constexpr const char* kJsonRole = "JSON file";
+constexpr const char* kPageRole = "results page";
+
+// The path of a CSV file in the folder the options name.
+std::string csvPath(const CommonOptions& options, const std::string& file) {
+  return (fs::path(*options.csvFolder) / file).string();
 }
 
-// Whether two names reach the same file, whether or not it exists yet. Made absolute
-// first: of a relative name whose first part does not exist ("out.json") the
-// canonical form would stay relative and never equal that of "./out.json".
-bool sameName(const std::string& a, const std::string& b) {
-  const auto resolved = [](const std::string& name, std::error_code& error) {
-    const fs::path absolute = fs::absolute(name, error);
-    return error ? fs::path() : fs::weakly_canonical(absolute, error);
-  };
-  std::error_code error;
-  const fs::path first = resolved(a, error);
-  if (error) return false;
-  const fs::path second = resolved(b, error);
-  return !error && first == second;
+// Whether the output goes to a device, a pipe or another stream as it is written.
+bool isWrittenInPlace(const std::string& name) {
+  try {
+    return findOutputTarget(name).isWrittenInPlace();
+  } catch (const std::system_error&) {
+    return false;  // opening it reports why
+  }
 }
 
 }  // namespace
@@ -61,33 +55,37 @@ RunResults startRunResults(const RunFiles& run) {
   return results;
 }
 
+void claimResultOutputs(RunFiles& run, const CommonOptions& options) {
+  if (options.csvFolder) {
+    makeOutputFolder(run, *options.csvFolder, "CSV folder");
+    // The files are the same for every run: those of a run without problems.
+    for (const CsvFile& file : resultsCsv(RunResults{}))
+      run.claims.claim(csvPath(options, file.name), kCsvRole);
+  }
+  if (options.jsonFile) run.claims.claim(*options.jsonFile, kJsonRole);
+  if (options.reportFile) run.claims.claim(*options.reportFile, kPageRole);
+}
+
 void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options,
                         const std::string& runDate) {
-  struct PlannedOutput {
+  struct WholeOutput {
     std::string name;
-    std::string role;
+    const char* role;
     std::string text;
   };
-  std::vector<PlannedOutput> outputs;
-  if (options.csvFolder) {
+  std::vector<WholeOutput> outputs;
+  if (options.csvFolder)
     for (CsvFile& file : resultsCsv(results))
-      outputs.push_back(
-          {(fs::path(*options.csvFolder) / file.name).string(), "CSV file", std::move(file.text)});
-  }
-  if (options.jsonFile) outputs.push_back({*options.jsonFile, "JSON file", resultsJson(results)});
-  if (options.reportFile) {
-    outputs.push_back({*options.reportFile, "results page",
+      outputs.push_back({csvPath(options, file.name), kCsvRole, std::move(file.text)});
+  if (options.jsonFile) outputs.push_back({*options.jsonFile, kJsonRole, resultsJson(results)});
+  if (options.reportFile)
+    outputs.push_back({*options.reportFile, kPageRole,
                        page::writeResultsPage(page::pageFromResults(results, runDate))});
-  }
-  // Two result files in one file would overwrite each other: refused before any is written.
-  for (std::size_t later = 1; later < outputs.size(); ++later)
-    for (std::size_t earlier = 0; earlier < later; ++earlier)
-      if (sameName(outputs[later].name, outputs[earlier].name))
-        throw OutputError(OutputFailure::Reuse, outputs[later].role, outputs[later].name,
-                          "it is the same file as the " + outputs[earlier].role + " '" +
-                              outputs[earlier].name + "'");
-  if (options.csvFolder) makeFolder(*options.csvFolder);
-  for (const PlannedOutput& output : outputs)
+  // Files first: what goes to a device or a pipe cannot be taken back when a
+  // later output fails.
+  std::stable_partition(outputs.begin(), outputs.end(),
+                        [](const WholeOutput& output) { return !isWrittenInPlace(output.name); });
+  for (const WholeOutput& output : outputs)
     writeWholeOutput(run, output.name, output.role, output.text);
 }
 

@@ -14,8 +14,12 @@ namespace kolvan {
 // files the run reads and writes.
 RunResults startRunResults(const RunFiles& run);
 
-// Writes what the options ask for, each file whole or not at all; the CSV
-// folder is created when it is missing. The results page shows runDate.
+// Claims every file the options ask for, before anything is written, and makes
+// the CSV folder when it is missing. Throws OutputError.
+void claimResultOutputs(RunFiles& run, const CommonOptions& options);
+
+// Writes what the options ask for (claimed before) to temporary files, put in
+// place at the end of a run that succeeds. The results page shows runDate.
 // Throws OutputError.
 void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options,
                         const std::string& runDate);

@@ -65,12 +65,13 @@ void openFiles(RunFiles& run, std::istream& console, const CardRunSettings& sett
   openOutputFile(run, run.listing, outputName, kListingRole);
 }
 
-// Puts the result files of the problem that just ended in place, and ends the
-// run early (with the system's reason) once a write of the listing has failed.
+// The result files of the problem that just ended are whole: they wait for the
+// end of the run. A run whose listing cannot be written ends early (with the
+// system's reason).
 void endProblemOutputs(RunFiles& run) {
-  run.constructResults.commit();
-  run.individualDifferences.commit();
-  if (run.listing.failed()) run.listing.commit();
+  for (OutputPrinter* file : {&run.constructResults, &run.individualDifferences})
+    if (file->isOpen()) run.pending.add(file->takeFile(), KeptWhen::Always);
+  if (run.listing.failed()) run.listing.takeFile().finishWriting();
 }
 
 void runProblems(RunFiles& run, RunResults& results, int threads) {
@@ -110,25 +111,42 @@ struct RunEnding {
   std::optional<std::string> reasonInListing;
 };
 
-// The listing last: after a fatal stop too. Returns the exit status.
+// Every output is put in place at one moment, the listing last: after a run that
+// succeeded everything; otherwise the listing (it documents the stop) and the
+// result files of the problems that ended. Returns the exit status.
 int finishOutputs(RunFiles& run, RunEnding ending) {
   run.constructResults.abandon();
   run.individualDifferences.abandon();
   const bool listingOpen = run.listing.isOpen();
-  if (listingOpen)
+  bool listingWritten = false;
+  if (listingOpen) {
     for (const std::string& line : run.closingLines) run.listing.line(line);
-  try {
-    run.listing.commit();
-    if (ending.reasonInListing) {
-      if (listingOpen)
-        run.errors << "kolvan: processing discontinued, see " << run.listing.name() << '\n';
-      else
+    try {
+      run.pending.add(run.listing.takeFile(), KeptWhen::Always);
+      listingWritten = true;
+    } catch (const OutputError& error) {
+      if (ending.reasonInListing)
         run.errors << "kolvan: processing discontinued: " << *ending.reasonInListing << '\n';
+      ending.reasonInListing.reset();
+      run.errors << "kolvan: " << error.what() << '\n';
+      ending.status = 2;
     }
-  } catch (const OutputError& error) {
-    if (ending.reasonInListing)
+  }
+  const bool succeeded = ending.status == 0;
+  const std::vector<OutputError> failures = run.pending.putInPlace(succeeded);
+  if (!succeeded) removeEmptyFoldersMade(run);
+  bool listingInPlace = listingWritten;
+  for (const OutputError& failure : failures)
+    if (failure.role() == kListingRole && failure.name() == run.listing.name())
+      listingInPlace = false;
+  if (ending.reasonInListing) {
+    if (listingInPlace)
+      run.errors << "kolvan: processing discontinued, see " << run.listing.name() << '\n';
+    else
       run.errors << "kolvan: processing discontinued: " << *ending.reasonInListing << '\n';
-    run.errors << "kolvan: " << error.what() << '\n';
+  }
+  for (const OutputError& failure : failures) {
+    run.errors << "kolvan: " << failure.what() << '\n';
     ending.status = 2;
   }
   return ending.status;
@@ -143,9 +161,11 @@ int runToCompletion(RunFiles& run, const CommonOptions& common,
   const std::string runDate = common.runDate ? *common.runDate : todaysDate();
   try {
     openFiles();
+    // Every output is named and claimed before the first problem is read.
+    claimResultOutputs(run, common);
     RunResults results = startRunResults(run);
     runProblems(run, results, common.threadCount);
-    // Whole outputs of the run (JSON, CSV, the results page), before the listing is put in place.
+    // Whole outputs of the run (JSON, CSV, the results page), written before the listing ends.
     writeResultOutputs(run, results, common, runDate);
   } catch (const InstructionsTooShort&) {
     run.console.print(kTooShort);

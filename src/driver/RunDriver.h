@@ -34,12 +34,15 @@ int runCards(const ConsoleStreams& console, const CardRunSettings& settings);
 int runConsoleSession(std::istream& console, std::ostream& consoleOut, std::ostream& errors);
 
 // Everything of a run once its inputs are known, for card and table runs alike:
-// openFiles() opens the inputs and the listing, then every problem of the setup
-// is analysed. Each problem's result files are put in place when the problem
-// ends; the listing is put in place last, also after a fatal stop (it documents
-// the stop), while the result files of a problem that did not end are dropped
-// (an earlier file of the name stays as it was). Errors become listing lines,
-// messages on run.errors and the exit status, which is returned.
+// openFiles() opens the inputs and the listing, the JSON, CSV and page files
+// are claimed, then every problem of the setup is analysed. Every output waits
+// as a finished temporary file until the end, when all are put in place at one
+// moment, the listing last: after a normal end everything; after a stop the
+// listing (it documents the stop) and the result files of the problems that
+// ended, while the result files of a problem that did not end and the JSON,
+// CSV, page and saved cards are dropped (an earlier file of the name stays as it
+// was). Errors become listing lines, messages on run.errors and the exit
+// status, which is returned.
 int runToCompletion(RunFiles& run, const CommonOptions& common,
                     const std::function<void()>& openFiles);
 

@@ -3,10 +3,15 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "layout/FileNameLine.h"
+#include "layout/OutputError.h"
 
 namespace kolvan {
 
@@ -50,10 +55,34 @@ void openOutputFile(RunFiles& run, OutputPrinter& file, const std::string& name,
 
 void writeWholeOutput(RunFiles& run, const std::string& name, const std::string& role,
                       const std::string& text) {
-  run.claims.claim(name, role);
   OutputFile file(name, role);
   file.write(text);
-  file.commit();
+  run.pending.add(std::move(file), KeptWhen::OnSuccess);
+}
+
+void makeOutputFolder(RunFiles& run, const std::string& folder, const std::string& role) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path wanted(folder);
+  // The missing folders, innermost first, made outermost first.
+  std::vector<fs::path> missing;
+  for (fs::path part = wanted; !part.empty(); part = part.parent_path()) {
+    if (fs::exists(fs::symlink_status(part, error)) || part == part.parent_path()) break;
+    missing.push_back(part);
+  }
+  for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+    if (!fs::create_directory(*made, error) && error) break;
+    if (!error) run.foldersMade.push_back(made->string());
+  }
+  if (error) throw OutputError(OutputFailure::Create, role, folder, error.message());
+  if (!fs::is_directory(wanted, error))
+    throw OutputError(OutputFailure::Create, role, folder, "it is not a folder");
+}
+
+void removeEmptyFoldersMade(RunFiles& run) noexcept {
+  for (auto made = run.foldersMade.rbegin(); made != run.foldersMade.rend(); ++made)
+    static_cast<void>(::rmdir(made->c_str()));
+  run.foldersMade.clear();
 }
 
 void openReadableFile(FileInput& file, const std::string& name, const std::string& role) {

@@ -2,9 +2,10 @@
 // The files of a run, how they are named and opened, and the errors that end
 // a run before or outside the listing.
 //
-// Every output goes through OutputPrinter (an OutputFile: written beside its
-// target, put in place whole) after OutputClaims has checked that it is none of
-// the run's inputs and no earlier output of the run.
+// Every output goes through OutputPrinter or OutputFile (written beside its
+// target) after OutputClaims has checked that it is none of the run's inputs and
+// no other output of the run. A finished output waits in `pending` and is put in
+// place with all the others at the end of the run.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "analysis/FullNames.h"
 #include "input/TextInput.h"
 #include "layout/OutputClaims.h"
+#include "layout/OutputCommit.h"
 #include "layout/Printer.h"
 #include "model/Limits.h"
 #include "model/MissingRatingsPlan.h"
@@ -53,6 +55,11 @@ struct RunFiles {
   OutputPrinter listing;
   OutputPrinter constructResults;
   OutputPrinter individualDifferences;
+  // Finished outputs, put in place together when the run ends.
+  OutputCommit pending;
+  // Folders the run made for its outputs, outermost first; removed again when
+  // the run puts nothing there.
+  std::vector<std::string> foldersMade;
   ConstructFileNumbering constructNumbering;
   // One group's data; it lives for the whole run, so that a diagonal the
   // data never fill keeps what an earlier problem stored there.
@@ -104,11 +111,21 @@ std::string readFileName(RunFiles& run);
 void openOutputFile(RunFiles& run, OutputPrinter& file, const std::string& name,
                     const std::string& role);
 
-// Writes a whole output of the run (JSON, CSV, the results page) under the
-// given name; role names it in messages ("JSON file"). Claimed like every other
-// output and put in place whole; throws OutputError when it cannot be.
+// Writes a whole output of the run (JSON, CSV, the results page, saved cards),
+// claimed earlier under the given name, to its temporary file; it is put in
+// place at the end of a run that succeeds. role names it in messages ("JSON
+// file"). Throws OutputError when it cannot be written.
 void writeWholeOutput(RunFiles& run, const std::string& name, const std::string& role,
                       const std::string& text);
+
+// Makes the folder (and its missing parents) for outputs of the run, noting in
+// run.foldersMade what it made. Throws OutputError naming the role when the
+// name is not a folder or cannot be made.
+void makeOutputFolder(RunFiles& run, const std::string& folder, const std::string& role);
+
+// Removes the folders the run made that hold nothing (after a run that put
+// nothing there), innermost first.
+void removeEmptyFoldersMade(RunFiles& run) noexcept;
 
 // Opens an input file that must exist; throws FileError.
 void openReadableFile(FileInput& file, const std::string& name, const std::string& role);

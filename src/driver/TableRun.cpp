@@ -82,19 +82,23 @@ std::string savedInstructions(const TableOptions& options) {
   return text;
 }
 
+// The saved cards: claimed and written to temporary files here, put in place
+// with the other outputs at the end of a run that succeeds.
 void saveCards(RunFiles& run, const std::string& folder, const TableOptions& options,
                const table::CardDeck& deck) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!error && !std::filesystem::is_directory(folder, error))
-    error = std::make_error_code(std::errc::not_a_directory);
-  if (error)
-    throw OutputError(OutputFailure::Create, "folder of the saved cards", folder, error.message());
+  makeOutputFolder(run, folder, "folder of the saved cards");
   const std::filesystem::path place(folder);
-  writeWholeOutput(run, (place / "io.txt").string(), "saved I/O instructions file",
-                   savedInstructions(options));
-  writeWholeOutput(run, (place / "setup.txt").string(), "saved setup file", deck.setupText);
-  writeWholeOutput(run, (place / "data.txt").string(), "saved data file", deck.dataText);
+  const std::string instructions = savedInstructions(options);
+  const struct {
+    const char* file;
+    const char* role;
+    const std::string& text;
+  } cards[] = {{"io.txt", "saved I/O instructions file", instructions},
+               {"setup.txt", "saved setup file", deck.setupText},
+               {"data.txt", "saved data file", deck.dataText}};
+  for (const auto& card : cards) run.claims.claim((place / card.file).string(), card.role);
+  for (const auto& card : cards)
+    writeWholeOutput(run, (place / card.file).string(), card.role, card.text);
 }
 
 // Whether the groups of the deck are within the limits of cards.

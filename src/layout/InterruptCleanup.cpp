@@ -17,8 +17,9 @@ constexpr int kFree = 0;
 constexpr int kFilling = 1;
 constexpr int kHeld = 2;
 
-// More outputs than a run ever has open at once.
-constexpr int kSlotCount = 64;
+// More outputs than a run ever holds at once: every output of a run waits
+// for the end of the run as a temporary file.
+constexpr int kSlotCount = 1024;
 
 struct TemporaryFileSlot {
   std::atomic<int> state{kFree};
@@ -34,7 +35,18 @@ TemporaryFileSlot temporaryFiles[kSlotCount];
 
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// While a run puts its outputs in place, a signal that reaches another thread
+// is noted here and acted on once the last output is in place.
+std::atomic<bool> holdingBack{false};
+std::atomic<int> heldSignal{0};
+
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 void removeTemporaryFilesAndEnd(int signalNumber) {
+  if (holdingBack.load(std::memory_order_acquire)) {
+    heldSignal.store(signalNumber, std::memory_order_release);
+    return;
+  }
   for (TemporaryFileSlot& slot : temporaryFiles)
     if (slot.state.load(std::memory_order_acquire) == kHeld)
       static_cast<void>(::unlinkat(slot.folder, slot.name, 0));
@@ -65,6 +77,23 @@ void installInterruptCleanup() {
     if (current.sa_handler == SIG_IGN) continue;
     static_cast<void>(::sigaction(signalNumber, &cleanup, nullptr));
   }
+}
+
+InterruptsHeldBack::InterruptsHeldBack() {
+  sigset_t cleaned;
+  sigemptyset(&cleaned);
+  for (const int signalNumber : kCleanedSignals) sigaddset(&cleaned, signalNumber);
+  heldSignal.store(0, std::memory_order_relaxed);
+  holdingBack.store(true, std::memory_order_release);
+  static_cast<void>(::pthread_sigmask(SIG_BLOCK, &cleaned, &previousMask_));
+}
+
+InterruptsHeldBack::~InterruptsHeldBack() {
+  holdingBack.store(false, std::memory_order_release);
+  // A signal blocked in this thread arrives here, when the mask is restored.
+  static_cast<void>(::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr));
+  const int signalNumber = heldSignal.exchange(0, std::memory_order_acq_rel);
+  if (signalNumber != 0) removeTemporaryFilesAndEnd(signalNumber);
 }
 
 TemporaryFileRegistration::TemporaryFileRegistration(int folderDescriptor, std::string_view name) {

@@ -20,6 +20,8 @@
 //
 // A run that ends by std::exit, std::abort or SIGKILL runs no handler and no
 // destructor: its temporary files stay (named ".<target>.<hex digits>.tmp").
+#include <signal.h>
+
 #include <cstddef>
 #include <string_view>
 
@@ -28,6 +30,23 @@ namespace kolvan {
 // Installs the handlers. A signal that is ignored when this is called (as nohup
 // and the shell's background jobs arrange) stays ignored.
 void installInterruptCleanup();
+
+// For as long as it lives, SIGINT, SIGTERM and SIGHUP wait: blocked in the
+// calling thread, and noted (not acted on) when another thread receives one.
+// When it ends, a signal that came meanwhile removes the temporary files that
+// are left and ends the process as above. A run holds interrupts back while it
+// puts its finished outputs in place, so that an interrupt lands before
+// (nothing changed) or after (everything changed). Only one may live at a time.
+class InterruptsHeldBack {
+ public:
+  InterruptsHeldBack();
+  ~InterruptsHeldBack();
+  InterruptsHeldBack(const InterruptsHeldBack&) = delete;
+  InterruptsHeldBack& operator=(const InterruptsHeldBack&) = delete;
+
+ private:
+  sigset_t previousMask_{};
+};
 
 // The registration of one temporary file: while it is held, an interrupt removes
 // the file. Releasing it (or destroying it) does not remove the file.

@@ -121,7 +121,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       temporaryName_(std::move(other.temporaryName_)),
       targetName_(std::move(other.targetName_)),
       registration_(std::move(other.registration_)),
-      writeError_(std::exchange(other.writeError_, 0)) {
+      writeError_(std::exchange(other.writeError_, 0)),
+      finished_(std::exchange(other.finished_, false)) {
   other.temporaryName_.clear();
 }
 
@@ -138,6 +139,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   targetName_ = std::move(other.targetName_);
   registration_ = std::move(other.registration_);
   writeError_ = std::exchange(other.writeError_, 0);
+  finished_ = std::exchange(other.finished_, false);
   return *this;
 }
 
@@ -184,13 +186,24 @@ void OutputFile::writeThrough(const char* bytes, std::size_t size) {
 }
 
 void OutputFile::commit() {
-  if (file_ < 0) throw std::logic_error("commit of an output file that is not open");
+  finishWriting();
+  putInPlace();
+}
+
+void OutputFile::finishWriting() {
+  if (file_ < 0) throw std::logic_error("an output file that is not open cannot be finished");
   flushBuffer();
   if (writeError_ != 0) failCommit(writeError_, nullptr);
   if (folder_ >= 0 && ::fsync(file_) != 0) failCommit(errno, nullptr);
   const int closed = ::close(std::exchange(file_, -1));
   // After EINTR the descriptor is gone all the same and the data were written.
   if (closed != 0 && errno != EINTR) failCommit(errno, nullptr);
+  finished_ = true;
+}
+
+void OutputFile::putInPlace() {
+  if (!finished_) throw std::logic_error("an output file is put in place before it is finished");
+  finished_ = false;
   if (folder_ < 0) return;
 
   if (::renameat(folder_, temporaryName_.c_str(), folder_, targetName_.c_str()) != 0)
@@ -215,6 +228,7 @@ void OutputFile::failCommit(int error, const char* during) {
 
 void OutputFile::abandon() noexcept {
   if (file_ >= 0) ::close(std::exchange(file_, -1));
+  finished_ = false;
   removeTemporaryFile();
   buffer_.clear();
   writeError_ = 0;

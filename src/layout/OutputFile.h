@@ -80,16 +80,25 @@ class OutputFile {
   // Appends the text and a line end.
   void writeLine(std::string_view text);
 
-  // Puts the output in place (see above) and closes it. On failure the temporary
-  // file is removed, the earlier target is left as it was, the output is closed
-  // and OutputError is thrown.
+  // Puts the output in place (see above) and closes it: finishWriting(), then
+  // putInPlace(). On failure the temporary file is removed, the earlier target is
+  // left as it was, the output is closed and OutputError is thrown.
   void commit();
+  // The first half of commit(): every byte written, the temporary file synced and
+  // closed (a stream is closed and done). Afterwards isOpen() is false and
+  // isFinished() true until putInPlace() or abandon().
+  void finishWriting();
+  // The second half: the finished temporary file renamed over its target and the
+  // folder synced; nothing for a stream. Short and without writes of data, so that
+  // a run can put all its outputs in place at one moment.
+  void putInPlace();
   // Closes the output and removes its temporary file; buffered bytes are dropped.
   void abandon() noexcept;
 
   bool isOpen() const { return file_ >= 0; }
   bool isWrittenInPlace() const { return isOpen() && folder_ < 0; }
   bool failed() const { return writeError_ != 0; }
+  bool isFinished() const { return finished_; }
   const std::string& name() const { return name_; }
   const std::string& role() const { return role_; }
 
@@ -110,6 +119,7 @@ class OutputFile {
   std::string targetName_;     // inside folder_
   TemporaryFileRegistration registration_;
   int writeError_ = 0;
+  bool finished_ = false;  // written whole and closed; not yet in place
 };
 
 }  // namespace kolvan

@@ -6,6 +6,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "layout/Layout.h"
 #include "layout/OutputFile.h"
@@ -65,6 +66,9 @@ class OutputPrinter : public Printer {
   bool failed() const { return file_.failed(); }
   // Puts the file in place; throws OutputError. Nothing happens when no file is open.
   void commit();
+  // Hands the open file over (to wait for the end of the run); the printer is
+  // closed afterwards, and its name and role stay.
+  OutputFile takeFile() { return std::move(file_); }
   // Removes what was written; an earlier file of the name stays as it was.
   void abandon() noexcept { file_.abandon(); }
   // The name of the file last opened, as given.

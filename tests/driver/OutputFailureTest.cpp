@@ -169,6 +169,7 @@ TEST_F(OutputFailure, WholeOutputNamingAnInputOrAnEarlierOutputIsRefused) {
   RunFiles run(consolePrinter, errors);
   InFolder inFolder(folder);
   run.claims.addInput("data.txt", "data file");
+  run.claims.claim("first.csv", "CSV file");
   writeWholeOutput(run, "first.csv", "CSV file", "a,b\n");
   for (const auto& [name, earlier] : {std::pair{"./data.txt",
                                                 "the data file 'data.txt' and would "
@@ -178,13 +179,14 @@ TEST_F(OutputFailure, WholeOutputNamingAnInputOrAnEarlierOutputIsRefused) {
                                                 "written earlier in this run"}}) {
     fs::create_directories("sub");
     try {
-      writeWholeOutput(run, name, "JSON file", "{}\n");
+      run.claims.claim(name, "JSON file");
       ADD_FAILURE() << "no OutputError for " << name;
     } catch (const OutputError& error) {
       EXPECT_EQ(std::string(error.what()), std::string("cannot use JSON file '") + name +
                                                "': it is the same file as " + earlier);
     }
   }
+  EXPECT_TRUE(run.pending.putInPlace(true).empty());
   EXPECT_EQ(readWholeFile("data.txt"), "");
   EXPECT_EQ(readWholeFile("first.csv"), "a,b\n");
 }

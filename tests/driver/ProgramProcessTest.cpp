@@ -14,41 +14,13 @@
 
 #include "../RunHarness.h"
 #include "../layout/ScratchFolder.h"
+#include "ChildProgram.h"
 #include "ProblemGenerator.h"
 
 namespace kolvan::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Starts the program in `folder` with the arguments; its console goes to
-// /dev/null. The signals a test sends get their default action in the child,
-// whatever the test runner ignores.
-pid_t startProgram(const fs::path& folder, const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{KOLVAN_PROGRAM};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child != 0) return child;
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) ::signal(signalNumber, SIG_DFL);
-  const int nowhere = ::open("/dev/null", O_RDWR);
-  if (nowhere < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
-  ::dup2(nowhere, 0);
-  ::dup2(nowhere, 1);
-  ::dup2(nowhere, 2);
-  ::execv(KOLVAN_PROGRAM, argv.data());
-  ::_exit(127);
-}
-
-// The exit status as a shell reports it: 128 + the signal that ended the process.
-int shellStatus(pid_t child) {
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return -1;
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool holdsATemporaryFile(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) {

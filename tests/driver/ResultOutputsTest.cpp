@@ -197,6 +197,32 @@ TEST(ResultOutputs, CsvQuotesTextsAsRfc4180Needs) {
   fs::remove_all(folder);
 }
 
+// A text a spreadsheet would run as a formula gets a leading apostrophe; a
+// negative number stays a number.
+TEST(ResultOutputs, CsvTextsNeverStartAFormula) {
+  const fs::path folder = freshFolder();
+  std::string table = readWholeFile(fs::path(KOLVAN_EXAMPLES) / "single-variable" / "data.csv");
+  table.replace(0, table.find('\n'), "group,actor,partner,-LIKING,@TRUST");
+  std::string rows;
+  for (const std::string& line : splitLines(table))
+    rows += line + (rows.empty() ? "" : "," + line.substr(line.rfind(',') + 1)) + "\n";
+  writeWholeFile(folder / "data.csv", rows);
+  const ConsoleRun run = runWithArguments(
+      {"table", "data.csv", "-q", "--title", "=HYPERLINK(\"x\")", "--csv", "out"}, folder);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const CsvRows problems = parseCsv(readWholeFile(folder / "out" / "problems.csv"));
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[1][1], "'=HYPERLINK(\"x\")");
+  const CsvRows variables = parseCsv(readWholeFile(folder / "out" / "variables.csv"));
+  ASSERT_EQ(variables.size(), 3u);
+  EXPECT_EQ(variables[1][3], "'-LIKING");
+  EXPECT_EQ(variables[2][3], "'@TRUST");
+  bool negativeNumber = false;
+  for (const auto& row : parseCsv(readWholeFile(folder / "out" / "variance_tables.csv")))
+    negativeNumber = negativeNumber || (row[6].starts_with("-") && isNumber(row[6]));
+  EXPECT_TRUE(negativeNumber) << "no negative estimate written as a number";
+}
+
 TEST(ResultOutputs, CsvFolderIsCreatedWithItsParents) {
   const fs::path folder = exampleFolder("single-variable");
   const ConsoleRun run = runWithArguments({"-q", "--csv", "out/a/b", "io.txt"}, folder);

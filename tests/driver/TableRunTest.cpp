@@ -285,16 +285,17 @@ INSTANTIATE_TEST_SUITE_P(
                        {"notes.txt", "t.csv"}},
         TableFileFault{"CardsInAFile",
                        {"table", "t.csv", "-q", "--save-cards", "notes.txt"},
-                       "kolvan: cannot create folder of the saved cards 'notes.txt': Not a "
-                       "directory\n",
+                       "kolvan: cannot create folder of the saved cards 'notes.txt': it is not "
+                       "a folder\n",
                        {"notes.txt", "t.csv"}},
-        // The saved data file is written first, then refused as the listing.
+        // The saved data file is claimed first, then refused as the listing; nothing is
+        // written, and the folder made for the cards is removed again.
         TableFileFault{
             "ListingIsASavedCard",
             {"table", "t.csv", "-q", "--save-cards", "cards", "--listing", "cards/data.txt"},
             "kolvan: cannot use output file 'cards/data.txt': it is the same file as "
             "the saved data file 'cards/data.txt' written earlier in this run\n",
-            {"cards", "notes.txt", "t.csv"}}),
+            {"notes.txt", "t.csv"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

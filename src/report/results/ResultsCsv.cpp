@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/TableKind.h"
@@ -15,9 +16,14 @@ namespace {
 
 const std::string kMissing = "NA";
 
-// A text field, always quoted; a quote inside is doubled.
+// A text field, always quoted; a quote inside is doubled. A text that a
+// spreadsheet would take for a formula (it begins with =, +, -, @, a tab or a
+// carriage return, quoted or not) gets a leading apostrophe, which the
+// spreadsheet shows as text.
 std::string quoted(const std::string& text) {
   std::string field = "\"";
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+    field += '\'';
   for (const char c : text) {
     if (c == '"') field += '"';
     field += c;

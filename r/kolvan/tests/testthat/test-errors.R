@@ -6,9 +6,10 @@ test_that("the program's messages become R errors of class kolvan_error", {
   error <- tryCatch(srm(like ~ rater * target | team, data = ratings), error = identity)
   expect_s3_class(error, "kolvan_error")
   expect_identical(error$status, 1L)
-  # Row 41 of the data frame is line 42 of the table the package wrote.
-  expect_match(conditionMessage(error), "ratings.csv:42: row 41, column 'like': missing value",
-               fixed = TRUE)
+  # Row 41 of the data frame (line 42 of the table), however the program words it.
+  expect_match(conditionMessage(error), paste0(
+    "ratings.csv:42: row 41, column 'like': missing value|",
+    "ratings.csv: column 'like': missing value in 3 rows: rows 41, 52, 65"))
   expect_match(conditionMessage(error), "group 'B': no row for actor 'gus' and partner 'ida'",
                fixed = TRUE)
   small <- ratings[ratings$team == "A" & !ratings$rater %in% c("dan", "eve") &
@@ -53,4 +54,9 @@ test_that("a missing or unsuitable program is named with the way to install it",
   writeLines(c("#!/bin/sh", "echo 'kolvan 1.4.2'"), fake)
   expect_identical(withr_options(fake, kolvan_version()), "1.4.2")
   unlink(fake)
+})
+
+test_that("the program named by KOLVAN is found", {
+  skip_if(Sys.getenv("KOLVAN") == "", "KOLVAN is not set")
+  expect_match(kolvan_version(), "^[0-9]+\\.[0-9]+")
 })

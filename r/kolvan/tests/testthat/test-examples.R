@@ -94,3 +94,25 @@ test_that("a pair of variables gives the covariances between them as the matrice
   # Group rows of the same pair come from the group reports.
   expect_true(all(c("A", "B", "C") %in% fit$components$group[!is.na(fit$components$variable2)]))
 })
+
+test_that("test = 'lashley-bond' gives the program's Lashley-Bond tests", {
+  skip_without_program()
+  skip_if_not("--test" %in% kolvan:::program_options(kolvan_path()),
+              "the installed program has no --test")
+  fit <- srm(`LIKE Q` + `LIKE B` ~ actor * partner | group, data = read_example("constructs"),
+             test = "lashley-bond")
+  doc <- command_line_results("constructs", c("--vars", "LIKE Q,LIKE B", "--multivariate",
+                                              "--group-reports", "--test", "lashley-bond"))
+  records <- Filter(function(r) is.null(r$group), doc$problems[[1]]$component_tests)
+  expect_gt(length(records), 10L)
+  for (r in records) {
+    got <- fit$pooled[fit$pooled$variable == r$variable & fit$pooled$component == r$component &
+                        (if (is.null(r$variable2)) is.na(fit$pooled$variable2)
+                         else fit$pooled$variable2 %in% r$variable2), ]
+    expect_equal(nrow(got), 1L, label = paste(r$component, r$variable, r$variable2))
+    expect_identical(got$se, if (is.null(r$standard_error)) NA_real_ else r$standard_error)
+    expect_identical(got$t, if (is.null(r$test)) NA_real_ else r$test$t)
+    expect_identical(got$p, if (is.null(r$test)) NA_real_ else r$test$p)
+  }
+  expect_match(capture.output(print(fit))[[2]], "Lashley-Bond")
+})
