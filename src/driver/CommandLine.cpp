@@ -199,7 +199,8 @@ struct TableOptionText {
   OptionText groupColumn, actorColumn, partnerColumn, variableColumns, personsFile,
       personVariableColumns, personColumn, constructDefinitions, reversedColumns, reverseLimit,
       effectsFile, constructResultsFile, listingFile, saveCardsFolder, missingRatings,
-      minimumRatings, title, effectsListed, dyadsListed, chosenLabels;
+      minimumRatings, title, effectsListed, dyadsListed, chosenLabels, delimiter, decimalMark,
+      missingCodes;
   bool selfRatings = false, jackknife = false, noReciprocity = false, multivariate = false,
        groupReports = false, dropIncomplete = false, technical = false;
 };
@@ -232,6 +233,9 @@ void addTableOptions(CLI::App& table, TableOptionText& text) {
   addValueOption(table, "--missing", "drop|impute", text.missingRatings);
   addValueOption(table, "--min-data", "K", text.minimumRatings);
   addValueOption(table, "--title", "TEXT", text.title);
+  addValueOption(table, "--delimiter", "CHAR", text.delimiter);
+  addValueOption(table, "--decimal", "CHAR", text.decimalMark);
+  addValueOption(table, "--na", "CODES", text.missingCodes);
   addValueOption(table, "--labels", "COL=LABEL,...", text.chosenLabels);
 }
 
@@ -281,8 +285,42 @@ Choice decodeChoice(const OptionText& text,
   throw ArgumentError(text.optionName() + " " + singleQuoted(word) + ": expected one of " + words);
 }
 
-std::string defaultListingName(const std::string& tableFile) {
-  return std::filesystem::path(tableFile).replace_extension(".listing.txt").string();
+std::string defaultListingName(const std::string& tableFile) { return tableFile + ".listing.txt"; }
+
+// --delimiter: one character that cannot be part of a value, or 'tab'.
+char decodeDelimiter(const std::string& text) {
+  if (text == "tab" || text == "\\t" || text == "\t") return '\t';
+  const bool oneCharacter = text.size() == 1;
+  const char c = oneCharacter ? text[0] : 0;
+  const bool usable = oneCharacter && c > ' ' && c < 0x7F && c != '"' && c != '.' &&
+                      !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z');
+  if (!usable) {
+    throw ArgumentError("--delimiter " + singleQuoted(text) +
+                        ": expected one character such as ';' or '|', or tab");
+  }
+  return c;
+}
+
+// --na CODES: texts separated by commas, each read as a missing value.
+std::vector<std::string> decodeMissingCodes(const OptionText& text) {
+  std::vector<std::string> codes;
+  for (const std::string& occurrence : text.occurrences) {
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t comma = std::min(occurrence.find(',', start), occurrence.size());
+      std::string code = occurrence.substr(start, comma - start);
+      const auto first = code.find_first_not_of(" \t");
+      code = first == std::string::npos ? "" : code.substr(first, code.find_last_not_of(" \t") - first + 1);
+      if (code.empty()) {
+        throw ArgumentError("--na: empty code in " + singleQuoted(occurrence) +
+                            " (empty cells are missing anyway)");
+      }
+      codes.push_back(std::move(code));
+      if (comma == occurrence.size()) break;
+      start = comma + 1;
+    }
+  }
+  return codes;
 }
 
 TableOptions decodeTableOptions(const TableOptionText& text) {
@@ -366,6 +404,15 @@ TableOptions decodeTableOptions(const TableOptionText& text) {
     table.minimumRatings = *minimum;
   }
   if (text.title.given()) table.title = text.title.value();
+  if (text.delimiter.given()) table.delimiter = decodeDelimiter(text.delimiter.value());
+  if (text.decimalMark.given()) {
+    const std::string& mark = text.decimalMark.value();
+    if (mark != "." && mark != ",") {
+      throw ArgumentError("--decimal " + singleQuoted(mark) + ": expected '.' or ','");
+    }
+    table.decimalComma = mark == ",";
+  }
+  table.missingCodes = decodeMissingCodes(text.missingCodes);
   return table;
 }
 
@@ -378,6 +425,13 @@ CommandLine outcome(CommandAction action, std::string usageError = {}) {
 }
 
 CommandLine decodeArguments(const std::vector<std::string>& arguments) {
+  // CLI11 would only say that a value is required.
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--missing" &&
+        (i + 1 == arguments.size() || (arguments[i + 1].size() > 1 && arguments[i + 1][0] == '-'))) {
+      throw ArgumentError("--missing needs drop or impute");
+    }
+  }
   CLI::App app("", "kolvan");
   app.set_help_flag("-h,--help");
   app.set_version_flag("--version", std::string(kProgramVersion));

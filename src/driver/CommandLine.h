@@ -106,7 +106,13 @@ struct TableOptions {
   DyadsListed dyadsListed = DyadsListed::None;      // --print-dyads
   std::optional<std::string> effectsFile;           // --effects FILE
   std::optional<std::string> constructResultsFile;  // --construct-results FILE (needs constructs)
-  // --listing FILE; default: the table's name with its extension replaced by ".listing.txt".
+  // How a text table is read: --delimiter CHAR (empty: by the extension), --decimal ','
+  // (decimalComma), --na CODES (texts that mean a missing value).
+  std::optional<char> delimiter;
+  bool decimalComma = false;
+  std::vector<std::string> missingCodes;
+  // --listing FILE; default: the table's whole name followed by ".listing.txt", so that
+  // study.csv and study.sav in one folder have listings of their own.
   std::string listingFile;
   std::optional<std::string> saveCardsFolder;  // --save-cards DIR
   MissingRatings missingRatings = MissingRatings::Reject;

@@ -42,6 +42,10 @@ Table options:
       --partner COL          column of the person rated (default: partner)
       --vars COL,...         dyadic variables (default: other numeric columns)
       --self                 rows with actor = partner hold self ratings
+      --na CODES             texts that mean a missing value, such as 'n/a,-99'
+      --delimiter CHAR       field separator of a text table, such as ';' or tab
+                             (default: ',' for .csv, tab for .tsv and .tab)
+      --decimal CHAR         decimal mark of a text table: '.' (default) or ','
       --persons FILE         personality values, one row per person
       --person-vars COL,...  personality variables of the --persons file
       --person-column COL    person column of the --persons file (default: as
@@ -59,7 +63,7 @@ Table options:
       --print-dyads WHAT     per dyad: none, raw (scores), effects or both
       --effects FILE         write each person's actor and partner effects
       --construct-results FILE  write the construct results of each group
-      --listing FILE         the listing (default: data.csv -> data.listing.txt)
+      --listing FILE         the listing (default: FILE.listing.txt)
       --save-cards DIR       also write the run as io.txt, setup.txt, data.txt
       --missing drop         drop persons until every group is complete
       --missing impute       estimate groups with missing ratings by imputing

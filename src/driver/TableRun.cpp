@@ -21,6 +21,9 @@ const Layout kPersonsEcho("(/,10X,'PERSONS FILE: ',A)");
 const Layout kOutputEcho("(/,10X,'OUTPUT FILE: ',A)");
 const Layout kCardsEcho("(/,10X,'CARDS SAVED IN: ',A)");
 
+const Layout kColumnsHeading("(/,/,21X,'COLUMNS OF THE TABLE')");
+const Layout kColumnsLine("(/,6X,A)");
+
 const Layout kIdentifiersHeading("(/,/,21X,'IDENTIFIERS IN THE TABLE')");
 const Layout kGroupIdentifier("(/,6X,'GROUP',I4,': ',A)");
 const Layout kPersonColumns("(11X,'PERSON  POSITION  IDENTIFIER')");
@@ -122,6 +125,9 @@ std::vector<std::string> resultFileNames(const TableOptions& options) {
 table::TableRequest tableRequestOf(const TableOptions& options, const CommonOptions& common) {
   table::TableRequest request;
   request.tableFile = options.tableFile;
+  request.delimiter = options.delimiter.value_or(0);
+  request.decimalComma = options.decimalComma;
+  request.missingCodes = options.missingCodes;
   request.groupColumn = options.groupColumn;
   request.actorColumn = options.actorColumn;
   request.partnerColumn = options.partnerColumn;
@@ -206,6 +212,21 @@ std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>
   return std::move(lines.lines);
 }
 
+// The listing's account of how the table was read: the mapping, the
+// variables taken and the columns skipped.
+std::vector<std::string> columnLines(const table::TableNotes& notes) {
+  LineCollector lines;
+  render(kColumnsHeading, {}, lines);
+  for (const std::string& line :
+       {notes.mapping, notes.columnsLine(), notes.personColumnsLine()}) {
+    if (line.empty()) continue;
+    const Value values[] = {line};
+    render(kColumnsLine, values, lines);
+  }
+  for (std::string& line : lines.lines) line = std::string(withoutTrailingBlanks(line));
+  return std::move(lines.lines);
+}
+
 int runTable(const ConsoleStreams& console, const TableOptions& options,
              const CommonOptions& common) {
   std::ostream& errors = console.errors;
@@ -242,6 +263,13 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
            << " persons, and the table has more: leave out --save-cards\n";
     return 1;
   }
+  for (const std::string& warning : deck.notes.warnings)
+    errors << "kolvan: warning: " << options.tableFile << ": " << warning << '\n';
+  if (!common.quiet) {
+    console.out << deck.notes.mapping << '\n' << deck.notes.columnsLine() << '\n';
+    if (!deck.notes.personColumnsLine().empty())
+      console.out << deck.notes.personColumnsLine() << '\n';
+  }
   for (const table::GroupIdentity& group : deck.groups)
     if (group.excluded())
       errors << "kolvan: warning: " << options.tableFile << ": group '"
@@ -262,7 +290,9 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   RunFiles run(common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors, setup, data,
                resultFileNames(options));
   run.limits = kTableLimits;
-  run.closingLines = labelLines(deck);
+  run.closingLines = columnLines(deck.notes);
+  const std::vector<std::string> labels = labelLines(deck);
+  run.closingLines.insert(run.closingLines.end(), labels.begin(), labels.end());
   const std::vector<std::string> identifiers = identifierLines(deck.groups);
   run.closingLines.insert(run.closingLines.end(), identifiers.begin(), identifiers.end());
   run.fullNames = VariableNames{deck.dyadicNames, deck.personalityNames};

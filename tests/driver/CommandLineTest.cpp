@@ -156,7 +156,7 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
        RunTable,
        [](CommandLine& e) {
          e.table.tableFile = "ratings.csv";
-         e.table.listingFile = "ratings.listing.txt";
+         e.table.listingFile = "ratings.csv.listing.txt";
        }},
       {{"table", "data/v1.2/ratings"},
        RunTable,
@@ -255,28 +255,28 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
          e.common.jsonFile = "r.json";
          e.common.threadCount = 1;
          e.table.tableFile = "r.csv";
-         e.table.listingFile = "r.listing.txt";
+         e.table.listingFile = "r.csv.listing.txt";
          e.table.variableColumns = {"a", "b", "c"};
        }},
       {{"table", "r.csv", "--drop-incomplete"},
        RunTable,
        [](CommandLine& e) {
          e.table.tableFile = "r.csv";
-         e.table.listingFile = "r.listing.txt";
+         e.table.listingFile = "r.csv.listing.txt";
          e.table.missingRatings = MissingRatings::DropPersons;
        }},
       {{"table", "r.csv", "--missing", "drop", "--drop-incomplete"},
        RunTable,
        [](CommandLine& e) {
          e.table.tableFile = "r.csv";
-         e.table.listingFile = "r.listing.txt";
+         e.table.listingFile = "r.csv.listing.txt";
          e.table.missingRatings = MissingRatings::DropPersons;
        }},
       {{"table", "r.csv", "--reverse", "a,b", "--reverse-limit", "-1.5"},
        RunTable,
        [](CommandLine& e) {
          e.table.tableFile = "r.csv";
-         e.table.listingFile = "r.listing.txt";
+         e.table.listingFile = "r.csv.listing.txt";
          e.table.reversedColumns = {"a", "b"};
          e.table.reverseLimit = -1.5;
        }},
@@ -291,7 +291,7 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
        RunTable,
        [](CommandLine& e) {
          e.table.tableFile = "r.csv";
-         e.table.listingFile = "r.listing.txt";
+         e.table.listingFile = "r.csv.listing.txt";
          e.table.personsFile = "p.csv";
        }},
       {{"table", "r.csv", "--persons", "p.csv", "--person-column", "who", "--technical",
@@ -299,7 +299,7 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
        RunTable,
        [](CommandLine& e) {
          e.table.tableFile = "r.csv";
-         e.table.listingFile = "r.listing.txt";
+         e.table.listingFile = "r.csv.listing.txt";
          e.table.personsFile = "p.csv";
          e.table.personColumn = "who";
          e.table.technical = true;
@@ -310,7 +310,7 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
        RunTable,
        [](CommandLine& e) {
          e.table.tableFile = "r.csv";
-         e.table.listingFile = "r.listing.txt";
+         e.table.listingFile = "r.csv.listing.txt";
          e.table.effectsListed = EffectsListed::MarginalMeans;
          e.table.dyadsListed = DyadsListed::RelationshipEffects;
        }},
@@ -318,9 +318,26 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
        RunTable,
        [](CommandLine& e) {
          e.table.tableFile = "r.csv";
-         e.table.listingFile = "r.listing.txt";
+         e.table.listingFile = "r.csv.listing.txt";
          e.table.dyadsListed = DyadsListed::RawScores;
          e.table.effectsFile = "e.out";
+       }},
+      // How a text table is read.
+      {{"table", "r.csv", "--delimiter", ";", "--decimal", ",", "--na", "n/a, -99", "--na=."},
+       RunTable,
+       [](CommandLine& e) {
+         e.table.tableFile = "r.csv";
+         e.table.listingFile = "r.csv.listing.txt";
+         e.table.delimiter = ';';
+         e.table.decimalComma = true;
+         e.table.missingCodes = {"n/a", "-99", "."};
+       }},
+      {{"table", "r.txt", "--delimiter", "tab", "--decimal", "."},
+       RunTable,
+       [](CommandLine& e) {
+         e.table.tableFile = "r.txt";
+         e.table.listingFile = "r.txt.listing.txt";
+         e.table.delimiter = '\t';
        }},
       // Help and version win over everything else on the line, faults included.
       {{"--help"}, ShowHelp, [](CommandLine&) {}},
@@ -404,6 +421,13 @@ TEST(CommandLineDecoding, FaultsAreUsageErrors) {
       {{"table", "r.csv", "--title"}, "--title"},
       {{"table", "r.csv", "--constructs", ""}, "--constructs: SPEC is empty"},
       {{"table", "r.csv", "--missing", "maybe"}, "--missing 'maybe': expected drop or impute"},
+      {{"table", "r.csv", "--missing"}, "--missing needs drop or impute"},
+      {{"table", "r.csv", "--missing", "--self"}, "--missing needs drop or impute"},
+      {{"table", "r.csv", "--delimiter", ";;"}, "--delimiter ';;': expected one character"},
+      {{"table", "r.csv", "--delimiter", "."}, "--delimiter '.'"},
+      {{"table", "r.csv", "--delimiter", "\""}, "--delimiter"},
+      {{"table", "r.csv", "--decimal", ";"}, "--decimal ';': expected '.' or ','"},
+      {{"table", "r.csv", "--na", "n/a,,x"}, "--na: empty code"},
       {{"table", "r.csv", "--missing", "impute", "--drop-incomplete"},
        "--drop-incomplete contradicts --missing impute"},
       {{"table", "r.csv", "--min-data", "2"}, "--min-data needs --missing impute"},
@@ -497,6 +521,9 @@ TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
                                             "--drop-incomplete",
                                             "--min-data K",
                                             "--title TEXT",
+                                            "--na CODES",
+                                            "--delimiter CHAR",
+                                            "--decimal CHAR",
                                             "kolvan table FILE"};
   for (const auto& option : options) {
     EXPECT_NE(help.find(option), std::string::npos) << option;

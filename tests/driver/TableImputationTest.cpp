@@ -59,7 +59,7 @@ ExampleRun runExample(const std::vector<std::string>& more) {
   result.run = runWithArguments(arguments, result.folder);
   if (fs::exists(result.folder / "r.json"))
     result.document = Json::parse(readWholeFile(result.folder / "r.json"));
-  result.listing = readWholeFile(result.folder / "data.listing.txt");
+  result.listing = readWholeFile(result.folder / "data.csv.listing.txt");
   return result;
 }
 
@@ -233,7 +233,7 @@ TEST_P(ImputedTableRemovals, DropTheirPersonsAndLeaveOutGroupsTooSmall) {
 
   // The listing: the removed persons dropped through the cards and named,
   // the groups left out at its end.
-  const std::string listing = readWholeFile(folder / "t.listing.txt");
+  const std::string listing = readWholeFile(folder / "t.csv.listing.txt");
   if (c.minimumRatings == 2) {
     EXPECT_TRUE(contains(listing,
                          "            MISSING RATINGS:    0 OF   12 CELLS IMPUTED\n"
@@ -304,7 +304,7 @@ TEST(ImputedTable, ListingWarnsBeyondTheRuleOfThumbAndOfTheFallback) {
   const fs::path folder = freshFolder();
   fs::copy_file(kRemovals, folder / "t.csv");
   ASSERT_EQ(runWithArguments({"table", "t.csv", "--missing", "impute", "-q"}, folder).status, 0);
-  const std::string listing = readWholeFile(folder / "t.listing.txt");
+  const std::string listing = readWholeFile(folder / "t.csv.listing.txt");
   // P: 3 missing cells among 5 persons (at most 2); S: 355 of 380 (at most 20% = 76).
   EXPECT_TRUE(contains(listing,
                        "            MISSING RATINGS:    3 OF   20 CELLS IMPUTED\n"
@@ -343,7 +343,7 @@ TEST_P(ImputedTableRefusals, NameTheGroupsAndPointToDropping) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.console, "");
   EXPECT_EQ(run.errors, c.message);
-  EXPECT_FALSE(fs::exists(folder / "data.listing.txt"));
+  EXPECT_FALSE(fs::exists(folder / "data.csv.listing.txt"));
   EXPECT_FALSE(fs::exists(folder / "cards"));
   fs::remove_all(folder);
 }
@@ -393,7 +393,7 @@ TEST_P(ImputedTableFaults, StopTheRunAsWithoutImputation) {
       runWithArguments({"table", "t.csv", "-q", "--vars", "like", "--missing", "impute"}, folder);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, c.errors);
-  EXPECT_FALSE(fs::exists(folder / "t.listing.txt"));
+  EXPECT_FALSE(fs::exists(folder / "t.csv.listing.txt"));
   fs::remove_all(folder);
 }
 
@@ -514,7 +514,7 @@ TEST(ImputedTable, SameResultsForEveryThreadCount) {
                           "--threads", threads, "--json", "r.json"},
                          folder);
     ASSERT_EQ(run.status, 0) << run.errors;
-    const std::string listing = readWholeFile(folder / "t.listing.txt");
+    const std::string listing = readWholeFile(folder / "t.csv.listing.txt");
     const std::string json = readWholeFile(folder / "r.json");
     if (firstListing.empty()) {
       firstListing = listing;

@@ -48,7 +48,7 @@ TEST_P(TableExamples, GiveTheExampleListingAndTheSavedCardsReproduceIt) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.console, "");
-  const std::string listing = readWholeFile(folder / "data.listing.txt");
+  const std::string listing = readWholeFile(folder / (std::string(c.tableFile) + ".listing.txt"));
   const std::string expected = readWholeFile(kExpected / c.example / "listing.txt");
   const std::vector<std::string> wanted = fromFirstGroup(expected, c.command + 1);
   ASSERT_GT(wanted.size(), 10u);
@@ -66,8 +66,12 @@ TEST_P(TableExamples, GiveTheExampleListingAndTheSavedCardsReproduceIt) {
   const std::string classicListing = readWholeFile(cards / "listing.txt");
   ASSERT_LT(classicListing.size(), listing.size());
   EXPECT_EQ(listing.substr(0, classicListing.size()), classicListing);
-  const std::string section = "\n\n                     IDENTIFIERS IN THE TABLE\n\n      GROUP";
+  // Then how the table was read, and the identifiers.
+  const std::string section = "\n\n                     COLUMNS OF THE TABLE\n\n      actor = ";
   EXPECT_EQ(listing.substr(classicListing.size(), section.size()), section);
+  EXPECT_NE(listing.find("\n\n                     IDENTIFIERS IN THE TABLE\n\n      GROUP",
+                         classicListing.size()),
+            std::string::npos);
   for (const std::string& file : c.resultFiles) {
     SCOPED_TRACE(file);
     EXPECT_EQ(readWholeFile(cards / file), readWholeFile(folder / file));
@@ -101,7 +105,7 @@ TEST(TableIdentifiers, EndTheListingWithDroppedPersonsMarked) {
   std::vector<std::string> arguments = readmeCommands("unequal-groups").at(0);
   arguments.push_back("-q");
   ASSERT_EQ(runWithArguments(arguments, folder).status, 0);
-  const std::vector<std::string> lines = splitLines(readWholeFile(folder / "data.listing.txt"));
+  const std::vector<std::string> lines = splitLines(readWholeFile(folder / "data.csv.listing.txt"));
   const std::string heading = "           PERSON  POSITION  IDENTIFIER";
   std::vector<std::string> expected{"", "", "                     IDENTIFIERS IN THE TABLE"};
   const int sizes[] = {6, 8, 7};
@@ -175,7 +179,8 @@ TEST(TableDropIncomplete, DropsThePersonOfAMissingDyadThroughTheCommand) {
 }
 
 // Problems of the table: exit status 1, each problem a line of standard error
-// (the first 50, then a count), and no file written. The messages themselves
+// (the first 50, then a count; one problem in many rows of a column one line),
+// and no file written. The messages themselves
 // are the table module's (its tests hold them).
 struct TableFault {
   const char* name;
@@ -229,15 +234,18 @@ INSTANTIATE_TEST_SUITE_P(
         TableFault{"MissingValue", oneBlankValue(), {}, "kolvan: t.csv:2: ", 1, ""},
         // The values 1..7 in turn: rows 7 and 14 hold a 7.
         TableFault{
-            "ValueOutsideTheRange", tableText({}), {"--range", "1:6"}, "kolvan: t.csv:8: ", 2, ""},
+            "ValueOutsideTheRange", tableText({}), {"--range", "1:6"}, "in 2 rows: rows 7, 14", 1,
+            ""},
         TableFault{"MissingDyad", tableText({{"c", "a"}}), {}, "kolvan: t.csv", 1, ""},
         TableFault{"NoSuchColumn", tableText({}), {"--vars", "TRUST"}, "TRUST", 1, ""},
-        TableFault{"FiftyProblemsAndACount",
+        // One problem in many rows of a column is one line.
+        TableFault{"RepeatedProblemsOneLineAColumn",
                    sixtyBlankValues(),
                    {"--vars", "A,B,C"},
-                   "kolvan: t.csv:2: ",
-                   51,
-                   "kolvan: ... and 10 more problems"}),
+                   "kolvan: t.csv: column 'A': missing value in 20 rows: rows 1, 2, 3,",
+                   3,
+                   "kolvan: t.csv: column 'C': missing value in 20 rows: rows 1, 2, 3, 4, 5, 6, "
+                   "7, 8, 9, 10, ..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files that cannot be read or written: exit status 2, and nothing written.

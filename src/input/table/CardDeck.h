@@ -21,6 +21,7 @@
 #include "input/table/DataTable.h"
 #include "input/table/StudyGroups.h"
 #include "input/table/StudyLayout.h"
+#include "input/table/TableNotes.h"
 #include "input/table/TableRequest.h"
 #include "model/MissingRatingsPlan.h"
 
@@ -56,6 +57,7 @@ struct CardDeck {
   std::vector<std::string> personalityLabels;
   std::filesystem::path constructResultsFile;  // empty: not written
   std::filesystem::path effectsFile;           // empty: not written
+  TableNotes notes;  // how the table was read, for the console and the listing
 
   // The I/O instructions naming the setup, data and listing files, then the
   // result files the problem asks for. Throws std::invalid_argument when a

@@ -111,12 +111,36 @@ DataTable::StoredCell DataTable::storedOutside(std::string_view text, CellKind k
   return cell;
 }
 
-void DataTable::addField(std::string_view field) {
-  const std::string_view text = trimBlanks(field);
-  if (text.empty() || text == "NA")
+void DataTable::addField(std::string_view field, bool quoted) {
+  const std::string_view text = quoted ? field : trimBlanks(field);
+  const std::string_view trimmed = quoted ? trimBlanks(field) : text;
+  const auto declaredMissing = [&] {
+    return std::find(cellReading_.missingCodes.begin(), cellReading_.missingCodes.end(),
+                     trimmed) != cellReading_.missingCodes.end();
+  };
+  if (trimmed.empty() || (!quoted && text == "NA") || declaredMissing()) {
     addMissing();
+    return;
+  }
+  if (cellReading_.decimalComma) {
+    // One comma and no point: the comma is the decimal mark. The number is
+    // kept with a point, as every later reader of the table expects.
+    const std::size_t comma = trimmed.find(',');
+    if (comma != std::string_view::npos && trimmed.find(',', comma + 1) == std::string_view::npos &&
+        trimmed.find('.') == std::string_view::npos) {
+      std::string withPoint(trimmed);
+      withPoint[comma] = '.';
+      if (isPlainNumber(withPoint)) {
+        store(storedText(withPoint, CellKind::number));
+        return;
+      }
+    }
+  }
+  // A quoted number is a number: many programs quote every field.
+  if (isPlainNumber(trimmed))
+    store(storedText(trimmed, CellKind::number));
   else
-    store(storedText(text, isPlainNumber(text) ? CellKind::number : CellKind::text));
+    store(storedText(text, CellKind::text));
 }
 
 void DataTable::addMissing() { store(StoredCell{}); }

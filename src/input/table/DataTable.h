@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kolvan::table {
@@ -34,6 +36,21 @@ struct RowOrigin {
   long line = 0;
 };
 
+// How the texts of a file's cells are read: the missing codes the user
+// declared (besides an empty cell and an unquoted NA), and whether a comma
+// is the decimal mark ("3,5" is the number 3.5).
+struct CellReading {
+  std::vector<std::string> missingCodes;
+  bool decimalComma = false;
+};
+
+class DataTable;
+
+// Called by a reader after each whole row is stored, so that a table beyond
+// a study's limits is refused at the row that passes them; it may throw
+// TableProblemsError.
+using RowWatcher = std::function<void(const DataTable& table, std::size_t row)>;
+
 class DataTable {
  public:
   // The longest cell, in bytes, and the most text a table holds in all.
@@ -46,14 +63,18 @@ class DataTable {
   // endRow pads a short row with missing cells. Too long a cell, or too
   // much text in all, throws TableProblemsError naming the row.
   void beginRow(RowOrigin origin);
-  // A field as written in a text file: blanks around it are dropped; empty
-  // or NA is missing, a plain number is a number, anything else a text.
-  void addField(std::string_view field);
+  // A field as written in a text file: blanks around an unquoted field are
+  // dropped; an empty field, an unquoted NA or a declared missing code is
+  // missing, a plain number is a number, anything else a text. A quoted
+  // field keeps its blanks, and a quoted NA is the text NA.
+  void addField(std::string_view field, bool quoted = false);
+  void setCellReading(CellReading reading) { cellReading_ = std::move(reading); }
   void addMissing();
   void addBinaryNumber(double value);
   void endRow();
   void abandonRow();  // drops the row begun last
   std::size_t cellsInRow() const;
+  bool rowOpen() const { return rowOpen_; }
   void reserveRows(std::size_t rows);
 
   const std::string& sourceName() const { return sourceName_; }
@@ -91,6 +112,7 @@ class DataTable {
   [[noreturn]] void tooLarge(const std::string& message) const;
 
   std::string sourceName_;
+  CellReading cellReading_;
   std::vector<std::string> columnNames_;
   std::vector<std::size_t> textCells_;
   std::vector<std::size_t> numberCells_;

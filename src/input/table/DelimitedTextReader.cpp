@@ -1,11 +1,8 @@
 #include "input/table/DelimitedTextReader.h"
 
-#include <csv.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -17,133 +14,125 @@ namespace kolvan::table {
 
 namespace {
 
-// Blanks around an unquoted field are not part of it; a tab is a blank only
-// where it does not separate the fields.
-int isSpaceInCsv(unsigned char c) { return c == ' ' || c == '\t'; }
-int isSpaceInTsv(unsigned char c) { return c == ' '; }
+[[noreturn]] void malformed(const std::string& sourceName, long line, const std::string& what) {
+  throw TableProblemsError(TableProblem{sourceName, line, 0, "", what});
+}
 
-// The parser's state between callbacks. libcsv calls back through C, so no
-// exception may leave a callback: the first one is kept and thrown after.
+std::string separatorName(char separator) {
+  if (separator == '\t') return "tab";
+  return std::string("'") + separator + "'";
+}
+
+// A header of one field that holds another likely separator: the table was
+// written with that one.
+void refuseOtherSeparator(const std::string& sourceName, const std::string& header,
+                          char separator) {
+  for (const char other : {';', '\t', ',', '|'}) {
+    if (other == separator || header.find(other) == std::string::npos) continue;
+    std::string shown;
+    for (const char c : header.substr(0, 200)) shown += c == '\t' ? std::string("\\t") : std::string(1, c);
+    if (header.size() > 200) shown += "...";
+    throw TableProblemsError(TableProblem{
+        sourceName, 1, 0, "",
+        "the header row is one column, '" + shown + "', read with the separator " +
+            separatorName(separator) + "; the file seems separated by " + separatorName(other) +
+            ": give --delimiter " + (other == '\t' ? std::string("tab") : "'" + std::string(1, other) + "'")});
+  }
+}
+
+// The records of a text, turned into a table: the first names the columns.
 class RecordCollector {
  public:
-  RecordCollector(const std::string& sourceName, std::size_t contentSize)
-      : sourceName_(sourceName), contentSize_(contentSize) {}
+  RecordCollector(const std::string& sourceName, const DelimitedReading& reading,
+                  std::size_t contentSize)
+      : sourceName_(sourceName), reading_(reading), contentSize_(contentSize) {}
 
-  void startLine(long line, bool blank) {
-    currentLine_ = line;
-    if (!inRecord_ && !blank) {
-      inRecord_ = true;
-      recordLine_ = line;
+  void field(std::string_view text, bool quoted, long recordLine) {
+    if (!table_) {
+      header_.emplace_back(quoted ? text : trimBlanks(text));
+      return;
     }
+    if (fieldsInRecord_ == 0) table_->beginRow({dataRows_ + 1, recordLine});
+    ++fieldsInRecord_;
+    if (fieldsInRecord_ <= table_->columnCount()) table_->addField(text, quoted);
   }
 
-  void field(const void* data, std::size_t length) {
-    if (failure_) return;
-    try {
-      if (!inRecord_) {
-        inRecord_ = true;
-        recordLine_ = currentLine_;
-      }
-      const std::string_view text(static_cast<const char*>(data), data ? length : 0);
-      if (!table_) {
-        header_.emplace_back(text);
-        return;
-      }
-      if (fieldsInRecord_ == 0) table_->beginRow({dataRows_ + 1, recordLine_});
-      ++fieldsInRecord_;
-      if (fieldsInRecord_ <= table_->columnCount()) table_->addField(text);
-    } catch (...) {
-      failure_ = std::current_exception();
+  void endRecord(long recordLine) {
+    if (!table_) {
+      if (header_.size() == 1) refuseOtherSeparator(sourceName_, header_.front(), reading_.separator);
+      table_.emplace(sourceName_, std::move(header_));
+      table_->setCellReading(reading_.cells);
+      // A row takes at least one character a column (its separators and
+      // line end): room for that many rows is reserved, touched only as used.
+      table_->reserveRows(contentSize_ / std::max<std::size_t>(table_->columnCount(), 1));
+      return;
     }
-  }
-
-  void endRecord() {
-    if (failure_) return;
-    try {
-      inRecord_ = false;
-      if (!table_) {
-        table_.emplace(sourceName_, std::move(header_));
-        // A row takes at least one character a column (its separators and
-        // line end): room for that many rows is reserved, touched only as used.
-        table_->reserveRows(contentSize_ / std::max<std::size_t>(table_->columnCount(), 1));
-        return;
-      }
-      ++dataRows_;
-      const std::size_t expected = table_->columnCount();
-      if (fieldsInRecord_ == 0) table_->beginRow({dataRows_, recordLine_});
-      if (fieldsInRecord_ != expected) {
-        problems_.add({sourceName_, recordLine_, dataRows_, "",
-                       std::to_string(fieldsInRecord_) + " fields where the header has " +
-                           std::to_string(expected)});
-        table_->abandonRow();
-      } else {
-        table_->endRow();
-      }
-      fieldsInRecord_ = 0;
-    } catch (...) {
-      failure_ = std::current_exception();
+    ++dataRows_;
+    const std::size_t expected = table_->columnCount();
+    if (fieldsInRecord_ == 0) table_->beginRow({dataRows_, recordLine});
+    if (fieldsInRecord_ != expected) {
+      problems_.add({sourceName_, recordLine, dataRows_, "",
+                     std::to_string(fieldsInRecord_) + " fields where the header has " +
+                         std::to_string(expected)});
+      table_->abandonRow();
+    } else {
+      table_->endRow();
+      if (reading_.watchRow) reading_.watchRow(*table_, table_->rowCount() - 1);
     }
+    fieldsInRecord_ = 0;
   }
 
-  // Whether a record has begun and not yet ended: a quoted field goes on
-  // past the end of its line.
-  bool inRecord() const { return inRecord_; }
-  void rethrowFailure() const {
-    if (failure_) std::rethrow_exception(failure_);
-  }
-  long recordLine() const { return recordLine_; }
   bool hasHeader() const { return table_.has_value(); }
   const ProblemList& problems() const { return problems_; }
   DataTable takeTable() { return std::move(*table_); }
 
  private:
   const std::string& sourceName_;
+  const DelimitedReading& reading_;
   std::size_t contentSize_;
   std::vector<std::string> header_;
   std::optional<DataTable> table_;
   ProblemList problems_;
-  std::exception_ptr failure_;
-  long currentLine_ = 0;
-  long recordLine_ = 0;
   long dataRows_ = 0;
   std::size_t fieldsInRecord_ = 0;
-  bool inRecord_ = false;
 };
 
-void onField(void* data, std::size_t length, void* collector) {
-  static_cast<RecordCollector*>(collector)->field(data, length);
-}
-
-void onRecordEnd(int, void* collector) { static_cast<RecordCollector*>(collector)->endRecord(); }
-
-[[noreturn]] void malformed(const std::string& sourceName, long line, const std::string& what) {
-  throw TableProblemsError(TableProblem{sourceName, line, 0, "", what});
-}
-
-// Feeds libcsv one line at a time, so that every row knows the line it
-// begins on, from a text handed over in pieces of whole lines.
+// Splits a text handed over in pieces of whole lines into records and
+// fields, so that every row knows the line it begins on.
 class LineFeeder {
  public:
-  LineFeeder(const std::string& sourceName, FieldSeparator separator, std::size_t totalSize)
+  LineFeeder(const std::string& sourceName, const DelimitedReading& reading, std::size_t totalSize)
       : sourceName_(sourceName),
-        collector_(sourceName, totalSize),
-        tabSeparates_(separator == FieldSeparator::tab) {
-    if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0)
-      malformed(sourceName, 0, "cannot start the CSV parser");
-    if (separator == FieldSeparator::tab) {
-      csv_set_delim(&parser_, '\t');
-      csv_set_space_func(&parser_, isSpaceInTsv);
-    } else {
-      csv_set_space_func(&parser_, isSpaceInCsv);
+        collector_(sourceName, reading, totalSize),
+        separator_(reading.separator) {}
+
+  // Raw bytes of the file before they are split into lines: a text in
+  // UTF-16, or holding NUL bytes, is no table. linesBefore: the line ends
+  // read before these bytes.
+  void inspect(std::string_view raw, long linesBefore) {
+    if (!inspected_) {
+      inspected_ = true;
+      if (raw.size() >= 2 && ((raw[0] == '\xFF' && raw[1] == '\xFE') ||
+                              (raw[0] == '\xFE' && raw[1] == '\xFF')))
+        malformed(sourceName_, 0, "this file is UTF-16; save it as UTF-8");
+      // Latin letters in UTF-16 without a byte order mark: every other byte is 0.
+      if (raw.size() >= 4 && ((raw[0] != 0 && raw[1] == 0 && raw[2] != 0 && raw[3] == 0) ||
+                              (raw[0] == 0 && raw[1] != 0 && raw[2] == 0 && raw[3] != 0)))
+        malformed(sourceName_, 0, "this file is UTF-16; save it as UTF-8");
+    }
+    const void* nul = std::memchr(raw.data(), 0, raw.size());
+    if (nul) {
+      const auto before = raw.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - raw.data()));
+      const long line = linesBefore + 1 + static_cast<long>(std::count(before.begin(), before.end(), '\n'));
+      malformed(sourceName_, line,
+                "a NUL byte: this is not a text table (save the table as CSV in UTF-8)");
     }
   }
-  ~LineFeeder() { csv_free(&parser_); }
-  LineFeeder(const LineFeeder&) = delete;
-  LineFeeder& operator=(const LineFeeder&) = delete;
 
   // Whole lines; the last piece may end without a line end.
   void feed(std::string_view text) {
-    if (line_ == 0) {
+    if (line_ == 0 && !byteOrderMarkChecked_) {
+      byteOrderMarkChecked_ = true;
       constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
       if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
@@ -158,76 +147,192 @@ class LineFeeder {
   }
 
   DataTable finish() {
-    if (csv_fini(&parser_, onField, onRecordEnd, &collector_) != 0)
-      malformed(sourceName_, collector_.recordLine(), "a quoted field is not closed");
-    collector_.rethrowFailure();
+    if (state_ == State::quoted) malformed(sourceName_, recordLine_, "a quoted field is not closed");
+    if (recordOpen_) endRecord();
     if (!collector_.hasHeader()) malformed(sourceName_, 0, "no header row naming the columns");
     if (!collector_.problems().empty()) throw TableProblemsError(collector_.problems());
     return collector_.takeTable();
   }
 
+  long lines() const { return line_; }
+  long nextRecordLine() const { return recordOpen_ ? recordLine_ : line_ + 1; }
+
  private:
+  enum class State { fieldStart, unquoted, quoted, quoteSeen, afterQuote };
+
+  bool isBlank(char c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
+
   void feedLine(std::string_view text) {
     ++line_;
-    // A line of blanks alone holds no record (a tab separates fields in TSV).
-    const bool blank = std::all_of(text.begin(), text.end(), [this](char c) {
-      return c == ' ' || c == '\r' || c == '\n' || (c == '\t' && !tabSeparates_);
-    });
-    const bool betweenRecords = !collector_.inRecord();
-    collector_.startLine(line_, blank);
-    if (betweenRecords && splitPlainLine(text, blank)) return;
-    const std::size_t parsed =
-        csv_parse(&parser_, text.data(), text.size(), onField, onRecordEnd, &collector_);
-    collector_.rethrowFailure();
-    if (parsed != text.size())
-      malformed(sourceName_, line_,
-                "malformed quoting: a quote inside an unquoted field, or text after a closing "
-                "quote (quote a field that holds quotes, and double the quotes inside it)");
+    if (!recordOpen_ && splitPlainLine(text)) return;
+    parseLine(text);
+  }
+
+  [[noreturn]] void tooLong() const {
+    malformed(sourceName_, recordLine_,
+              "a record longer than " + std::to_string(kLongestRecord) +
+                  " bytes (1 MB): a table's rows are shorter; is this a table?");
+  }
+
+  void beginRecord() {
+    recordOpen_ = true;
+    recordLine_ = line_;
+    recordBytes_ = 0;
+    fields_.clear();
+    quotedFields_.clear();
+    field_.clear();
+  }
+
+  void endField() {
+    fields_.push_back(field_);
+    quotedFields_.push_back(state_ != State::unquoted && state_ != State::fieldStart);
+    field_.clear();
+    state_ = State::fieldStart;
+  }
+
+  void endRecord() {
+    endField();
+    recordOpen_ = false;
+    // A line of blanks alone holds no record.
+    if (fields_.size() == 1 && !quotedFields_[0] && trimBlanks(fields_[0]).empty()) return;
+    for (std::size_t f = 0; f < fields_.size(); ++f)
+      collector_.field(fields_[f], quotedFields_[f], recordLine_);
+    collector_.endRecord(recordLine_);
+  }
+
+  [[noreturn]] void badQuoting() const {
+    malformed(sourceName_, line_,
+              "malformed quoting: a quote inside an unquoted field, or text after a closing "
+              "quote (quote a field that holds quotes, and double the quotes inside it)");
+  }
+
+  // Character by character, for lines with quotes and records that go on
+  // over line ends. A carriage return ends a record, as a line end does.
+  void parseLine(std::string_view text) {
+    for (const char c : text) {
+      if (afterCarriageReturn_) {
+        afterCarriageReturn_ = false;
+        if (c == '\n') continue;
+      }
+      if (!recordOpen_) {
+        if (c == '\n') continue;
+        beginRecord();
+      }
+      if (++recordBytes_ > kLongestRecord) tooLong();
+      const bool lineEnd = c == '\n' || c == '\r';
+      switch (state_) {
+        case State::fieldStart:
+          if (c == '"') {
+            state_ = State::quoted;
+            break;
+          }
+          if (isBlank(c)) break;
+          state_ = State::unquoted;
+          [[fallthrough]];
+        case State::unquoted:
+          if (c == separator_) {
+            endField();
+          } else if (lineEnd) {
+            endRecord();
+          } else if (c == '"') {
+            badQuoting();
+          } else {
+            field_ += c;
+          }
+          break;
+        case State::quoted:
+          if (c == '"')
+            state_ = State::quoteSeen;
+          else
+            field_ += c;
+          break;
+        case State::quoteSeen:
+          if (c == '"') {
+            field_ += c;
+            state_ = State::quoted;
+            break;
+          }
+          state_ = State::afterQuote;
+          [[fallthrough]];
+        case State::afterQuote:
+          if (c == separator_) {
+            endField();
+          } else if (lineEnd) {
+            endRecord();
+          } else if (!isBlank(c)) {
+            badQuoting();
+          }
+          break;
+      }
+      if (lineEnd && !recordOpen_) afterCarriageReturn_ = c == '\r';
+    }
   }
 
   // A whole line without quotes that begins a record is split at its
-  // separators here, as the parser would split it, without its per-character
-  // work: most lines of a table are like that. Returns false, having done
-  // nothing, for any other line.
-  bool splitPlainLine(std::string_view text, bool blank) {
+  // separators here, without the per-character work: most lines of a table
+  // are like that. Returns false, having done nothing, for any other line.
+  bool splitPlainLine(std::string_view text) {
     if (text.empty() || text.back() != '\n') return false;
+    if (text.size() > kLongestRecord) {
+      recordLine_ = line_;
+      tooLong();
+    }
     text.remove_suffix(1);
+    if (afterCarriageReturn_) return false;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (std::any_of(text.begin(), text.end(), [](char c) { return c == '"' || c == '\r'; }))
       return false;
-    if (blank) return true;
-    // The blanks around a field are not part of it. Fields are short: a
-    // plain loop finds their ends sooner than a search call would.
-    const char separator = tabSeparates_ ? '\t' : ',';
+    if (std::all_of(text.begin(), text.end(), [this](char c) { return isBlank(c); })) return true;
+    // Fields are short: a plain loop finds their ends sooner than a search call would.
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
-      if (i < text.size() && text[i] != separator) continue;
-      const std::string_view field = trimBlanks(text.substr(start, i - start));
-      collector_.field(field.data(), field.size());
+      if (i < text.size() && text[i] != separator_) continue;
+      collector_.field(text.substr(start, i - start), false, line_);
       start = i + 1;
     }
-    collector_.endRecord();
-    collector_.rethrowFailure();
+    collector_.endRecord(line_);
     return true;
   }
 
   const std::string& sourceName_;
-  csv_parser parser_{};
   RecordCollector collector_;
-  bool tabSeparates_;
+  char separator_;
   long line_ = 0;
+  bool inspected_ = false;
+  bool byteOrderMarkChecked_ = false;
+  // The record being parsed character by character.
+  State state_ = State::fieldStart;
+  bool recordOpen_ = false;
+  bool afterCarriageReturn_ = false;
+  long recordLine_ = 0;
+  std::size_t recordBytes_ = 0;
+  std::string field_;
+  std::vector<std::string> fields_;
+  std::vector<bool> quotedFields_;
 };
 
 }  // namespace
 
+char separatorCharacter(FieldSeparator separator) {
+  return separator == FieldSeparator::tab ? '\t' : ',';
+}
+
 DataTable parseDelimitedText(std::string_view content, const std::string& sourceName,
-                             FieldSeparator separator) {
-  LineFeeder feeder(sourceName, separator, content.size());
+                             const DelimitedReading& reading) {
+  LineFeeder feeder(sourceName, reading, content.size());
+  feeder.inspect(content, 0);
   feeder.feed(content);
   return feeder.finish();
 }
 
-DataTable readDelimitedTextFile(const std::filesystem::path& path, FieldSeparator separator) {
+DataTable parseDelimitedText(std::string_view content, const std::string& sourceName,
+                             FieldSeparator separator) {
+  DelimitedReading reading;
+  reading.separator = separatorCharacter(separator);
+  return parseDelimitedText(content, sourceName, reading);
+}
+
+DataTable readDelimitedTextFile(const std::filesystem::path& path, const DelimitedReading& reading) {
   const std::string sourceName = path.string();
   std::error_code error;
   if (std::filesystem::is_directory(path, error))
@@ -235,14 +340,16 @@ DataTable readDelimitedTextFile(const std::filesystem::path& path, FieldSeparato
   std::ifstream in(path, std::ios::binary);
   if (!in) malformed(sourceName, 0, std::string("cannot read the table: ") + std::strerror(errno));
   const auto size = std::filesystem::file_size(path, error);
-  LineFeeder feeder(sourceName, separator, error ? 0 : static_cast<std::size_t>(size));
+  LineFeeder feeder(sourceName, reading, error ? 0 : static_cast<std::size_t>(size));
   // Pieces of whole lines, fed from the block where it holds them; the part
-  // of a line at the end of a block waits for the rest of it.
+  // of a line at the end of a block waits for the rest of it, up to the
+  // longest record.
   constexpr std::size_t kBlock = 1 << 20;
   std::string pending;
   std::vector<char> block(kBlock);
   while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
     const std::string_view read(block.data(), static_cast<std::size_t>(in.gcount()));
+    feeder.inspect(read, feeder.lines());
     const std::size_t lastNewline = read.rfind('\n');
     const std::size_t wholeLines = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
     std::string_view lines = read.substr(0, wholeLines);
@@ -255,10 +362,20 @@ DataTable readDelimitedTextFile(const std::filesystem::path& path, FieldSeparato
     }
     feeder.feed(lines);
     pending.append(read.substr(wholeLines));
+    if (pending.size() > kLongestRecord)
+      malformed(sourceName, feeder.nextRecordLine(),
+                "a line longer than " + std::to_string(kLongestRecord) +
+                    " bytes (1 MB): a table's rows are shorter; is this a table?");
   }
   if (in.bad()) malformed(sourceName, 0, "cannot read the table: read error");
   feeder.feed(pending);
   return feeder.finish();
+}
+
+DataTable readDelimitedTextFile(const std::filesystem::path& path, FieldSeparator separator) {
+  DelimitedReading reading;
+  reading.separator = separatorCharacter(separator);
+  return readDelimitedTextFile(path, reading);
 }
 
 }  // namespace kolvan::table

@@ -1,9 +1,15 @@
 #pragma once
-// CSV and TSV files through libcsv: RFC 4180 quoting (strict: a quote inside
-// an unquoted field, text after a closing quote or an unclosed quote is an
-// error), UTF-8 with or without a byte order mark, LF or CRLF line ends. The
-// first record names the columns; empty lines are skipped; an empty field or
-// NA is a missing value.
+// CSV and TSV files (or any one-character separator): RFC 4180 quoting
+// (strict: a quote inside an unquoted field, text after a closing quote or
+// an unclosed quote is an error), UTF-8 with or without a byte order mark,
+// LF or CRLF line ends. The first record names the columns; empty lines are
+// skipped; an empty field or an unquoted NA is a missing value.
+//
+// The file is read as a stream: a record longer than kLongestRecord, a file
+// in UTF-16 or holding NUL bytes is refused where it is met, and a row
+// watcher may refuse a table beyond a study's limits at the row that passes
+// them, before the rest is read.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,12 +20,28 @@ namespace kolvan::table {
 
 enum class FieldSeparator { comma, tab };
 
+struct DelimitedReading {
+  char separator = ',';
+  CellReading cells;
+  RowWatcher watchRow;
+};
+
+// The longest record (a line, or the lines of a record with quoted line
+// ends) that is read.
+constexpr std::size_t kLongestRecord = std::size_t{1} << 20;
+
+char separatorCharacter(FieldSeparator separator);
+
 // Throws TableProblemsError: a file that cannot be read, malformed quoting
-// (at the line where it stands), a file without a header, and every row
-// whose number of fields differs from the header's (those rows are listed).
+// (at the line where it stands), a file without a header, a file that is
+// not UTF-8 text, too long a record, and every row whose number of fields
+// differs from the header's (those rows are listed).
+DataTable readDelimitedTextFile(const std::filesystem::path& path, const DelimitedReading& reading);
 DataTable readDelimitedTextFile(const std::filesystem::path& path, FieldSeparator separator);
 
 // The same for a text in memory; sourceName names it in problems.
+DataTable parseDelimitedText(std::string_view content, const std::string& sourceName,
+                             const DelimitedReading& reading);
 DataTable parseDelimitedText(std::string_view content, const std::string& sourceName,
                              FieldSeparator separator);
 

@@ -1,5 +1,10 @@
 #include "input/table/GroupChecks.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "input/table/CloseNames.h"
+#include "input/table/Labels.h"
 #include "input/table/NumberText.h"
 
 namespace kolvan::table {
@@ -42,6 +47,8 @@ class GroupChecker {
   void checkRatings(const StudyGroup& group) {
     if (!group.hasGrid()) return;
     const std::size_t n = group.size();
+    const std::vector<bool> explained =
+        request_.imputeMissing ? std::vector<bool>(n, false) : explainMissingRows(group);
     for (std::size_t actor = 0; actor < n; ++actor) {
       if (group.dropped[actor]) continue;
       for (std::size_t partner = 0; partner < n; ++partner) {
@@ -53,7 +60,7 @@ class GroupChecker {
         }
         // Imputed groups may miss values and rows of two distinct persons.
         if (row == kNoRow) {
-          if (!request_.imputeMissing)
+          if (!request_.imputeMissing && !explained[actor] && !explained[partner])
             groupProblem("group '" + group.identifier + "': no row for actor '" +
                          group.persons[actor] + "' and partner '" + group.persons[partner] + "'");
           continue;
@@ -89,8 +96,86 @@ class GroupChecker {
   }
 
  private:
-  void groupProblem(std::string message) {
-    problems_.add({ratings_.sourceName(), 0, 0, "", std::move(message)});
+  void groupProblem(std::string message, std::string advice = "") {
+    problems_.add({ratings_.sourceName(), 0, 0, "", std::move(message), std::move(advice)});
+  }
+
+  // Persons whose missing rows have one cause, named once instead of a
+  // problem for every missing row: an identifier in few rows that looks like
+  // another one of the group (a typing slip), and a person who only rates or
+  // is only rated. Returns which persons are so explained.
+  std::vector<bool> explainMissingRows(const StudyGroup& group) {
+    const std::size_t n = group.size();
+    std::vector<std::size_t> asActor(n, 0);
+    std::vector<std::size_t> asPartner(n, 0);
+    std::vector<long> firstRow(n, kNoRow);
+    for (std::size_t actor = 0; actor < n; ++actor)
+      for (std::size_t partner = 0; partner < n; ++partner) {
+        const long row = group.ratingRow(actor, partner);
+        if (actor == partner || row == kNoRow || group.dropped[actor] || group.dropped[partner])
+          continue;
+        ++asActor[actor];
+        ++asPartner[partner];
+        for (const std::size_t person : {actor, partner})
+          if (firstRow[person] == kNoRow || row < firstRow[person]) firstRow[person] = row;
+      }
+    std::vector<bool> explained(n, false);
+    const std::string groupName = "group '" + printableIdentifier(group.identifier) + "': ";
+    for (std::size_t person = 0; person < n; ++person) {
+      if (group.dropped[person]) continue;
+      const std::size_t rows = asActor[person] + asPartner[person];
+      const std::string name = "'" + printableIdentifier(group.persons[person]) + "'";
+      if (rows == 0 || rows >= 2 * (keptOthers(group, person))) continue;
+      if (const auto similar = similarPerson(group, person, asActor, asPartner); rows <= 2 && similar) {
+        const long row = ratings_.origin(static_cast<std::size_t>(firstRow[person])).dataRow;
+        groupProblem(groupName + "person " + name + " appears in " + std::to_string(rows) +
+                         (rows == 1 ? " row" : " rows") + " (row " + std::to_string(row) +
+                         (rows == 1 ? ")" : ", ...)"),
+                     "did you mean '" + printableIdentifier(group.persons[*similar]) + "'?");
+        // The rows the slip took are missing for the person meant.
+        explained[person] = true;
+        explained[*similar] = true;
+      } else if (asActor[person] == 0) {
+        groupProblem(groupName + name + " is only rated: no row has " + name + " as actor",
+                     "add the ratings " + name +
+                         " gives, or leave the person out (--missing drop or impute)");
+        explained[person] = true;
+      } else if (asPartner[person] == 0) {
+        groupProblem(groupName + name + " only rates: no row has " + name + " as partner",
+                     "add the ratings " + name +
+                         " gets, or leave the person out (--missing drop or impute)");
+        explained[person] = true;
+      }
+    }
+    return explained;
+  }
+
+  static std::size_t keptOthers(const StudyGroup& group, std::size_t person) {
+    std::size_t others = 0;
+    for (std::size_t i = 0; i < group.size(); ++i) others += i != person && !group.dropped[i];
+    return others;
+  }
+
+  // Another person of the group with many rows whose identifier differs by
+  // a letter or two (or only in upper and lower case).
+  static std::optional<std::size_t> similarPerson(const StudyGroup& group, std::size_t person,
+                                                  const std::vector<std::size_t>& asActor,
+                                                  const std::vector<std::size_t>& asPartner) {
+    const std::string& identifier = group.persons[person];
+    std::optional<std::size_t> closest;
+    std::size_t closestDistance = 0;
+    for (std::size_t other = 0; other < group.size(); ++other) {
+      if (other == person || group.dropped[other] || asActor[other] + asPartner[other] <= 2)
+        continue;
+      const std::size_t distance = editDistance(identifier, group.persons[other]);
+      const std::size_t allowed = std::min<std::size_t>(2, (identifier.size() + 1) / 3);
+      if (distance > allowed) continue;
+      if (!closest || distance < closestDistance) {
+        closest = other;
+        closestDistance = distance;
+      }
+    }
+    return closest;
   }
 
   void checkSelfRow(const StudyGroup& group, std::size_t person, long row) {
@@ -104,10 +189,13 @@ class GroupChecker {
     }
     if (row == kNoRow) return;
     for (const std::size_t column : layout_.variableColumns)
-      if (!ratings_.cell(static_cast<std::size_t>(row), column).isMissing())
-        rowProblem(ratings_, static_cast<std::size_t>(row), column,
-                   "a self rating (actor = partner) without --self: leave it empty or give "
-                   "--self");
+      if (!ratings_.cell(static_cast<std::size_t>(row), column).isMissing()) {
+        const RowOrigin origin = ratings_.origin(static_cast<std::size_t>(row));
+        problems_.add({ratings_.sourceName(), origin.line, origin.dataRow, "",
+                       "a self rating (actor = partner) without --self",
+                       "give --self, or leave the values of such rows empty"});
+        return;
+      }
   }
 
   void checkValues(std::size_t row, bool missingAllowed = false) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "input/table/NumberText.h"
 #include "input/table/TableProblem.h"
 
 namespace kolvan::table {
@@ -24,6 +25,9 @@ constexpr std::size_t kMostReservedCells = std::size_t{1} << 24;
 // exception may leave a callback: the first one is kept and thrown after.
 struct ValueCollector {
   std::string sourceName;
+  CellReading cells;
+  std::vector<double> missingNumbers;  // the declared missing codes that are numbers
+  RowWatcher watchRow;
   std::vector<std::string> names;
   std::optional<DataTable> table;
   long reservedRows = 0;
@@ -34,11 +38,18 @@ struct ValueCollector {
   DataTable& ensureTable() {
     if (!table) {
       table.emplace(sourceName, names);
+      table->setCellReading(cells);
       const std::size_t columns = std::max<std::size_t>(names.size(), 1);
       table->reserveRows(
           std::min(static_cast<std::size_t>(reservedRows), kMostReservedCells / columns));
     }
     return *table;
+  }
+
+  void endRow() {
+    if (!table || !table->rowOpen()) return;
+    table->endRow();
+    if (watchRow) watchRow(*table, table->rowCount() - 1);
   }
 };
 
@@ -75,7 +86,7 @@ int onValue(int observation, readstat_variable_t* variable, readstat_value_t val
   try {
     DataTable& table = collector.ensureTable();
     if (observation != collector.currentObservation) {
-      table.endRow();
+      collector.endRow();
       table.beginRow({static_cast<long>(observation) + 1, 0});
       collector.currentObservation = observation;
     }
@@ -89,7 +100,9 @@ int onValue(int observation, readstat_variable_t* variable, readstat_value_t val
       table.addField(text ? text : "");
     } else {
       const double number = numericValue(value);
-      if (std::isnan(number))
+      if (std::isnan(number) || std::find(collector.missingNumbers.begin(),
+                                          collector.missingNumbers.end(),
+                                          number) != collector.missingNumbers.end())
         table.addMissing();
       else
         table.addBinaryNumber(number);
@@ -130,7 +143,8 @@ struct ParserDeleter {
 
 }  // namespace
 
-DataTable readStatisticalFile(const std::filesystem::path& path, StatisticalFileKind kind) {
+DataTable readStatisticalFile(const std::filesystem::path& path, StatisticalFileKind kind,
+                              const CellReading& cells, const RowWatcher& watchRow) {
   const std::string sourceName = path.string();
   std::error_code error;
   if (!std::filesystem::exists(path, error))
@@ -147,6 +161,10 @@ DataTable readStatisticalFile(const std::filesystem::path& path, StatisticalFile
 
   ValueCollector collector;
   collector.sourceName = sourceName;
+  collector.cells = cells;
+  for (const std::string& code : cells.missingCodes)
+    if (isPlainNumber(code)) collector.missingNumbers.push_back(plainNumberValue(code));
+  collector.watchRow = watchRow;
   readstat_error_t status = READSTAT_OK;
   switch (kind) {
     case StatisticalFileKind::spss:
@@ -167,7 +185,7 @@ DataTable readStatisticalFile(const std::filesystem::path& path, StatisticalFile
     unreadable(sourceName, why);
   }
   DataTable& table = collector.ensureTable();
-  table.endRow();
+  collector.endRow();
   return std::move(table);
 }
 

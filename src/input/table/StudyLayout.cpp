@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "input/table/CloseNames.h"
 #include "input/table/Labels.h"
 #include "input/table/NumberText.h"
 
@@ -12,6 +13,69 @@ namespace {
 // The reverse card holds the limit in columns 1-5.
 constexpr std::size_t kReverseLimitWidth = 5;
 
+// "; its columns are 'actor', 'partner', ...", the closest to the name first.
+std::string existingColumns(const DataTable& table, std::string_view name) {
+  constexpr std::size_t kShown = 12;
+  std::vector<std::string> names;
+  for (std::size_t c = 0; c < table.columnCount(); ++c)
+    if (!table.trimmedColumnName(c).empty()) names.emplace_back(table.trimmedColumnName(c));
+  if (names.empty()) return "";
+  names = closestFirst(trimBlanks(name), std::move(names));
+  std::string text = names.size() == 1 ? "; its one column is " : "; its columns are (closest first) ";
+  for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+    text += (i ? ", '" : "'") + printableIdentifier(names[i]) + "'";
+  if (names.size() > kShown) text += " and " + std::to_string(names.size() - kShown) + " more";
+  return text;
+}
+
+// A column of numbers in which some cells hold texts: named with the texts
+// and their first rows, and what to do.
+void reportMixedColumn(const DataTable& table, std::size_t column, const std::string& option,
+                       ProblemList& problems) {
+  constexpr std::size_t kTextsShown = 5;
+  constexpr std::size_t kRowsShown = 3;
+  struct TextRows {
+    std::string text;
+    std::vector<long> rows;
+    std::size_t count = 0;
+  };
+  std::vector<TextRows> texts;
+  std::size_t textCells = 0;
+  bool moreTexts = false;
+  for (std::size_t row = 0; row < table.rowCount(); ++row) {
+    const CellView cell = table.cell(row, column);
+    if (!cell.isText()) continue;
+    ++textCells;
+    auto where = std::find_if(texts.begin(), texts.end(),
+                              [&cell](const TextRows& t) { return t.text == cell.text; });
+    if (where == texts.end()) {
+      if (texts.size() == kTextsShown) {
+        moreTexts = true;
+        continue;
+      }
+      texts.push_back({std::string(cell.text), {}, 0});
+      where = texts.end() - 1;
+    }
+    if (where->rows.size() < kRowsShown) where->rows.push_back(table.origin(row).dataRow);
+    ++where->count;
+  }
+  std::string shown;
+  std::string codes;
+  for (const TextRows& text : texts) {
+    shown += (shown.empty() ? "'" : "; '") + printableIdentifier(text.text) + "' in row" +
+             (text.count > 1 ? "s " : " ");
+    for (std::size_t i = 0; i < text.rows.size(); ++i)
+      shown += (i ? ", " : "") + std::to_string(text.rows[i]);
+    if (text.count > text.rows.size()) shown += ", ... (" + std::to_string(text.count) + " rows)";
+    codes += (codes.empty() ? "" : ",") + printableIdentifier(text.text);
+  }
+  problems.add({table.sourceName(), 0, 0, table.columnName(column),
+                "numbers, but " + std::to_string(textCells) + (textCells == 1 ? " cell holds" : " cells hold") +
+                    " a text: " + shown + (moreTexts ? "; ..." : "") +
+                    ". If they mean a missing value, declare them with --na '" + codes +
+                    "'; or choose the variables with " + option});
+}
+
 std::optional<std::size_t> resolveColumn(const DataTable& table, const std::string& name,
                                          const std::string& option, ProblemList& problems) {
   if (trimBlanks(name).empty()) {
@@ -20,8 +84,8 @@ std::optional<std::size_t> resolveColumn(const DataTable& table, const std::stri
   }
   const std::vector<std::size_t> found = table.findColumns(name);
   if (found.empty()) {
-    problems.add(
-        {option, 0, 0, std::string(trimBlanks(name)), "no such column in " + table.sourceName()});
+    problems.add({option, 0, 0, std::string(trimBlanks(name)),
+                  "no such column in " + table.sourceName() + existingColumns(table, name)});
     return std::nullopt;
   }
   if (found.size() > 1) {
@@ -34,20 +98,28 @@ std::optional<std::size_t> resolveColumn(const DataTable& table, const std::stri
 }
 
 // The columns of the listed names, or by default every column that holds
-// numbers and nothing else, but the excluded ones and those without a name.
+// numbers, but the excluded ones and those without a name. A default column
+// that holds numbers and texts stops the run; one without any number is
+// skipped (its name added to 'skipped').
 std::vector<std::size_t> resolveValueColumns(const DataTable& table,
                                              const std::vector<std::string>& names,
                                              const std::vector<std::size_t>& excluded,
-                                             const std::string& option, ProblemList& problems) {
+                                             const std::string& option, ProblemList& problems,
+                                             std::vector<std::string>& skipped) {
   std::vector<std::size_t> columns;
   const auto isExcluded = [&](std::size_t c) {
     return std::find(excluded.begin(), excluded.end(), c) != excluded.end();
   };
   if (names.empty()) {
-    for (std::size_t c = 0; c < table.columnCount(); ++c)
-      if (!isExcluded(c) && !table.trimmedColumnName(c).empty() && table.columnHoldsNumbers(c) &&
-          !table.columnHoldsText(c))
-        columns.push_back(c);
+    for (std::size_t c = 0; c < table.columnCount(); ++c) {
+      if (isExcluded(c) || table.trimmedColumnName(c).empty()) continue;
+      if (!table.columnHoldsNumbers(c)) {
+        skipped.push_back(table.columnName(c));
+        continue;
+      }
+      if (table.columnHoldsText(c)) reportMixedColumn(table, c, option, problems);
+      columns.push_back(c);
+    }
     return columns;
   }
   for (const std::string& name : names) {
@@ -100,13 +172,14 @@ void resolvePersons(const TableRequest& request, const DataTable& persons, Study
   std::vector<std::size_t> excluded;
   if (group) excluded.push_back(*group);
   if (person) excluded.push_back(*person);
-  layout.personVariableColumns =
-      resolveValueColumns(persons, request.personVariables, excluded, "--person-vars", problems);
+  layout.personVariableColumns = resolveValueColumns(
+      persons, request.personVariables, excluded, "--person-vars", problems,
+      layout.skippedPersonColumns);
   const std::size_t count = layout.personVariableColumns.size();
   if (count == 0 && request.personVariables.empty())
     problems.add({persons.sourceName(), 0, 0, "",
                   "no personality variable: no column but the group and person columns holds "
-                  "only numbers (name them with --person-vars)"});
+                  "numbers (name them with --person-vars)"});
   if (count > kMostPersonalityVariables)
     problems.add({persons.sourceName(), 0, 0, "",
                   std::to_string(count) + " personality variables; at most " +
@@ -229,13 +302,13 @@ StudyLayout resolveStudyLayout(const TableRequest& request, const DataTable& rat
   layout.actorColumn = actor.value_or(0);
   layout.partnerColumn = partner.value_or(0);
 
-  layout.variableColumns =
-      resolveValueColumns(ratings, request.variables, identifiers, "--vars", problems);
+  layout.variableColumns = resolveValueColumns(ratings, request.variables, identifiers, "--vars",
+                                               problems, layout.skippedColumns);
   const std::size_t count = layout.variableColumns.size();
   if (count == 0 && request.variables.empty())
     problems.add({ratings.sourceName(), 0, 0, "",
                   "no dyadic variable: no column but the group, actor and partner columns holds "
-                  "only numbers (name them with --vars)"});
+                  "numbers (name them with --vars)"});
   if (count > kMostVariables)
     problems.add({ratings.sourceName(), 0, 0, "",
                   std::to_string(count) + " dyadic variables; at most " +

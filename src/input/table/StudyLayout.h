@@ -32,12 +32,15 @@ struct StudyLayout {
   std::size_t partnerColumn = 0;
   std::vector<std::size_t> variableColumns;
   std::vector<std::string> variableLabels;
+  // The columns left out of the default variables: they hold no number.
+  std::vector<std::string> skippedColumns;
 
   bool hasPersons = false;
   std::size_t personsGroupColumn = 0;
   std::size_t personsPersonColumn = 0;
   std::vector<std::size_t> personVariableColumns;
   std::vector<std::string> personVariableLabels;
+  std::vector<std::string> skippedPersonColumns;
 
   ConstructCards constructs;
   std::vector<bool> reversed;    // per dyadic variable

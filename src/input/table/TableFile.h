@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "input/table/DataTable.h"
+#include "input/table/TableRequest.h"
 
 namespace kolvan::table {
 
@@ -14,7 +15,20 @@ enum class TableFormat { commaSeparated, tabSeparated, spss, stata, sas };
 
 std::optional<TableFormat> tableFormatOf(const std::filesystem::path& path);
 
+// How a file is read beyond its extension.
+struct TableReading {
+  char separator = 0;  // of a text table; 0: by the extension
+  CellReading cells;
+  RowWatcher watchRow;
+};
+
 // Throws TableProblemsError.
-DataTable readTableFile(const std::filesystem::path& path);
+DataTable readTableFile(const std::filesystem::path& path, const TableReading& reading = {});
+
+// The ratings table of a request, refused at the row where it passes the
+// limits of a study (more groups, or more rows, than a run analyses), and
+// its persons file. Throw TableProblemsError.
+DataTable readRatingsTable(const TableRequest& request);
+DataTable readPersonsTable(const TableRequest& request);
 
 }  // namespace kolvan::table

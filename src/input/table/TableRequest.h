@@ -33,6 +33,11 @@ enum class DyadPrinting {
 struct TableRequest {
   // The ratings: one row per rating, actor and partner of a group.
   std::filesystem::path tableFile;
+  // How text tables are read: the field separator (0: by the extension),
+  // a decimal comma, and the texts that mean a missing value.
+  char delimiter = 0;
+  bool decimalComma = false;
+  std::vector<std::string> missingCodes;
   std::string groupColumn;
   std::string actorColumn;
   std::string partnerColumn;

@@ -65,6 +65,8 @@ CardDeck buildCardDeck(const TableRequest& request, const DataTable& ratings,
   // Without its columns nothing in the rows can be checked.
   if (!problems.empty()) throw TableProblemsError(problems);
   std::vector<StudyGroup> groups = gatherGroups(ratings, persons, layout, problems);
+  TableNotes notes = notesOf(ratings, persons, layout, groups);
+  for (const std::string& warning : notes.warnings) problems.addWarning(warning);
   if (request.dropIncomplete)
     for (StudyGroup& group : groups)
       if (group.hasGrid())
@@ -72,7 +74,9 @@ CardDeck buildCardDeck(const TableRequest& request, const DataTable& ratings,
   if (!request.imputeMissing) {
     checkGroups(groups, ratings, persons, layout, request, problems);
     if (!problems.empty()) throw TableProblemsError(problems);
-    return writeCardDeck(groups, ratings, persons, layout, request);
+    CardDeck deck = writeCardDeck(groups, ratings, persons, layout, request);
+    deck.notes = std::move(notes);
+    return deck;
   }
 
   const ImputedGroups imputed = prepareImputation(groups, ratings, layout, request);
@@ -90,6 +94,7 @@ CardDeck buildCardDeck(const TableRequest& request, const DataTable& ratings,
   if (!problems.empty()) throw TableProblemsError(problems);
 
   CardDeck deck = writeCardDeck(analysed, ratings, persons, layout, request);
+  deck.notes = std::move(notes);
   deck.missingRatings.minimumRatings = request.minimumRatings;
   std::vector<GroupIdentity> identities;
   std::size_t next = 0;  // the next group of the cards
@@ -109,9 +114,9 @@ CardDeck buildCardDeck(const TableRequest& request, const DataTable& ratings,
 }
 
 CardDeck buildCardDeck(const TableRequest& request) {
-  const DataTable ratings = readTableFile(request.tableFile);
+  const DataTable ratings = readRatingsTable(request);
   std::optional<DataTable> persons;
-  if (request.hasPersons()) persons.emplace(readTableFile(request.personsFile));
+  if (request.hasPersons()) persons.emplace(readPersonsTable(request));
   return buildCardDeck(request, ratings, persons ? &*persons : nullptr);
 }
 

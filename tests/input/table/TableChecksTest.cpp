@@ -99,8 +99,40 @@ const CheckCase kCases[] = {
            rows.push_back({"g1", "4", "4", "", ""});  // all missing: allowed
            return rows;
          },
-     .report = "t.csv:14: row 13, column 'x': a self rating (actor = partner) without --self: "
-               "leave it empty or give --self\n"},
+     .report = "t.csv:14: row 13: a self rating (actor = partner) without --self: give --self, "
+               "or leave the values of such rows empty\n"},
+    // One problem in many rows is one line: its count and its first rows.
+    {.name = "SelfRatingsInManyRowsWithoutSelf",
+     .rows =
+         [] {
+           Rows rows = groupOfFour();
+           for (const char* person : {"1", "2", "3", "4"})
+             rows.push_back({"g1", person, person, "5", "5"});
+           return rows;
+         },
+     .report = "t.csv: a self rating (actor = partner) without --self in 4 rows: rows 13, 14, "
+               "15, 16: give --self, or leave the values of such rows empty\n"},
+    // A slip in an identifier is named once, not as the rows it leaves out.
+    {.name = "IdentifierLikeAnotherInFewRows",
+     .rows =
+         [] {
+           Rows rows = groupOfFour();
+           for (auto& row : rows)
+             for (std::size_t c = 1; c <= 2; ++c)
+               if (row[c] == "1") row[c] = "anna";
+           rows[1][1] = "Anna";  // row 2: actor anna with partner 3
+           return rows;
+         },
+     .report = "t.csv: group 'g1': person 'Anna' appears in 1 row (row 2): did you mean 'anna'?\n"},
+    {.name = "PersonOnlyRated",
+     .rows =
+         [] {
+           Rows rows = completeGroup("g1", 5, 2);
+           std::erase_if(rows, [](const auto& row) { return row[1] == "5"; });
+           return rows;
+         },
+     .report = "t.csv: group 'g1': '5' is only rated: no row has '5' as actor: add the ratings "
+               "'5' gives, or leave the person out (--missing drop or impute)\n"},
     {.name = "SelfRatingsWithoutSelfRows",
      .rows =
          [] {
@@ -173,8 +205,10 @@ const CheckCase kCases[] = {
            r.groupColumn = "team";
            r.variables = {"x", "z"};
          },
-     .report = "--group: column 'team': no such column in t.csv\n"
-               "--vars: column 'z': no such column in t.csv\n"},
+     .report = "--group: column 'team': no such column in t.csv; its columns are (closest "
+               "first) 'x', 'y', 'group', 'actor', 'partner'\n"
+               "--vars: column 'z': no such column in t.csv; its columns are (closest first) "
+               "'x', 'y', 'group', 'actor', 'partner'\n"},
     {.name = "IdentifierColumnAsVariable",
      .rows = groupOfFour,
      .options = [](TableRequest& r) { r.variables = {"actor"}; },
@@ -183,12 +217,27 @@ const CheckCase kCases[] = {
     {.name = "NoNumericColumn",
      .rows =
          [] {
-           Rows rows = withCell(1, 3, "?");
-           rows[1][4] = "n/a";
+           Rows rows = groupOfFour();
+           for (auto& row : rows) row[3] = row[4] = "?";
            return rows;
          },
      .report = "t.csv: no dyadic variable: no column but the group, actor and partner columns "
-               "holds only numbers (name them with --vars)\n",
+               "holds numbers (name them with --vars)\n",
+     .header = {"group", "actor", "partner", "x", "note"}},
+    // A column of numbers with some texts is not left out in silence; a
+    // column without numbers ('note') is.
+    {.name = "NumbersWithSomeTexts",
+     .rows =
+         [] {
+           Rows rows = withCell(1, 3, "?");
+           rows[1][3] = "n/a";
+           rows[2][3] = "?";
+           for (auto& row : rows) row[4] = "fine";
+           return rows;
+         },
+     .report = "t.csv: column 'x': numbers, but 3 cells hold a text: '?' in rows 1, 3; 'n/a' in "
+               "row 2. If they mean a missing value, declare them with --na '?,n/a'; or choose "
+               "the variables with --vars\n",
      .header = {"group", "actor", "partner", "x", "note"}},
     {.name = "RowWithoutActor",
      .rows = [] { return withCell(2, 1, ""); },
@@ -250,23 +299,35 @@ const CheckCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, TableChecks, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TableChecks, ReportShowsFiftyProblemsThenTheCount) {
-  // 45 persons, every rating of x missing: 45 × 44 problems.
+TEST(TableChecks, RepeatedProblemsAreOneLineOthersShowFiftyThenTheCount) {
+  // 45 persons, every rating of x missing: 45 × 44 problems of one kind.
   testing::Rows rows = completeGroup("g1", 45, 1);
   for (auto& row : rows) row[3] = "";
-  const DataTable ratings =
-      testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows));
   TableRequest request = testing::basicRequest();
   request.variables = {"x"};
   try {
-    buildCardDeck(request, ratings, nullptr);
+    buildCardDeck(request,
+                  testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows)),
+                  nullptr);
     FAIL() << "no problem reported";
   } catch (const TableProblemsError& error) {
     EXPECT_EQ(error.problems().total(), 45u * 44u);
+    EXPECT_EQ(error.report(),
+              "t.csv: column 'x': missing value in 1980 rows: rows 1, 2, 3, 4, 5, 6, 7, 8, 9, "
+              "10, ...\n");
+  }
+  // Texts that differ are problems apart: the first 50, then the count.
+  for (std::size_t r = 0; r < rows.size(); ++r) rows[r][3] = "v" + std::to_string(r + 1);
+  try {
+    buildCardDeck(request,
+                  testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows)),
+                  nullptr);
+    FAIL() << "no problem reported";
+  } catch (const TableProblemsError& error) {
     const std::string report = error.report();
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 51);
     EXPECT_NE(report.find("\n... and 1930 more problems\n"), std::string::npos);
-    EXPECT_EQ(report.rfind("t.csv:2: row 1, column 'x': missing value\n", 0), 0u);
+    EXPECT_EQ(report.rfind("t.csv:2: row 1, column 'x': not a number: 'v1'\n", 0), 0u);
   }
 }
 
