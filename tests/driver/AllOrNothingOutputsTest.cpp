@@ -98,7 +98,7 @@ TEST(AllOrNothingOutputs, RefusedOrFailedRunChangesNoOutputButItsListing) {
     for (const std::string& name : c.absent) EXPECT_FALSE(fs::exists(folder / name)) << name;
     // Nothing new but the listing, which documents the stop, and no temporary file.
     std::vector<std::string> namesAfter = namesIn(folder);
-    std::erase(namesAfter, table.substr(0, table.size() - 4) + ".listing.txt");
+    std::erase(namesAfter, table + ".listing.txt");
     EXPECT_EQ(namesAfter, namesBefore);
     for (const auto& [link, target] : c.symbolicLinks)
       EXPECT_TRUE(fs::is_symlink(folder / link)) << link;

@@ -138,7 +138,7 @@ TEST(CommandLineDecoding, ArgumentsGiveTheRecord) {
        RunTable,
        [](CommandLine& e) {
          e.table.tableFile = "r.csv";
-         e.table.listingFile = "r.listing.txt";
+         e.table.listingFile = "r.csv.listing.txt";
          e.common.lashleyBondTests = true;
        }},
       {{"--check", "--range", "1:5"},
