@@ -175,7 +175,9 @@ std::vector<std::string> labelLines(const table::CardDeck& deck) {
   const auto list = [&lines](const std::vector<std::string>& names,
                              const std::vector<std::string>& labels) {
     for (std::size_t i = 0; i < names.size() && i < labels.size(); ++i) {
-      const Value values[] = {labels[i], table::printableIdentifier(names[i])};
+      // a Value only views its text: the printable name must outlive the values
+      const std::string column = table::printableIdentifier(names[i]);
+      const Value values[] = {labels[i], column};
       render(kLabelOfColumn, values, lines);
     }
   };
