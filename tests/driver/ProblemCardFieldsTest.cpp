@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../RunHarness.h"
-#include "driver/ProblemCardChecks.h"
-#include "driver/ProblemCardFields.h"
+#include "input/ProblemCard.h"
+#include "input/ProblemCard.h"
 #include "layout/Printer.h"
 #include "model/FatalError.h"
 

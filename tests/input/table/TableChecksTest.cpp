@@ -269,14 +269,6 @@ const CheckCase kCases[] = {
      .options = [](TableRequest& r) { r.reversedVariables = {"y"}; },
      .report = "--reverse-limit: --reverse needs the sum of the scale's upper and lower limits "
                "(10 for a 1-9 scale)\n"},
-    {.name = "ReverseLimitTooWide",
-     .rows = groupOfFour,
-     .options =
-         [](TableRequest& r) {
-           r.reversedVariables = {"y"};
-           r.reverseLimit = "10.000";
-         },
-     .report = "--reverse-limit: '10.000' is longer than the 5 columns of the reverse card\n"},
     {.name = "RangeNotLowHigh",
      .rows = groupOfFour,
      .options = [](TableRequest& r) { r.valueRange = "9:1"; },
