@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "../RunHarness.h"
-#include "input/ProblemCard.h"
+#include "../../RunHarness.h"
 #include "input/ProblemCard.h"
 #include "layout/Printer.h"
 #include "model/FatalError.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../RunHarness.h"
+#include "../../RunHarness.h"
 #include "driver/RunFiles.h"
 #include "input/ProblemSetup.h"
 #include "input/cards/CardValues.h"
