@@ -254,13 +254,14 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   std::optional<table::TableStudy> study;
   try {
     files.emplace(table::readTableFiles(request));
-    study.emplace(table::decodeStudy(request, files->ratings, files->personsTable()));
+    study.emplace(table::decodeStudy(request, files->ratings, files->personsTable(),
+                                     common.threadCount));
   } catch (const table::TableProblemsError& error) {
     for (const std::string& line : linesOf(error.report(kProblemsShown)))
       errors << "kolvan: " << line << '\n';
     return 1;
   }
-  const table::TableCards cards = table::tableCards(*study);
+  const table::TableCards cards = table::tableCards(*study, common.threadCount);
   if (options.saveCardsFolder) {
     if (const auto refusal = cardsRefused(*study, cards)) {
       errors << "kolvan: --save-cards: " << *refusal << '\n';

@@ -112,6 +112,14 @@ DataTable::StoredCell DataTable::storedOutside(std::string_view text, CellKind k
 }
 
 void DataTable::addField(std::string_view field, bool quoted) {
+  // Most fields of a table are a few digits (ratings, numbered persons):
+  // a number as the general rules below make it, unless a declared missing
+  // code could be those digits.
+  if (!quoted && !field.empty() && field.size() <= kInlineText && cellReading_.missingCodes.empty() &&
+      std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    store(storedText(field, CellKind::number));
+    return;
+  }
   const std::string_view text = quoted ? field : trimBlanks(field);
   const std::string_view trimmed = quoted ? trimBlanks(field) : text;
   const auto declaredMissing = [&] {

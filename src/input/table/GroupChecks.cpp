@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "input/table/CloseNames.h"
+#include "input/table/GroupChunks.h"
 #include "input/table/Labels.h"
 #include "input/table/NumberText.h"
 #include "model/GroupSizeRules.h"
@@ -255,19 +256,36 @@ class GroupChecker {
 
 void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings,
                  const DataTable* persons, const StudyLayout& layout, const TableRequest& request,
-                 ProblemList& problems) {
+                 ProblemList& problems, int threads) {
   if (groups.empty())
     problems.add({ratings.sourceName(), 0, 0, "", "the table has no rows of ratings"});
   if (groups.size() > kMostGroups)
     problems.add({ratings.sourceName(), 0, 0, "",
                   std::to_string(groups.size()) + " groups; at most " +
                       std::to_string(kMostGroups) + " are analysed in one run"});
-  GroupChecker checker(ratings, persons, layout, request, problems);
-  for (const StudyGroup& group : groups) {
-    checker.checkSize(group);
-    checker.checkRatings(group);
-    checker.checkPersonality(group);
+  const auto checkChunk = [&](std::size_t first, std::size_t last, ProblemList& found) {
+    GroupChecker checker(ratings, persons, layout, request, found);
+    for (std::size_t g = first; g < last; ++g) {
+      checker.checkSize(groups[g]);
+      checker.checkRatings(groups[g]);
+      checker.checkPersonality(groups[g]);
+    }
+  };
+  if (threads > 1 && groups.size() > 1) {
+    // The groups side by side; a table without problems is then checked. Where
+    // problems are found, the groups are checked again in turn, so that the
+    // problems are counted and listed as one pass finds them.
+    std::vector<ProblemList> found(groups.size());
+    const std::size_t chunks = forEachGroupChunk(
+        groups.size(), threads,
+        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+          checkChunk(first, last, found[chunk]);
+        });
+    bool clean = true;
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) clean = clean && found[chunk].empty();
+    if (clean) return;
   }
+  checkChunk(0, groups.size(), problems);
 }
 
 }  // namespace kolvan::table

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "input/FieldConversion.h"
+#include "input/table/GroupChunks.h"
 #include "input/table/Labels.h"
 #include "input/table/NumberText.h"
 
@@ -26,9 +27,9 @@ class CardsOfStudy {
  public:
   explicit CardsOfStudy(const TableStudy& study) : study_(study), layout_(study.layout) {}
 
-  TableCards cards() {
+  TableCards cards(int threads) {
     TableCards cards;
-    measureWidths(cards);
+    measureWidths(cards, threads);
     cards.equalSizes = sizesAreEqual();
     std::size_t mostCards = 1;
     for (const StudyGroup& group : study_.groups) {
@@ -83,13 +84,14 @@ class CardsOfStudy {
         .size();
   }
 
-  void measureWidths(TableCards& cards) const {
-    std::vector<std::size_t>& dyadic = cards.dyadicWidths;
-    std::vector<std::size_t>& personality = cards.personalityWidths;
+  // The widths the cells of the groups first..last need, each without its blank.
+  void measureWidths(std::size_t first, std::size_t last, std::vector<std::size_t>& dyadic,
+                     std::vector<std::size_t>& personality) const {
     dyadic.assign(variableCount(), 1);
     personality.assign(personalityCount(), 1);
     // Partner before variable: the values of one rating row are read together.
-    for (const StudyGroup& group : study_.groups)
+    for (std::size_t g = first; g < last; ++g) {
+      const StudyGroup& group = study_.groups[g];
       for (std::size_t actor = 0; actor < group.size(); ++actor) {
         for (std::size_t partner = 0; partner < group.size(); ++partner)
           for (std::size_t v = 0; v < variableCount(); ++v)
@@ -98,8 +100,27 @@ class CardsOfStudy {
         for (std::size_t p = 0; p < personalityCount(); ++p)
           personality[p] = std::max(personality[p], personalityTextSize(group, actor, p));
       }
-    for (std::size_t& width : dyadic) ++width;  // a blank before every field
-    for (std::size_t& width : personality) ++width;
+    }
+  }
+
+  // The widest of every chunk's widths, and a blank before every field.
+  void measureWidths(TableCards& cards, int threads) const {
+    std::vector<std::vector<std::size_t>> dyadic(static_cast<std::size_t>(std::max(threads, 1)));
+    std::vector<std::vector<std::size_t>> personality(dyadic.size());
+    const std::size_t chunks = forEachGroupChunk(
+        study_.groups.size(), threads, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+          measureWidths(first, last, dyadic[chunk], personality[chunk]);
+        });
+    cards.dyadicWidths.assign(variableCount(), 1);
+    cards.personalityWidths.assign(personalityCount(), 1);
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+      for (std::size_t v = 0; v < variableCount(); ++v)
+        cards.dyadicWidths[v] = std::max(cards.dyadicWidths[v], dyadic[chunk][v]);
+      for (std::size_t p = 0; p < personalityCount(); ++p)
+        cards.personalityWidths[p] = std::max(cards.personalityWidths[p], personality[chunk][p]);
+    }
+    for (std::size_t& width : cards.dyadicWidths) ++width;
+    for (std::size_t& width : cards.personalityWidths) ++width;
   }
 
   bool sizesAreEqual() const {
@@ -216,16 +237,22 @@ std::string_view cardText(const CellView& cell, TextBuffer& buffer) {
 }
 
 float readAsCardField(std::string_view text) {
+  if (const std::optional<float> value = shortDecimalValue(text)) return *value;
   float value = 0.0f;
   if (!convertReal(Field{text, 0}, 0, 0, false, value).ok) return 0.0f;
   return value;
 }
 
 float cardValue(const CellView& cell) {
+  // One digit, as most ratings are written.
+  if (cell.isNumber() && cell.text.size() == 1 && cell.text[0] >= '0' && cell.text[0] <= '9')
+    return static_cast<float>(cell.text[0] - '0');
   TextBuffer buffer;
   return readAsCardField(cardText(cell, buffer));
 }
 
-TableCards tableCards(const TableStudy& study) { return CardsOfStudy(study).cards(); }
+TableCards tableCards(const TableStudy& study, int threads) {
+  return CardsOfStudy(study).cards(threads);
+}
 
 }  // namespace kolvan::table

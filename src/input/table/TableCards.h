@@ -56,7 +56,8 @@ struct TableCards {
   std::vector<std::vector<std::string>> formatCards;
 };
 
-// The cards of the study. Reads every value of the table once for the widths.
-TableCards tableCards(const TableStudy& study);
+// The cards of the study. Reads every value of the table once for the
+// widths, the groups side by side with threads above 1.
+TableCards tableCards(const TableStudy& study, int threads = 1);
 
 }  // namespace kolvan::table

@@ -83,7 +83,7 @@ void takeGroups(TableStudy& study, std::vector<StudyGroup> groups, const Imputed
 }  // namespace
 
 TableStudy decodeStudy(const TableRequest& request, const DataTable& ratings,
-                       const DataTable* persons) {
+                       const DataTable* persons, int threads) {
   ProblemList problems;
   TableStudy study;
   study.request = request;
@@ -106,7 +106,7 @@ TableStudy decodeStudy(const TableRequest& request, const DataTable& ratings,
       if (group.hasGrid())
         group.dropped = personsToDrop(gapsOf(group, ratings, persons, layout, request.selfRatings));
   if (!request.imputeMissing) {
-    checkGroups(groups, ratings, persons, layout, request, problems);
+    checkGroups(groups, ratings, persons, layout, request, problems, threads);
     if (!problems.empty()) throw TableProblemsError(problems);
     takeGroups(study, std::move(groups), nullptr);
     return study;
@@ -122,7 +122,7 @@ TableStudy decodeStudy(const TableRequest& request, const DataTable& ratings,
                     "group '" + groups[g].identifier + "' is left out: " + imputed.exclusions[g]});
     problems.add({ratings.sourceName(), 0, 0, "", "no group is left to analyse"});
   } else {
-    checkGroups(analysed, ratings, persons, layout, request, problems);
+    checkGroups(analysed, ratings, persons, layout, request, problems, threads);
   }
   if (!problems.empty()) throw TableProblemsError(problems);
   takeGroups(study, std::move(groups), &imputed);
