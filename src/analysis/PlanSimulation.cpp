@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -385,6 +387,11 @@ PlanDesignResult summariseDesign(const PlanDesign& design,
 }
 
 PlanResults simulatePlan(const PlanRequest& request, int threads, const PlanProgress& progress) {
+  if (const std::string fault = populationFault(request.population); !fault.empty())
+    throw std::invalid_argument(fault);
+  if (request.replications < 1 || request.replications > kMaxPlanReplications)
+    throw std::invalid_argument("the replications are not from 1 to " +
+                                std::to_string(kMaxPlanReplications));
   PlanResults results;
   results.request = request;
   results.components = planComponents(request.population);

@@ -15,7 +15,19 @@ inline constexpr int kMaxPlanVariables = 2;
 inline constexpr int kMinPlanPersons = 4;
 inline constexpr int kMaxPlanPersons = 45;
 inline constexpr int kMaxPlanGroups = 1000;
-inline constexpr int kMaxPlanReplications = 1000000;
+// Every replication's estimates and outcomes are kept until its design is
+// summarised: 100,000 replications of two variables and three tests take
+// about 130 MB.
+inline constexpr int kMaxPlanReplications = 100000;
+inline constexpr long long kMaxPlanDesigns = 100000;
+// A variance of the population is 0 or within these bounds. Scores are stored
+// in single precision and the estimation sums squares and products of them:
+// beyond 1e12 the sums of squared estimates overflow (infinite or undefined
+// tests), below 1e-12 they underflow (tests lost that the same population in
+// other units has).
+inline constexpr double kLargestPlanVariance = 1e12;
+inline constexpr double kSmallestPlanVariance = 1e-12;
+inline constexpr const char* kPlanVarianceRange = "0 or from 1e-12 to 1e12";
 
 // One variable of the assumed population, in squared units of the scores.
 struct PopulationVariable {
@@ -48,6 +60,9 @@ struct RatingScale {
   bool operator==(const RatingScale&) const = default;
 };
 
+// 0, or from kSmallestPlanVariance to kLargestPlanVariance.
+bool isPlanVariance(double value);
+
 struct Population {
   std::vector<PopulationVariable> variables;  // 1 or 2
   CrossCorrelations cross;
@@ -56,6 +71,12 @@ struct Population {
 
   bool operator==(const Population&) const = default;
 };
+
+// What is wrong with a population a plan cannot draw from faithfully, or an
+// empty text: one or two variables, every variance (those the shares make
+// included) isPlanVariance, correlations from -1 to 1, a missing rate from 0 to
+// 0.5, a scale whose low end is below its high end.
+std::string populationFault(const Population& population);
 
 // The tests a plan can be made for.
 enum class PlanTest {

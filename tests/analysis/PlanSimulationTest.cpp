@@ -181,6 +181,47 @@ TEST(PlanSimulation, CrossComponentsOfTwoVariablesAreUnbiased) {
                    0.1 * std::sqrt(0.6 * 0.4));
 }
 
+// The same seed draws the same standard deviates whatever the unit: at both
+// bounds of the variances the rates are those of the population in its own
+// unit (to a replication that float rounding may tip over a critical value),
+// the estimates and standard errors scaled by the unit factor.
+TEST(PlanSimulation, ResultsAreTheSameInAnyUnitWithinTheBounds) {
+  Population base;
+  base.variables.push_back({1.0, 2.0, 5.0, 0.3, 0.4, 0.0});
+  base.variables.push_back({3.0, 1.0, 4.0, -0.2, 0.2, 0.0});
+  base.cross = {0.5, 0.3, -0.2, 0.1, 0.4, 0.1};
+  const int R = 200;
+  const PlanResults reference = simulatePlan(requestFor(base, {3, 8}, {5}, R), 2);
+  for (const double c : {1e-12, 2e11}) {  // the smallest variance to 1e-12, the largest to 1e12
+    SCOPED_TRACE(c);
+    Population scaled = base;
+    for (PopulationVariable& v : scaled.variables) {
+      v.actorVariance *= c;
+      v.partnerVariance *= c;
+      v.relationshipVariance *= c;
+    }
+    const PlanResults results = simulatePlan(requestFor(scaled, {3, 8}, {5}, R), 2);
+    for (std::size_t d = 0; d < reference.designs.size(); ++d) {
+      for (std::size_t k = 0; k < reference.components.size(); ++k) {
+        SCOPED_TRACE(reference.components[k].name);
+        const PlanComponentSummary& want = reference.designs[d].components[k];
+        const PlanComponentSummary& got = results.designs[d].components[k];
+        EXPECT_NEAR(got.meanEstimate / c, want.meanEstimate, 1e-5 * want.empiricalSd);
+        EXPECT_NEAR(got.empiricalSd / c, want.empiricalSd, 1e-5 * want.empiricalSd);
+        for (std::size_t t = 0; t < want.tests.size(); ++t) {
+          SCOPED_TRACE(planTestName(want.tests[t].test));
+          ASSERT_EQ(got.tests[t].power.has_value(), want.tests[t].power.has_value());
+          if (!want.tests[t].power) continue;
+          EXPECT_NEAR(*got.tests[t].power, *want.tests[t].power, 1.0 / R + 1e-12);
+          EXPECT_NEAR(*got.tests[t].coverage, *want.tests[t].coverage, 1.0 / R + 1e-12);
+          EXPECT_NEAR(*got.tests[t].meanStandardError / c, *want.tests[t].meanStandardError,
+                      1e-4 * *want.tests[t].meanStandardError);
+        }
+      }
+    }
+  }
+}
+
 TEST(PlanSimulation, TestsThatDoNotApplyToADesignHaveNoRates) {
   // The jackknife needs five persons; the test across groups two groups.
   const PlanResults results =

@@ -203,18 +203,31 @@ PlanResults planFromJsonText(const std::string& text) {
       request.population.scale = RatingScale{wholeNumber(scale, "low", -1000000, 1000000),
                                              wholeNumber(scale, "high", -1000000, 1000000)};
     request.population.missingRate = number(population, "missingRate");
+    if (const std::string problem = populationFault(request.population); !problem.empty())
+      fault(problem);
+    if (!(request.alpha > 0.0 && request.alpha < 0.5)) fault("\"alpha\" is out of range");
+    if (!(request.targetPower > 0.0 && request.targetPower <= 1.0))
+      fault("\"targetPower\" is out of range");
     const ordered_json& grid = member(json, "grid");
     for (const char* name : {"groups", "persons"}) {
       const ordered_json& list = member(grid, name);
-      if (!list.is_array()) fault(std::string("\"") + name + "\"");
-      std::vector<int>& values =
-          std::string(name) == "groups" ? request.groupCounts : request.groupSizes;
+      const bool groups = std::string(name) == "groups";
+      if (!list.is_array() || list.empty() || list.size() > std::size_t(kMaxPlanDesigns))
+        fault(std::string("\"") + name + "\"");
+      std::vector<int>& values = groups ? request.groupCounts : request.groupSizes;
       for (const ordered_json& value : list) {
         if (!value.is_number_integer()) fault(std::string("\"") + name + "\"");
-        values.push_back(value.get<int>());
+        const long long x = value.get<long long>();
+        if (groups ? x < 1 || x > kMaxPlanGroups : x < kMinPlanPersons || x > kMaxPlanPersons)
+          fault(std::string("\"") + name + "\" is out of range");
+        values.push_back(static_cast<int>(x));
       }
     }
+    if (static_cast<long long>(request.groupCounts.size() * request.groupSizes.size()) >
+        kMaxPlanDesigns)
+      fault("the grid is too large");
     for (const ordered_json& test : member(json, "tests")) request.tests.push_back(testNamed(test));
+    if (request.tests.empty()) fault("no \"tests\"");
     results.components = planComponents(request.population);
     for (const ordered_json& design : member(json, "designs")) {
       PlanDesignResult result;
