@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/IncompleteGroups.h"
+#include "analysis/LashleyBondTests.h"
 #include "analysis/Pooling.h"
 #include "estimation/Components.h"
 #include "estimation/IncompleteGroup.h"
@@ -290,6 +291,10 @@ class DesignSimulation {
     const int acrossDf = testPooledComponents(acrossOptions, across);
     const int jackknifeDf = everyJackknifed ? testPooledComponents(jackknifeOptions, jackknifed) : 0;
     for (std::size_t t = 0; t < T; ++t) {
+      if (request_.tests[t] == PlanTest::LashleyBond) {
+        testLashleyBond(worker, across.groups, r, t);
+        continue;
+      }
       const bool isJackknife = request_.tests[t] == PlanTest::Jackknife;
       const int df = isJackknife ? jackknifeDf : acrossDf;
       const PooledSums& pooled = isJackknife ? jackknifed : across;
@@ -305,10 +310,38 @@ class DesignSimulation {
         outcome.defined = true;
         outcome.rejects = component.isVariance ? tValue > critical.oneTailed
                                                : std::abs(tValue) > critical.twoTailed;
-        outcome.standardError = std::abs(estimate / tValue);
+        const double standardError = std::abs(estimate / tValue);
+        outcome.squaredStandardError = standardError * standardError;
         outcome.covers =
-            std::abs(estimate - component.trueValue) <= critical.interval95 * outcome.standardError;
+            std::abs(estimate - component.trueValue) <= critical.interval95 * standardError;
       }
+    }
+  }
+
+  // The Lashley-Bond tests of the pooled groups, as `kolvan table --test lashley-bond` makes
+  // them: its pooled tests come in the order of the plan's components (per variable actor,
+  // partner, relationship, actor-partner, reciprocity; then the six of the pair).
+  void testLashleyBond(PlanWorker& worker, const std::vector<PooledGroup>& groups, int r,
+                       std::size_t t) {
+    const std::vector<PooledLashleyBondTest> tests = pooledLashleyBondTests(groups, variables_);
+    const std::size_t C = components_.size();
+    const std::size_t T = request_.tests.size();
+    if (tests.size() != C)
+      throw std::logic_error("the Lashley-Bond tests are not the plan's components");
+    for (std::size_t c = 0; c < C; ++c) {
+      const PooledLashleyBondTest& pooled = tests[c];
+      const double df = pooled.error.degreesOfFreedom;
+      if (!(df > 0.0)) continue;
+      PlanTestOutcome& outcome = outcomes_[(std::size_t(r) * C + c) * T + t];
+      outcome.defined = pooled.test.defined();
+      outcome.rejects = outcome.defined && *pooled.test.p < request_.alpha;
+      const double squared = pooled.error.squaredError;
+      if (!std::isfinite(squared)) continue;
+      outcome.squaredStandardError = squared;
+      if (!(squared > 0.0)) continue;
+      const double interval =
+          worker.critical.of(static_cast<int>(df)).interval95 * std::sqrt(squared);
+      outcome.covers = std::abs(pooled.error.estimate - components_[c].trueValue) <= interval;
     }
   }
 
@@ -363,22 +396,32 @@ PlanDesignResult summariseDesign(const PlanDesign& design,
       test.test = tests[t];
       int rejections = 0;
       int covered = 0;
-      double standardErrors = 0.0;
+      int withSquares = 0, withErrors = 0;
+      double squares = 0.0, standardErrors = 0.0;
       for (int r = 0; r < replications; ++r) {
         const PlanTestOutcome& outcome = outcomes[(std::size_t(r) * C + c) * T + t];
-        if (!outcome.defined) continue;
-        ++test.testedReplications;
+        if (outcome.defined) ++test.testedReplications;
         if (outcome.rejects) ++rejections;
+        const double squared = outcome.squaredStandardError;
+        if (!std::isfinite(squared)) continue;
+        ++withSquares;
+        squares += squared;
+        if (!(squared > 0.0)) continue;
+        ++withErrors;
+        standardErrors += std::sqrt(squared);
         if (outcome.covers) ++covered;
-        standardErrors += outcome.standardError;
       }
-      if (test.testedReplications > 0) {
+      // The test applies to the design where it was made, or had a standard error, at all.
+      if (test.testedReplications > 0 || withSquares > 0) {
         const double power = rejections / R;
         test.power = power;
         test.powerMonteCarloError = std::sqrt(power * (1.0 - power) / R);
-        test.meanStandardError = standardErrors / test.testedReplications;
-        test.coverage = double(covered) / test.testedReplications;
       }
+      if (withErrors > 0) {
+        test.meanStandardError = standardErrors / withErrors;
+        test.coverage = double(covered) / withErrors;
+      }
+      if (withSquares > 0) test.meanSquaredStandardError = squares / withSquares;
       summary.tests.push_back(test);
     }
     result.components.push_back(std::move(summary));

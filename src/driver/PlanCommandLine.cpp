@@ -152,8 +152,9 @@ Population populationOf(const std::map<std::string, std::string>& given) {
   for (const char* name : kPerVariableOptions) {
     if (!has(name)) continue;
     const bool correlation = std::string_view(name).ends_with("-r");
-    lists[name] = correlation ? realList(name, given.at(name), -1.0, 1.0, "a correlation from -1 to 1")
-                              : varianceList(name, given.at(name));
+    lists[name] = correlation
+                      ? realList(name, given.at(name), -1.0, 1.0, "a correlation from -1 to 1")
+                      : varianceList(name, given.at(name));
     if (lists[name].size() > kMaxPlanVariables)
       throw PlanArgumentError(std::string(name) + ": at most " +
                               std::to_string(kMaxPlanVariables) + " values, one per variable");
@@ -278,12 +279,15 @@ PlanRequest requestOf(const std::map<std::string, std::string>& given) {
       }
       if (!known)
         throw PlanArgumentError("--test: " + quoted(name) +
-                                " is not a test (across-groups, jackknife, all)");
+                                " is not a test (across-groups, jackknife, lashley-bond, all)");
     }
     std::sort(request.tests.begin(), request.tests.end());
   } else {
     request.tests = {PlanTest::AcrossGroups};
   }
+  // The estimator stays the method of moments (PlanEstimator); a second one is
+  // chosen here, by an --estimator option of the same name as in `kolvan table`.
+  request.estimator = PlanEstimator::Moments;
   if (has("--alpha")) {
     request.alpha = realOne("--alpha", given.at("--alpha"), 0.0, 1.0, "a level between 0 and 0.5");
     if (request.alpha <= 0.0 || request.alpha >= 0.5)
@@ -428,7 +432,8 @@ Population (one value, or one per variable for two variables):
 Designs and tests:
   --groups LIST              numbers of groups: 5:40:5, 10,20,40 or both (1-1000)
   --persons LIST             group sizes, as --groups (4-45)
-  --test TESTS               across-groups (default), jackknife, or all
+  --test TESTS               across-groups (default), jackknife, lashley-bond,
+                             or all; several separated by commas
   --alpha A                  significance level (default 0.05)
   --replications R           studies per design (default 2000, at most 100000)
   --target-power P           power to reach (default 0.8)

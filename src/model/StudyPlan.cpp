@@ -9,6 +9,14 @@ const char* planTestName(PlanTest test) {
   switch (test) {
     case PlanTest::AcrossGroups: return "across-groups";
     case PlanTest::Jackknife: return "jackknife";
+    case PlanTest::LashleyBond: return "lashley-bond";
+  }
+  return "";
+}
+
+const char* planEstimatorName(PlanEstimator estimator) {
+  switch (estimator) {
+    case PlanEstimator::Moments: return "moments";
   }
   return "";
 }

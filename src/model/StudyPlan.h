@@ -82,11 +82,23 @@ std::string populationFault(const Population& population);
 enum class PlanTest {
   AcrossGroups,  // the t test of the pooled estimate across groups (df = groups - 1)
   Jackknife,     // the pooled jackknife test (complete groups of five or more)
+  LashleyBond,   // each group's standard errors from its own estimates, pooled (df = sum n - 1)
 };
-inline constexpr PlanTest kPlanTests[] = {PlanTest::AcrossGroups, PlanTest::Jackknife};
+inline constexpr PlanTest kPlanTests[] = {PlanTest::AcrossGroups, PlanTest::Jackknife,
+                                          PlanTest::LashleyBond};
 
-// "across-groups", "jackknife".
+// "across-groups", "jackknife", "lashley-bond".
 const char* planTestName(PlanTest test);
+
+// How each simulated group is estimated. The method of moments is the one there is; another
+// estimator is a further value here, with its name in planEstimatorName, the JSON and the
+// command line, and its own estimation of a group in the simulation.
+enum class PlanEstimator {
+  Moments,
+};
+
+// "moments".
+const char* planEstimatorName(PlanEstimator estimator);
 
 struct PlanDesign {
   int groups = 0;
@@ -99,6 +111,7 @@ struct PlanRequest {
   std::vector<int> groupCounts;   // ascending
   std::vector<int> groupSizes;    // ascending
   std::vector<PlanTest> tests;
+  PlanEstimator estimator = PlanEstimator::Moments;
   double alpha = 0.05;
   int replications = 2000;
   double targetPower = 0.8;
@@ -131,14 +144,24 @@ struct PlanComponent {
 
 // What one test gives for a component over the replications of a design.
 // Every rate is empty when the test does not apply to the design (the
-// jackknife for groups under five persons, any test for a single group).
+// jackknife for groups under five persons, the tests across groups and the
+// jackknife for a single group).
 struct PlanTestSummary {
   PlanTest test = PlanTest::AcrossGroups;
   int testedReplications = 0;  // with a defined test statistic
   std::optional<double> power;           // share of the replications that reject at alpha
   std::optional<double> powerMonteCarloError;  // sqrt(power (1 - power) / replications)
+  // Over the replications with a standard error: its mean, and the share of
+  // the intervals estimate +- t(.975, df) standard error that hold the true
+  // value. A Lashley-Bond standard error exists also where its test is not
+  // made (a pooled variance at or below 0).
   std::optional<double> meanStandardError;
-  std::optional<double> coverage;        // of estimate +- t(.975, df) standard error
+  std::optional<double> coverage;
+  // The mean of the squared standard errors, each as its formula gives it
+  // (the Lashley-Bond formulas can give a negative square from negative
+  // estimates): for formulas that estimate the sampling variance without bias
+  // it is near empiricalSd^2.
+  std::optional<double> meanSquaredStandardError;
 };
 
 struct PlanComponentSummary {

@@ -103,8 +103,9 @@ TEST(PlanRun, MergeRefusesShardsThatAreNotOneRun) {
       folder / "e.json",
       std::regex_replace(b, std::regex(R"("actorVariance": [^,]*)"), R"("actorVariance": 1e300)",
                          std::regex_constants::format_first_only));
-  testing::writeWholeFile(folder / "f.json", std::regex_replace(b, std::regex(R"("replications": 25)"),
-                                                                R"("replications": 100001)"));
+  testing::writeWholeFile(
+      folder / "f.json",
+      std::regex_replace(b, std::regex(R"("replications": 25)"), R"("replications": 100001)"));
   const auto path = [&](const char* name) { return (folder / name).string(); };
   const struct {
     std::vector<std::string> files;
@@ -261,7 +262,7 @@ TEST(PlanRun, TableColumnsHoldValuesOfAnyUnit) {
       EXPECT_NEAR(shown, written, exponent ? 1e-3 * std::abs(written) : 5e-5) << line;
       ++rowsRead;
     }
-    EXPECT_EQ(rowsRead, 5 * 2);
+    EXPECT_EQ(rowsRead, 5 * 3);  // five components, three tests
   }
   std::filesystem::remove_all(folder);
 }

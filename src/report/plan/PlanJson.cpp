@@ -54,6 +54,7 @@ ordered_json designJson(const PlanDesignResult& result, const PlanResults& resul
                        {"power", optionalNumber(test.power)},
                        {"powerMonteCarloError", optionalNumber(test.powerMonteCarloError)},
                        {"meanStandardError", optionalNumber(test.meanStandardError)},
+                       {"meanSquaredStandardError", optionalNumber(test.meanSquaredStandardError)},
                        {"coverage95", optionalNumber(test.coverage)}});
     }
     components.push_back({{"component", results.components[c].name},
@@ -129,6 +130,7 @@ std::string planJsonText(const PlanResults& results, const std::string& programV
   ordered_json tests = ordered_json::array();
   for (const PlanTest test : request.tests) tests.push_back(planTestName(test));
   json["tests"] = tests;
+  json["estimator"] = planEstimatorName(request.estimator);
   ordered_json components = ordered_json::array();
   for (const PlanComponent& component : results.components) {
     components.push_back({{"name", component.name},
@@ -228,6 +230,10 @@ PlanResults planFromJsonText(const std::string& text) {
       fault("the grid is too large");
     for (const ordered_json& test : member(json, "tests")) request.tests.push_back(testNamed(test));
     if (request.tests.empty()) fault("no \"tests\"");
+    const ordered_json& estimator = member(json, "estimator");
+    if (!estimator.is_string() ||
+        estimator.get<std::string>() != planEstimatorName(request.estimator))
+      fault("an unknown estimator");
     results.components = planComponents(request.population);
     for (const ordered_json& design : member(json, "designs")) {
       PlanDesignResult result;
@@ -254,6 +260,7 @@ PlanResults planFromJsonText(const std::string& text) {
           entry.power = optionalNumberOf(test, "power");
           entry.powerMonteCarloError = optionalNumberOf(test, "powerMonteCarloError");
           entry.meanStandardError = optionalNumberOf(test, "meanStandardError");
+          entry.meanSquaredStandardError = optionalNumberOf(test, "meanSquaredStandardError");
           entry.coverage = optionalNumberOf(test, "coverage95");
           summary.tests.push_back(entry);
         }

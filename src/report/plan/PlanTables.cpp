@@ -83,6 +83,12 @@ std::string listOf(const std::vector<int>& values) {
 
 }  // namespace
 
+std::string planValueText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value == 0.0 ? 0.0 : value);
+  return buffer;
+}
+
 std::vector<std::string> planAssumptionLines(const PlanRequest& request) {
   std::vector<std::string> lines;
   const Population& population = request.population;
@@ -90,20 +96,21 @@ std::vector<std::string> planAssumptionLines(const PlanRequest& request) {
   for (std::size_t v = 0; v < population.variables.size(); ++v) {
     const PopulationVariable& p = population.variables[v];
     const std::string name = two ? "variable " + std::to_string(v + 1) + ": " : "";
-    lines.push_back(name + "actor variance " + shortest(p.actorVariance) + ", partner variance " +
-                    shortest(p.partnerVariance) + ", relationship variance " +
-                    shortest(p.relationshipVariance) + ", actor-partner r " +
-                    shortest(p.actorPartnerCorrelation) + ", reciprocity r " +
-                    shortest(p.reciprocityCorrelation) + ", group-mean variance " +
-                    shortest(p.groupMeanVariance));
+    lines.push_back(name + "actor variance " + planValueText(p.actorVariance) +
+                    ", partner variance " + planValueText(p.partnerVariance) +
+                    ", relationship variance " + planValueText(p.relationshipVariance) +
+                    ", actor-partner r " + planValueText(p.actorPartnerCorrelation) +
+                    ", reciprocity r " + planValueText(p.reciprocityCorrelation) +
+                    ", group-mean variance " + planValueText(p.groupMeanVariance));
   }
   if (two) {
     const CrossCorrelations& r = population.cross;
-    lines.push_back("between the variables: actor-actor r " + shortest(r.actorActor) +
-                    ", partner-partner r " + shortest(r.partnerPartner) + ", actor-partner r " +
-                    shortest(r.actorPartner) + ", partner-actor r " + shortest(r.partnerActor) +
-                    ", intrapersonal relationship r " + shortest(r.relationshipIntra) +
-                    ", interpersonal relationship r " + shortest(r.relationshipInter));
+    lines.push_back("between the variables: actor-actor r " + planValueText(r.actorActor) +
+                    ", partner-partner r " + planValueText(r.partnerPartner) +
+                    ", actor-partner r " + planValueText(r.actorPartner) + ", partner-actor r " +
+                    planValueText(r.partnerActor) + ", intrapersonal relationship r " +
+                    planValueText(r.relationshipIntra) + ", interpersonal relationship r " +
+                    planValueText(r.relationshipInter));
   }
   lines.push_back(population.scale ? "scores rounded to the scale " +
                                          std::to_string(population.scale->low) + " to " +
@@ -132,7 +139,7 @@ std::string planTextTable(const PlanResults& results) {
   const std::vector<PlanTest>& tests = results.request.tests;
   for (std::size_t c = 0; c < results.components.size(); ++c) {
     const PlanComponent& component = results.components[c];
-    text += "\n" + component.name + " (true value " + shortest(component.trueValue) + ")\n";
+    text += "\n" + component.name + " (true value " + planValueText(component.trueValue) + ")\n";
     const ValueFormat value = valueFormatOf(results, c);
     const std::size_t w = value.width;
     text += "groups persons " + padRight("test", 13) + padLeft("power", 7) + padLeft("mc se", 7) +
@@ -147,8 +154,7 @@ std::string planTextTable(const PlanResults& results) {
                 padRight(planTestName(tests[t]), 13) + padLeft(fixedOrDash(test.power, 3), 7) +
                 padLeft(fixedOrDash(test.powerMonteCarloError, 3), 7) +
                 padLeft(value(summary.meanEstimate), w + 1) + padLeft(value(summary.bias), w) +
-                padLeft(value(summary.empiricalSd), w) +
-                padLeft(value(test.meanStandardError), w) +
+                padLeft(value(summary.empiricalSd), w) + padLeft(value(test.meanStandardError), w) +
                 padLeft(fixedOrDash(test.coverage, 3), 8) +
                 padLeft(fixedOrDash(summary.negativeRate, 3), 9) + "\n";
       }
@@ -171,7 +177,8 @@ std::string planTextTable(const PlanResults& results) {
 std::string planCsvText(const PlanResults& results) {
   std::string text =
       "seed,groups,persons,component,test,true_value,analysed_replications,tested_replications,"
-      "power,power_mc_se,mean_estimate,bias,empirical_sd,mean_se,coverage95,negative_rate\n";
+      "power,power_mc_se,mean_estimate,bias,empirical_sd,mean_se,mean_squared_se,coverage95,"
+      "negative_rate\n";
   auto optional = [](const std::optional<double>& value) {
     return value ? shortest(*value) : std::string();
   };
@@ -187,8 +194,8 @@ std::string planCsvText(const PlanResults& results) {
                 std::to_string(test.testedReplications) + "," + optional(test.power) + "," +
                 optional(test.powerMonteCarloError) + "," + shortest(summary.meanEstimate) + "," +
                 shortest(summary.bias) + "," + shortest(summary.empiricalSd) + "," +
-                optional(test.meanStandardError) + "," + optional(test.coverage) + "," +
-                optional(summary.negativeRate) + "\n";
+                optional(test.meanStandardError) + "," + optional(test.meanSquaredStandardError) +
+                "," + optional(test.coverage) + "," + optional(summary.negativeRate) + "\n";
       }
     }
   }
