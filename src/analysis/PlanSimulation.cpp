@@ -92,6 +92,7 @@ struct PlanWorker {
   MomentWorkspace workspace;
   MissingCells missing;
   std::vector<EstimatedGroup> groups;
+  std::vector<PooledGroup> acrossGroups, jackknifeGroups;  // storage of DesignSimulation::Pools
   std::map<std::tuple<int, int, int>, GroupSizeFactors> factors;  // (persons, groups, subjects)
   CriticalValueCache critical;
 
@@ -141,7 +142,7 @@ class DesignSimulation {
       subjects += group.persons;
       everyJackknifed = everyJackknifed && group.jackknifed;
     }
-    Pools pools(variables_, estimated, subjects, everyJackknifed);
+    Pools pools(worker, variables_, estimated, subjects, everyJackknifed);
     for (int g = 0; g < estimated; ++g) {
       const EstimatedGroup& group = worker.groups[static_cast<std::size_t>(g)];
       pools.add(group, worker.factorsOf(group.persons, estimated, subjects, variables_));
@@ -239,7 +240,7 @@ class DesignSimulation {
     const GroupSizeFactors& factors =
         worker.factorsOf(design_.persons, design_.groups, subjects, variables_);
     const bool jackknifed = jackknife_ && design_.persons >= kJackknifeMinPersons;
-    Pools pools(variables_, design_.groups, subjects, jackknifed);
+    Pools pools(worker, variables_, design_.groups, subjects, jackknifed);
     worker.groups.resize(1);
     EstimatedGroup& group = worker.groups[0];
     RoundRobinData& data = *worker.data;
@@ -253,13 +254,28 @@ class DesignSimulation {
   }
 
   // The pooled sums of both tests, as an analysis of the groups pools them.
+  // The lists of pooled groups keep the storage of the worker's earlier
+  // replications: allocated anew each time, these lists of large records
+  // cost more in page faults than the replication's arithmetic.
   struct Pools {
-    Pools(int variables, int groups, int subjects, bool jackknifed)
+    Pools(PlanWorker& worker, int variables, int groups, int subjects, bool jackknifed)
         : acrossOptions(poolingOptions(variables, groups, subjects, false)),
           jackknifeOptions(poolingOptions(variables, groups, subjects, true)),
           across(startPooledSums(acrossOptions)),
           jackknife(startPooledSums(jackknifeOptions)),
-          jackknifed(jackknifed) {}
+          jackknifed(jackknifed),
+          worker_(worker) {
+      across.groups = std::move(worker.acrossGroups);
+      across.groups.clear();
+      jackknife.groups = std::move(worker.jackknifeGroups);
+      jackknife.groups.clear();
+    }
+    ~Pools() {
+      worker_.acrossGroups = std::move(across.groups);
+      worker_.jackknifeGroups = std::move(jackknife.groups);
+    }
+    Pools(const Pools&) = delete;
+    Pools& operator=(const Pools&) = delete;
     void add(const EstimatedGroup& group, const GroupSizeFactors& factors) {
       poolComponents(group.components, factors, acrossOptions, across);
       if (!jackknifed) return;
@@ -271,6 +287,9 @@ class DesignSimulation {
     PooledSums across;
     PooledSums jackknife;
     bool jackknifed;
+
+   private:
+    PlanWorker& worker_;
   };
 
   void test(PlanWorker& worker, Pools& pools, int r) {
