@@ -390,14 +390,15 @@ PlanCommandLine parsePlanCommandLine(const std::vector<std::string>& arguments) 
 }
 
 std::string planUsageText() {
-  return "usage: kolvan plan (--shares A,P,R | --actor-variance X ...) --groups LIST --persons "
-         "LIST [OPTIONS]\n"
+  return "usage: kolvan plan (--shares A,P,R | --actor-variance X ...)\n"
+         "                   --groups LIST --persons LIST [OPTIONS]\n"
          "       kolvan plan merge FILE... [--json FILE] [--csv FILE] [--report FILE.html]\n"
          "Try 'kolvan plan --help' for more information.\n";
 }
 
 std::string planHelpText() {
-  return R"(usage: kolvan plan (--shares A,P,R | --actor-variance X ...) --groups LIST --persons LIST [OPTIONS]
+  return R"(usage: kolvan plan (--shares A,P,R | --actor-variance X ...)
+                   --groups LIST --persons LIST [OPTIONS]
        kolvan plan merge FILE... [--json FILE] [--csv FILE] [--report FILE.html]
 
 Plans a round-robin study by simulation: for every design of the grid (number of
@@ -405,7 +406,8 @@ groups by group size), draws many studies from the assumed population, analyses
 each with the estimates and tests of `kolvan table`, and reports power, mean
 estimate, bias, empirical SD, mean standard error, 95% coverage, the rate of
 negative variance estimates and the Monte Carlo error of the power, and the
-smallest design that reaches the target power. The table goes to standard output.
+smallest design that reaches the target power. The table goes to standard
+output.
 
 Population (one value, or one per variable for two variables):
   --shares A,P,R             shares of actor, partner and relationship variance,
@@ -416,7 +418,8 @@ Population (one value, or one per variable for two variables):
   --partner-variance X       (instead of --shares; unnamed ones are 0)
   --relationship-variance X
   --actor-partner-r R        correlation of a person's actor and partner effects
-  --reciprocity-r R          correlation of the two relationship effects of a dyad
+  --reciprocity-r R          correlation of the two relationship effects of a
+                             dyad
   --group-mean-variance X    variance of the group means (default 0)
   --variables 1|2            number of variables (default: as the lists give)
   --cross-actor-r R          two variables: actor 1 with actor 2; also
@@ -424,13 +427,14 @@ Population (one value, or one per variable for two variables):
                              with partner 2), --cross-partner-actor-r,
                              --cross-intra-r (g1(i,j) with g2(i,j)) and
                              --cross-inter-r (g1(i,j) with g2(j,i)); default 0
-  --scale LOW:HIGH           round scores to the whole numbers LOW..HIGH, centred
-                             on the middle of the scale
+  --scale LOW:HIGH           round scores to the whole numbers LOW..HIGH,
+                             centred on the middle of the scale
   --missing-rate P           share of ratings missing at random (0 to 0.5),
                              estimated with imputed cells as `--missing impute`
 
 Designs and tests:
-  --groups LIST              numbers of groups: 5:40:5, 10,20,40 or both (1-1000)
+  --groups LIST              numbers of groups (1-1000): 5:40:5, 10,20,40 or
+                             both
   --persons LIST             group sizes, as --groups (4-45)
   --test TESTS               across-groups (default), jackknife, lashley-bond,
                              or all; several separated by commas

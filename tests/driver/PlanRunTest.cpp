@@ -292,6 +292,9 @@ TEST(PlanRun, EveryOptionOfItsHelpIsInTheManualPageAndThePlanningTable) {
     EXPECT_NE(tables.find("`" + name), std::string::npos) << name << " is in no table of planning.md";
   }
   EXPECT_GT(count, 25);
+  // Both texts fit a terminal of 80 columns.
+  std::istringstream lines(help + planUsageText());
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace
