@@ -144,15 +144,17 @@ class ProblemAnalysis : public GroupSteps {
         tables_(tables),
         context_{streams.listing, streams.constructResults, streams.constructNumbering, options,
                  tables},
-        state_{.groupsProcessed = 0, .self = self},
+        state_{.groupsProcessed = 0,
+               .self = self,
+               .factors = {},
+               .pooled = startPooledSums(options),
+               .constructs = {}},
         reading_(reading),
         firstGroup_(std::move(firstGroup)),
         threads_(std::clamp(threads, 1, std::max(options.groupCount, 1))),
         jobs_(static_cast<std::size_t>(threads_ == 1 ? 1 : kSlotsPerThread * threads_)),
         workspaces_(static_cast<std::size_t>(threads_)),
-        results_(startProblemResults(options, tables)) {
-    state_.pooled = startPooledSums(options);
-  }
+        results_(startProblemResults(options, tables)) {}
 
   ProblemResults run() {
     runGroupPipeline(*this, threads_, static_cast<int>(jobs_.size()));
