@@ -160,6 +160,7 @@ table::TableRequest tableRequestOf(const TableOptions& options, const CommonOpti
   request.dropIncomplete = options.dropsPersonsWithMissingRatings();
   request.imputeMissing = options.imputesMissingRatings();
   request.minimumRatings = options.minimumRatings;
+  request.threads = common.threadCount;
   if (options.title) request.title = *options.title;
   for (const auto& [column, label] : options.chosenLabels)
     request.chosenLabels.push_back({column, label});
@@ -254,14 +255,13 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   std::optional<table::TableStudy> study;
   try {
     files.emplace(table::readTableFiles(request));
-    study.emplace(table::decodeStudy(request, files->ratings, files->personsTable(),
-                                     common.threadCount));
+    study.emplace(table::decodeStudy(request, files->ratings, files->personsTable()));
   } catch (const table::TableProblemsError& error) {
     for (const std::string& line : linesOf(error.report(kProblemsShown)))
       errors << "kolvan: " << line << '\n';
     return 1;
   }
-  const table::TableCards cards = table::tableCards(*study, common.threadCount);
+  const table::TableCards cards = table::tableCards(*study);
   if (options.saveCardsFolder) {
     if (const auto refusal = cardsRefused(*study, cards)) {
       errors << "kolvan: --save-cards: " << *refusal << '\n';

@@ -76,6 +76,11 @@ class DataTable {
   std::size_t cellsInRow() const;
   bool rowOpen() const { return rowOpen_; }
   void reserveRows(std::size_t rows);
+  // Appends the rows of a table of the same columns, read from a later part of
+  // the same file (its rows' lines counted in the whole file): their data rows
+  // count on from rowOffset. Throws TableProblemsError when the text would be
+  // too much.
+  void appendRows(DataTable&& later, long rowOffset);
 
   const std::string& sourceName() const { return sourceName_; }
   std::size_t rowCount() const { return origins_.size(); }
@@ -106,7 +111,7 @@ class DataTable {
     CellKind kind = CellKind::missing;
   };
 
-  void store(StoredCell cell);
+  void store(StoredCell cell, CellKind kind);
   StoredCell storedText(std::string_view text, CellKind kind);
   StoredCell storedOutside(std::string_view text, CellKind kind);  // a text too long for the cell
   [[noreturn]] void tooLarge(const std::string& message) const;

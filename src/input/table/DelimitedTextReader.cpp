@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "input/table/GroupChunks.h"
 #include "input/table/TableProblem.h"
 
 namespace kolvan::table {
@@ -47,6 +48,14 @@ class RecordCollector {
                   std::size_t contentSize)
       : sourceName_(sourceName), reading_(reading), contentSize_(contentSize) {}
 
+  // The records of a later part of a file whose header named the columns.
+  RecordCollector(const std::string& sourceName, const DelimitedReading& reading,
+                  std::size_t contentSize, std::vector<std::string> columns)
+      : RecordCollector(sourceName, reading, contentSize) {
+    header_ = std::move(columns);
+    startTable();
+  }
+
   void field(std::string_view text, bool quoted, long recordLine) {
     if (!table_) {
       header_.emplace_back(quoted ? text : trimBlanks(text));
@@ -60,11 +69,7 @@ class RecordCollector {
   void endRecord(long recordLine) {
     if (!table_) {
       if (header_.size() == 1) refuseOtherSeparator(sourceName_, header_.front(), reading_.separator);
-      table_.emplace(sourceName_, std::move(header_));
-      table_->setCellReading(reading_.cells);
-      // A row takes at least one character a column (its separators and
-      // line end): room for that many rows is reserved, touched only as used.
-      table_->reserveRows(contentSize_ / std::max<std::size_t>(table_->columnCount(), 1));
+      startTable();
       return;
     }
     ++dataRows_;
@@ -87,6 +92,14 @@ class RecordCollector {
   DataTable takeTable() { return std::move(*table_); }
 
  private:
+  void startTable() {
+    table_.emplace(sourceName_, std::move(header_));
+    table_->setCellReading(reading_.cells);
+    // A row takes at least one character a column (its separators and
+    // line end): room for that many rows is reserved, touched only as used.
+    table_->reserveRows(contentSize_ / std::max<std::size_t>(table_->columnCount(), 1));
+  }
+
   const std::string& sourceName_;
   const DelimitedReading& reading_;
   std::size_t contentSize_;
@@ -105,6 +118,16 @@ class LineFeeder {
       : sourceName_(sourceName),
         collector_(sourceName, reading, totalSize),
         separator_(reading.separator) {}
+
+  // The lines of a later part of a file, after linesBefore lines (the header's
+  // among them), with the columns the header named.
+  LineFeeder(const std::string& sourceName, const DelimitedReading& reading, std::size_t totalSize,
+             std::vector<std::string> columns, long linesBefore)
+      : sourceName_(sourceName),
+        collector_(sourceName, reading, totalSize, std::move(columns)),
+        separator_(reading.separator),
+        line_(linesBefore),
+        byteOrderMarkChecked_(true) {}
 
   // Raw bytes of the file before they are split into lines: a text in
   // UTF-16, or holding NUL bytes, is no table. linesBefore: the line ends
@@ -332,7 +355,111 @@ DataTable parseDelimitedText(std::string_view content, const std::string& source
   return parseDelimitedText(content, sourceName, reading);
 }
 
+namespace {
+
+// Files from this size on are split when threads allow.
+constexpr std::size_t kSplitFrom = std::size_t{1} << 20;
+
+long lineEndsIn(std::string_view text) {
+  long count = 0;
+  for (const char* at = text.data(); at < text.data() + text.size(); ++count) {
+    at = static_cast<const char*>(std::memchr(at, '\n', text.data() + text.size() - at));
+    if (at == nullptr) break;
+    ++at;
+  }
+  return count;
+}
+
+// The table of a whole file in memory, parsed in parts of whole lines side by
+// side: the header line first, then the rest in one part a thread. Taken
+// only for a file whose rows hold no quote (so that every line is one record
+// or none) and that one pass reads without a problem; nothing otherwise, and
+// the one pass then reads the file and reports what it finds.
+std::optional<DataTable> parseInParts(std::string_view content, const std::string& sourceName,
+                                      const DelimitedReading& reading) {
+  if (std::memchr(content.data(), 0, content.size()) != nullptr) return std::nullopt;
+  const std::size_t headerEnd = content.find('\n');
+  if (headerEnd == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = content.substr(headerEnd + 1);
+  if (std::memchr(rest.data(), '"', rest.size()) != nullptr) return std::nullopt;
+  DelimitedReading partReading = reading;
+  partReading.watchRow = nullptr;
+  std::vector<std::string> columns;
+  try {
+    const DataTable header = parseDelimitedText(content.substr(0, headerEnd + 1), sourceName, partReading);
+    if (header.rowCount() != 0) return std::nullopt;
+    for (std::size_t c = 0; c < header.columnCount(); ++c) columns.push_back(header.columnName(c));
+  } catch (const TableProblemsError&) {
+    return std::nullopt;
+  }
+  // The parts, each of whole lines, and the lines before each.
+  const auto parts = static_cast<std::size_t>(std::max(reading.threads, 1));
+  std::vector<std::string_view> pieces;
+  std::vector<long> linesBefore;
+  std::size_t start = 0;
+  long lines = 1;  // the header's
+  for (std::size_t part = 0; part < parts && start < rest.size(); ++part) {
+    std::size_t end = rest.size();
+    if (part + 1 < parts) {
+      const std::size_t cut = rest.find('\n', std::max(start, rest.size() * (part + 1) / parts));
+      end = cut == std::string_view::npos ? rest.size() : cut + 1;
+    }
+    pieces.push_back(rest.substr(start, end - start));
+    linesBefore.push_back(lines);
+    lines += lineEndsIn(pieces.back());
+    start = end;
+  }
+  std::vector<std::optional<DataTable>> tables(pieces.size());
+  std::vector<char> failed(pieces.size(), 0);  // one byte a part: the parts are side by side
+  forEachChunk(pieces.size(), reading.threads, [&](std::size_t part) {
+    try {
+      // Each part counts its lines on from those before it, its data rows
+      // from 1; the first part holds the rows of the whole file in the end.
+      LineFeeder feeder(sourceName, partReading, part == 0 ? rest.size() : pieces[part].size(),
+                        columns, linesBefore[part]);
+      feeder.feed(pieces[part]);
+      tables[part].emplace(feeder.finish());
+    } catch (...) {
+      failed[part] = 1;
+    }
+  });
+  if (std::find(failed.begin(), failed.end(), 1) != failed.end() || tables.empty())
+    return std::nullopt;
+  DataTable table = std::move(*tables.front());
+  try {
+    for (std::size_t part = 1; part < tables.size(); ++part)
+      table.appendRows(std::move(*tables[part]), static_cast<long>(table.rowCount()));
+  } catch (const TableProblemsError&) {
+    return std::nullopt;
+  }
+  // The rows as one pass would have shown them to the watcher.
+  if (reading.watchRow)
+    for (std::size_t row = 0; row < table.rowCount(); ++row) reading.watchRow(table, row);
+  return table;
+}
+
+// The whole file, or nothing when it cannot be read in one piece.
+std::optional<std::string> wholeFile(const std::filesystem::path& path, std::size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string content(size, '\0');
+  if (!in.read(content.data(), static_cast<std::streamsize>(size)) ||
+      static_cast<std::size_t>(in.gcount()) != size || in.peek() != std::ifstream::traits_type::eof())
+    return std::nullopt;
+  return content;
+}
+
+}  // namespace
+
 DataTable readDelimitedTextFile(const std::filesystem::path& path, const DelimitedReading& reading) {
+  if (reading.threads > 1) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size >= kSplitFrom && !std::filesystem::is_directory(path, error))
+      if (const std::optional<std::string> content = wholeFile(path, static_cast<std::size_t>(size)))
+        if (std::optional<DataTable> table = parseInParts(*content, path.string(), reading))
+          return std::move(*table);
+  }
   const std::string sourceName = path.string();
   std::error_code error;
   if (std::filesystem::is_directory(path, error))

@@ -275,7 +275,7 @@ void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings
     // The groups side by side; a table without problems is then checked. Where
     // problems are found, the groups are checked again in turn, so that the
     // problems are counted and listed as one pass finds them.
-    std::vector<ProblemList> found(groups.size());
+    std::vector<ProblemList> found(groups.size());  // a chunk has a group at least
     const std::size_t chunks = forEachGroupChunk(
         groups.size(), threads,
         [&](std::size_t chunk, std::size_t first, std::size_t last) {

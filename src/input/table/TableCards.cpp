@@ -105,7 +105,7 @@ class CardsOfStudy {
 
   // The widest of every chunk's widths, and a blank before every field.
   void measureWidths(TableCards& cards, int threads) const {
-    std::vector<std::vector<std::size_t>> dyadic(static_cast<std::size_t>(std::max(threads, 1)));
+    std::vector<std::vector<std::size_t>> dyadic(std::max<std::size_t>(study_.groups.size(), 1));
     std::vector<std::vector<std::size_t>> personality(dyadic.size());
     const std::size_t chunks = forEachGroupChunk(
         study_.groups.size(), threads, [&](std::size_t chunk, std::size_t first, std::size_t last) {
@@ -251,8 +251,8 @@ float cardValue(const CellView& cell) {
   return readAsCardField(cardText(cell, buffer));
 }
 
-TableCards tableCards(const TableStudy& study, int threads) {
-  return CardsOfStudy(study).cards(threads);
+TableCards tableCards(const TableStudy& study) {
+  return CardsOfStudy(study).cards(study.request.threads);
 }
 
 }  // namespace kolvan::table

@@ -57,7 +57,7 @@ struct TableCards {
 };
 
 // The cards of the study. Reads every value of the table once for the
-// widths, the groups side by side with threads above 1.
-TableCards tableCards(const TableStudy& study, int threads = 1);
+// widths, the groups side by side with the request's threads above 1.
+TableCards tableCards(const TableStudy& study);
 
 }  // namespace kolvan::table

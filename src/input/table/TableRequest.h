@@ -94,6 +94,10 @@ struct TableRequest {
   // name; every other variable gets its label from its name.
   std::vector<ChosenLabel> chosenLabels;
 
+  // Threads that read and check the table (the analysis has its own); the
+  // study and every problem are the same for any number of them.
+  int threads = 1;
+
   bool hasPersons() const { return !personsFile.empty(); }
   bool hasConstructs() const { return !constructs.empty(); }
   bool writesEffects() const { return !effectsFile.empty(); }

@@ -83,7 +83,8 @@ void takeGroups(TableStudy& study, std::vector<StudyGroup> groups, const Imputed
 }  // namespace
 
 TableStudy decodeStudy(const TableRequest& request, const DataTable& ratings,
-                       const DataTable* persons, int threads) {
+                       const DataTable* persons) {
+  const int threads = request.threads;
   ProblemList problems;
   TableStudy study;
   study.request = request;

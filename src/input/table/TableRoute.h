@@ -26,10 +26,10 @@ TableFiles readTableFiles(const TableRequest& request);
 
 // The study of tables already read (they must outlive it); persons is null
 // without a persons file. Throws TableProblemsError carrying every problem
-// found. With threads above 1 the groups are checked side by side; the study
-// and the problems are the same for any number of threads.
+// found. With request.threads above 1 the groups are checked side by side;
+// the study and the problems are the same for any number of threads.
 TableStudy decodeStudy(const TableRequest& request, const DataTable& ratings,
-                       const DataTable* persons, int threads = 1);
+                       const DataTable* persons);
 
 // The cards of a request's tables, read from its files or already read (for
 // saving and for the tests of the cards).

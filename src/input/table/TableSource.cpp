@@ -114,6 +114,9 @@ void TableSource::readGroupData(const GroupSizeFactors& factors, SourcedGroup& s
   RoundRobinData& data = sourced.data;
   data.persons = n;
   data.variables = V;
+  // The means as reading the records forms them: actor by actor, partner by
+  // partner, variable by variable, as each score is stored.
+  clearScoreMeans(n, V, data);
   for (int a = 1; a <= n; ++a) {
     const std::size_t actor = kept[static_cast<std::size_t>(a - 1)];
     for (int p = 1; p <= n; ++p) {
@@ -126,9 +129,11 @@ void TableSource::readGroupData(const GroupSizeFactors& factors, SourcedGroup& s
                  : cardValue(ratings.cell(static_cast<std::size_t>(row),
                                           layout.variableColumns[static_cast<std::size_t>(v - 1)]));
         // A reversed variable holds the limit sum less the score read.
-        data.scores(a, p, v) = tables.reverseFlags(v) == 1
-                                   ? static_cast<float>(double(tables.reverseLimit) - double(read))
-                                   : read;
+        const float stored = tables.reverseFlags(v) == 1
+                                 ? static_cast<float>(double(tables.reverseLimit) - double(read))
+                                 : read;
+        data.scores(a, p, v) = stored;
+        if (a != p) addScoreToMeans(factors, a, p, v, stored, data);
       }
     }
     const long personRow = P > 0 ? group.personRows[actor] : kNoRow;
@@ -140,8 +145,6 @@ void TableSource::readGroupData(const GroupSizeFactors& factors, SourcedGroup& s
                     static_cast<std::size_t>(personRow),
                     layout.personVariableColumns[static_cast<std::size_t>(q - 1)]));
   }
-  formScoreMeans(factors, data);
-
   sourced.identifier = group.identifier;
   sourced.persons.clear();
   int number = 0;
