@@ -43,7 +43,7 @@ void DataTable::reserveRows(std::size_t rows) {
   adviseHugePages(cells_.data(), cells_.capacity() * sizeof(StoredCell));
 }
 
-void DataTable::appendRows(DataTable&& later, long rowOffset) {
+void DataTable::appendRows(DataTable&& later, long lineOffset, long rowOffset) {
   if (text_.size() + later.text_.size() > kMostText ||
       binaryNumbers_.size() + later.binaryNumbers_.size() > kMostText)
     tooLarge("more text than a table can hold");
@@ -67,7 +67,7 @@ void DataTable::appendRows(DataTable&& later, long rowOffset) {
   binaryNumbers_.insert(binaryNumbers_.end(), later.binaryNumbers_.begin(),
                         later.binaryNumbers_.end());
   for (const RowOrigin origin : later.origins_)
-    origins_.push_back({origin.dataRow + rowOffset, origin.line});
+    origins_.push_back({origin.dataRow + rowOffset, origin.line + lineOffset});
   for (std::size_t c = 0; c < columnNames_.size(); ++c) {
     textCells_[c] += later.textCells_[c];
     numberCells_[c] += later.numberCells_[c];

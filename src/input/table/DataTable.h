@@ -77,10 +77,9 @@ class DataTable {
   bool rowOpen() const { return rowOpen_; }
   void reserveRows(std::size_t rows);
   // Appends the rows of a table of the same columns, read from a later part of
-  // the same file (its rows' lines counted in the whole file): their data rows
-  // count on from rowOffset. Throws TableProblemsError when the text would be
-  // too much.
-  void appendRows(DataTable&& later, long rowOffset);
+  // the same file: their lines and data rows count on from lineOffset and
+  // rowOffset. Throws TableProblemsError when the text would be too much.
+  void appendRows(DataTable&& later, long lineOffset, long rowOffset);
 
   const std::string& sourceName() const { return sourceName_; }
   std::size_t rowCount() const { return origins_.size(); }

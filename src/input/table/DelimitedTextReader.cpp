@@ -1,9 +1,13 @@
 #include "input/table/DelimitedTextReader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -360,75 +364,148 @@ namespace {
 // Files from this size on are split when threads allow.
 constexpr std::size_t kSplitFrom = std::size_t{1} << 20;
 
-long lineEndsIn(std::string_view text) {
-  long count = 0;
-  for (const char* at = text.data(); at < text.data() + text.size(); ++count) {
-    at = static_cast<const char*>(std::memchr(at, '\n', text.data() + text.size() - at));
-    if (at == nullptr) break;
-    ++at;
+// A file read in blocks from a given place, with its own descriptor, so
+// that parts of one file can be read side by side.
+class FilePart {
+ public:
+  explicit FilePart(const std::filesystem::path& path)
+      : file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~FilePart() {
+    if (file_ >= 0) ::close(file_);
   }
-  return count;
+  FilePart(const FilePart&) = delete;
+  FilePart& operator=(const FilePart&) = delete;
+  bool open() const { return file_ >= 0; }
+  // Up to size bytes from offset; fewer only at the end of the file; -1 on an error.
+  long read(char* into, std::size_t size, std::size_t offset) const {
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::pread(file_, into + got, size - got, static_cast<off_t>(offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return -1;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
+  }
+
+ private:
+  int file_;
+};
+
+// Where the line that holds the byte at `offset` ends (the byte after its
+// line end), or nothing when no line end follows within the longest record.
+std::optional<std::size_t> lineStartFrom(const FilePart& file, std::size_t offset,
+                                         std::size_t fileSize) {
+  std::vector<char> block(1 << 16);
+  for (std::size_t at = offset; at < fileSize && at - offset <= kLongestRecord; at += block.size()) {
+    const long got = file.read(block.data(), block.size(), at);
+    if (got <= 0) return std::nullopt;
+    const void* end = std::memchr(block.data(), '\n', static_cast<std::size_t>(got));
+    if (end) return at + static_cast<std::size_t>(static_cast<const char*>(end) - block.data()) + 1;
+  }
+  return std::nullopt;
 }
 
-// The table of a whole file in memory, parsed in parts of whole lines side by
-// side: the header line first, then the rest in one part a thread. Taken
-// only for a file whose rows hold no quote (so that every line is one record
-// or none) and that one pass reads without a problem; nothing otherwise, and
-// the one pass then reads the file and reports what it finds.
-std::optional<DataTable> parseInParts(std::string_view content, const std::string& sourceName,
+// The bytes [first, last) of a file fed to a feeder in blocks of whole lines;
+// false when they hold a quote or a NUL byte, a line longer than the longest
+// record, or cannot be read.
+bool feedPart(const FilePart& file, std::size_t first, std::size_t last, LineFeeder& feeder) {
+  std::vector<char> block(std::size_t{1} << 20);
+  std::string pending;
+  for (std::size_t at = first; at < last;) {
+    const std::size_t wanted = std::min(block.size(), last - at);
+    const long got = file.read(block.data(), wanted, at);
+    if (got != static_cast<long>(wanted)) return false;
+    const std::string_view read(block.data(), wanted);
+    at += wanted;
+    if (read.find('"') != std::string_view::npos || read.find('\0') != std::string_view::npos)
+      return false;
+    const std::size_t lastNewline = read.rfind('\n');
+    const std::size_t wholeLines = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+    std::string_view lines = read.substr(0, wholeLines);
+    if (!pending.empty() && !lines.empty()) {
+      const std::size_t firstLine = lines.find('\n') + 1;
+      pending.append(lines.substr(0, firstLine));
+      feeder.feed(pending);
+      pending.clear();
+      lines.remove_prefix(firstLine);
+    }
+    feeder.feed(lines);
+    pending.append(read.substr(wholeLines));
+    if (pending.size() > kLongestRecord) return false;
+  }
+  feeder.feed(pending);
+  return true;
+}
+
+// The table of a file read in parts of whole lines side by side: the header
+// line first, then the rest in one part a thread. Taken only for a file
+// whose rows hold no quote (so that every line is one record or none) and
+// that one pass reads without a problem; nothing otherwise, and the one pass
+// then reads the file and reports what it finds.
+std::optional<DataTable> parseInParts(const std::filesystem::path& path, std::size_t fileSize,
+                                      const std::string& sourceName,
                                       const DelimitedReading& reading) {
-  if (std::memchr(content.data(), 0, content.size()) != nullptr) return std::nullopt;
-  const std::size_t headerEnd = content.find('\n');
-  if (headerEnd == std::string_view::npos) return std::nullopt;
-  const std::string_view rest = content.substr(headerEnd + 1);
-  if (std::memchr(rest.data(), '"', rest.size()) != nullptr) return std::nullopt;
+  const FilePart file(path);
+  if (!file.open()) return std::nullopt;
+  const std::optional<std::size_t> bodyStart = lineStartFrom(file, 0, fileSize);
+  if (!bodyStart) return std::nullopt;
   DelimitedReading partReading = reading;
   partReading.watchRow = nullptr;
   std::vector<std::string> columns;
   try {
-    const DataTable header = parseDelimitedText(content.substr(0, headerEnd + 1), sourceName, partReading);
+    std::string headerLine(*bodyStart, '\0');
+    if (file.read(headerLine.data(), headerLine.size(), 0) != static_cast<long>(headerLine.size()))
+      return std::nullopt;
+    const DataTable header = parseDelimitedText(headerLine, sourceName, partReading);
     if (header.rowCount() != 0) return std::nullopt;
     for (std::size_t c = 0; c < header.columnCount(); ++c) columns.push_back(header.columnName(c));
   } catch (const TableProblemsError&) {
     return std::nullopt;
   }
-  // The parts, each of whole lines, and the lines before each.
+  // The parts, each of whole lines.
   const auto parts = static_cast<std::size_t>(std::max(reading.threads, 1));
-  std::vector<std::string_view> pieces;
-  std::vector<long> linesBefore;
-  std::size_t start = 0;
-  long lines = 1;  // the header's
-  for (std::size_t part = 0; part < parts && start < rest.size(); ++part) {
-    std::size_t end = rest.size();
-    if (part + 1 < parts) {
-      const std::size_t cut = rest.find('\n', std::max(start, rest.size() * (part + 1) / parts));
-      end = cut == std::string_view::npos ? rest.size() : cut + 1;
-    }
-    pieces.push_back(rest.substr(start, end - start));
-    linesBefore.push_back(lines);
-    lines += lineEndsIn(pieces.back());
-    start = end;
+  std::vector<std::size_t> starts{*bodyStart};
+  for (std::size_t part = 1; part < parts; ++part) {
+    const std::size_t cut = std::max(starts.back(), *bodyStart + (fileSize - *bodyStart) * part / parts);
+    if (cut >= fileSize) break;
+    const std::optional<std::size_t> next = lineStartFrom(file, cut, fileSize);
+    if (!next) return std::nullopt;
+    if (*next > starts.back() && *next < fileSize) starts.push_back(*next);
   }
-  std::vector<std::optional<DataTable>> tables(pieces.size());
-  std::vector<char> failed(pieces.size(), 0);  // one byte a part: the parts are side by side
-  forEachChunk(pieces.size(), reading.threads, [&](std::size_t part) {
+  starts.push_back(fileSize);
+  const std::size_t pieces = starts.size() - 1;
+  std::vector<std::optional<DataTable>> tables(pieces);
+  std::vector<long> lines(pieces, 0);
+  std::vector<char> failed(pieces, 0);  // one byte a part: the parts are side by side
+  forEachChunk(pieces, reading.threads, [&](std::size_t part) {
     try {
-      // Each part counts its lines on from those before it, its data rows
-      // from 1; the first part holds the rows of the whole file in the end.
-      LineFeeder feeder(sourceName, partReading, part == 0 ? rest.size() : pieces[part].size(),
-                        columns, linesBefore[part]);
-      feeder.feed(pieces[part]);
+      // The first part counts its lines on from the header's and holds the rows
+      // of the whole file in the end; the others count their own lines from 0.
+      const long before = part == 0 ? 1 : 0;
+      LineFeeder feeder(sourceName, partReading,
+                        part == 0 ? fileSize - *bodyStart : starts[part + 1] - starts[part],
+                        columns, before);
+      const FilePart own(path);
+      if (!own.open() || !feedPart(own, starts[part], starts[part + 1], feeder)) {
+        failed[part] = 1;
+        return;
+      }
       tables[part].emplace(feeder.finish());
+      lines[part] = feeder.lines() - before;
     } catch (...) {
       failed[part] = 1;
     }
   });
-  if (std::find(failed.begin(), failed.end(), 1) != failed.end() || tables.empty())
-    return std::nullopt;
+  if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return std::nullopt;
   DataTable table = std::move(*tables.front());
+  long linesBefore = 1 + lines.front();
   try {
-    for (std::size_t part = 1; part < tables.size(); ++part)
-      table.appendRows(std::move(*tables[part]), static_cast<long>(table.rowCount()));
+    for (std::size_t part = 1; part < pieces; ++part) {
+      table.appendRows(std::move(*tables[part]), linesBefore, static_cast<long>(table.rowCount()));
+      linesBefore += lines[part];
+    }
   } catch (const TableProblemsError&) {
     return std::nullopt;
   }
@@ -438,27 +515,16 @@ std::optional<DataTable> parseInParts(std::string_view content, const std::strin
   return table;
 }
 
-// The whole file, or nothing when it cannot be read in one piece.
-std::optional<std::string> wholeFile(const std::filesystem::path& path, std::size_t size) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content(size, '\0');
-  if (!in.read(content.data(), static_cast<std::streamsize>(size)) ||
-      static_cast<std::size_t>(in.gcount()) != size || in.peek() != std::ifstream::traits_type::eof())
-    return std::nullopt;
-  return content;
-}
-
 }  // namespace
 
 DataTable readDelimitedTextFile(const std::filesystem::path& path, const DelimitedReading& reading) {
   if (reading.threads > 1) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (!error && size >= kSplitFrom && !std::filesystem::is_directory(path, error))
-      if (const std::optional<std::string> content = wholeFile(path, static_cast<std::size_t>(size)))
-        if (std::optional<DataTable> table = parseInParts(*content, path.string(), reading))
-          return std::move(*table);
+    if (!error && size >= kSplitFrom && std::filesystem::is_regular_file(path, error))
+      if (std::optional<DataTable> table =
+              parseInParts(path, static_cast<std::size_t>(size), path.string(), reading))
+        return std::move(*table);
   }
   const std::string sourceName = path.string();
   std::error_code error;
