@@ -249,8 +249,8 @@ TEST(ResultOutputs, RefusedTargets) {
        "be overwritten"},
       {"JSON over the listing",
        {"--json", "listing.txt"},
-       "cannot use JSON file 'listing.txt': it is the same file as the output file 'listing.txt' "
-       "written earlier in this run"},
+       "cannot use JSON file 'listing.txt': it is the same file as the output file 'listing.txt', "
+       "another output of this run"},
       {"CSV folder that is a file",
        {"--csv", "setup.txt"},
        "CSV folder 'setup.txt': it is not a folder"},

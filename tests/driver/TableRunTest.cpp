@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ListingIsASavedCard",
             {"table", "t.csv", "-q", "--save-cards", "cards", "--listing", "cards/data.txt"},
             "kolvan: cannot use output file 'cards/data.txt': it is the same file as "
-            "the saved data file 'cards/data.txt' written earlier in this run\n",
+            "the saved data file 'cards/data.txt', another output of this run\n",
             {"notes.txt", "t.csv"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
