@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../ListingSections.h"
+#include "../ReadStatSupport.h"
 #include "../RunHarness.h"
 #include "../layout/ScratchFolder.h"
 #include "TableCommands.h"
@@ -35,6 +36,7 @@ class TableExamples : public ::testing::TestWithParam<TableExample> {};
 
 TEST_P(TableExamples, GiveTheExampleListingAndTheSavedCardsReproduceIt) {
   const TableExample& c = GetParam();
+  if (fs::path(c.tableFile).extension() == ".sav") KOLVAN_SKIP_WITHOUT_READSTAT();
   const fs::path folder = freshFolder();
   fs::copy(kExamples / c.example, folder, fs::copy_options::recursive);
   const auto commands = readmeCommands(c.example);
