@@ -364,6 +364,24 @@ namespace {
 // Files from this size on are split when threads allow.
 constexpr std::size_t kSplitFrom = std::size_t{1} << 20;
 
+// A block of a file fed as whole lines: first the part of a line the blocks
+// before left in pending, completed; the part of a line at its end waits in
+// pending for the rest of it.
+void feedBlock(LineFeeder& feeder, std::string_view read, std::string& pending) {
+  const std::size_t lastNewline = read.rfind('\n');
+  const std::size_t wholeLines = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+  std::string_view lines = read.substr(0, wholeLines);
+  if (!pending.empty() && !lines.empty()) {
+    const std::size_t firstLine = lines.find('\n') + 1;
+    pending.append(lines.substr(0, firstLine));
+    feeder.feed(pending);
+    pending.clear();
+    lines.remove_prefix(firstLine);
+  }
+  feeder.feed(lines);
+  pending.append(read.substr(wholeLines));
+}
+
 // A file read in blocks from a given place, with its own descriptor, so
 // that parts of one file can be read side by side.
 class FilePart {
@@ -421,18 +439,7 @@ bool feedPart(const FilePart& file, std::size_t first, std::size_t last, LineFee
     at += wanted;
     if (read.find('"') != std::string_view::npos || read.find('\0') != std::string_view::npos)
       return false;
-    const std::size_t lastNewline = read.rfind('\n');
-    const std::size_t wholeLines = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
-    std::string_view lines = read.substr(0, wholeLines);
-    if (!pending.empty() && !lines.empty()) {
-      const std::size_t firstLine = lines.find('\n') + 1;
-      pending.append(lines.substr(0, firstLine));
-      feeder.feed(pending);
-      pending.clear();
-      lines.remove_prefix(firstLine);
-    }
-    feeder.feed(lines);
-    pending.append(read.substr(wholeLines));
+    feedBlock(feeder, read, pending);
     if (pending.size() > kLongestRecord) return false;
   }
   feeder.feed(pending);
@@ -543,18 +550,7 @@ DataTable readDelimitedTextFile(const std::filesystem::path& path, const Delimit
   while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
     const std::string_view read(block.data(), static_cast<std::size_t>(in.gcount()));
     feeder.inspect(read, feeder.lines());
-    const std::size_t lastNewline = read.rfind('\n');
-    const std::size_t wholeLines = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
-    std::string_view lines = read.substr(0, wholeLines);
-    if (!pending.empty() && !lines.empty()) {
-      const std::size_t firstLine = lines.find('\n') + 1;
-      pending.append(lines.substr(0, firstLine));
-      feeder.feed(pending);
-      pending.clear();
-      lines.remove_prefix(firstLine);
-    }
-    feeder.feed(lines);
-    pending.append(read.substr(wholeLines));
+    feedBlock(feeder, read, pending);
     if (pending.size() > kLongestRecord)
       malformed(sourceName, feeder.nextRecordLine(),
                 "a line longer than " + std::to_string(kLongestRecord) +
