@@ -85,7 +85,7 @@ struct TableRequest {
   // no row for an ordered pair) by imputation: persons with fewer than
   // minimumRatings observed ratings as actor or as partner are dropped, a group
   // left with fewer than 4 persons is left out, and the missing cells of the
-  // others travel beside the cards to the analysis.
+  // others travel with their groups to the analysis.
   bool imputeMissing = false;
   int minimumRatings = 1;
   // The title card; empty: the table file's name.
