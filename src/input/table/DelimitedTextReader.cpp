@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "input/table/GroupChunks.h"
+#include "input/table/ChunkedWork.h"
 #include "input/table/TableProblem.h"
 
 namespace kolvan::table {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "input/table/CloseNames.h"
-#include "input/table/GroupChunks.h"
+#include "input/table/ChunkedWork.h"
 #include "input/table/Labels.h"
 #include "input/table/NumberText.h"
 #include "model/GroupSizeRules.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "input/FieldConversion.h"
-#include "input/table/GroupChunks.h"
+#include "input/table/ChunkedWork.h"
 #include "input/table/Labels.h"
 #include "input/table/NumberText.h"
 
