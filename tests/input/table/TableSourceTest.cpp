@@ -163,6 +163,7 @@ class TableSourceAgainstItsCards : public ::testing::TestWithParam<SourceCase> {
 
 TEST_P(TableSourceAgainstItsCards, HandOverTheSameSetupAndGroups) {
   const SourceCase& c = GetParam();
+  if (c.binary) KOLVAN_SKIP_WITHOUT_READSTAT();
   const std::filesystem::path folder = kolvan::testing::freshFolder();
   std::vector<std::string> header{"group", "actor", "partner"};
   header.insert(header.end(), c.ratingColumns.begin(), c.ratingColumns.end());
