@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "analysis/ResultRecords.h"
 #include "estimation/LashleyBondErrors.h"
 #include "numeric/Significance.h"
 
@@ -88,8 +89,11 @@ ComponentTestRecord record(const ComponentTest& test, const ComponentSpec& spec,
   r.degreesOfFreedom = test.degreesOfFreedom;
   r.sides = spec.kind == ComponentKindOfTest::Variance ? TestSides::One : TestSides::Two;
   r.undefinedReason = test.undefinedReason;
-  if (test.t)
+  if (test.t) {
     r.significant = reachesSignificance(float(*test.t), int(test.degreesOfFreedom), r.sides);
+    if (test.standardError)
+      r.interval = confidenceInterval(test.estimate, *test.standardError, test.degreesOfFreedom);
+  }
   return r;
 }
 

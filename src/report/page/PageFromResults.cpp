@@ -21,7 +21,7 @@ namespace {
 std::optional<TestOutcome> outcomeOf(const std::optional<TestResult>& test,
                                      const std::optional<PrintedMark>& printedMark) {
   if (!test) return std::nullopt;
-  const std::optional<double> p = pValue(*test);
+  const std::optional<double> p = test->p;
   if (!p) return std::nullopt;
   std::string mark;
   if (printedMark) {
@@ -88,18 +88,10 @@ VariableQuantities quantitiesOf(const VarianceTableRow& row, const VarianceTable
   return variable;
 }
 
-// The 95 % interval of a pooled estimate: the t critical value with the test's
-// degrees of freedom times the standard error the test implies, |estimate / t|.
-std::optional<ConfidenceInterval> intervalOf(float estimate,
-                                             const std::optional<TestResult>& test) {
-  if (!test || test->degreesOfFreedom <= 0) return std::nullopt;
-  const double t = test->t;
-  if (!std::isfinite(t) || t == 0.0) return std::nullopt;
-  const std::optional<double> critical = upperTailCriticalValue(0.025, test->degreesOfFreedom);
-  const double standardError = std::fabs(double(estimate) / t);
-  if (!critical || !std::isfinite(standardError)) return std::nullopt;
-  return ConfidenceInterval{estimate - *critical * standardError,
-                            estimate + *critical * standardError};
+// The 95 % interval of a pooled estimate, as its test gives it.
+std::optional<ConfidenceInterval> intervalOf(const std::optional<TestResult>& test) {
+  if (!test || !test->interval) return std::nullopt;
+  return ConfidenceInterval{test->interval->lower, test->interval->upper};
 }
 
 // One component: where its group estimate, pooled estimate and test are kept.
@@ -158,7 +150,7 @@ std::vector<ComponentChart> groupEstimatesOf(const ProblemResults& problem) {
       row.pooledEstimate = std::numeric_limits<double>::quiet_NaN();  // drawn as none
       if (const VarianceTableRow* pooled = pooledRowOf(problem, variable)) {
         row.pooledEstimate = pooled->*fields.pooledEstimate;
-        row.interval = intervalOf(pooled->*fields.pooledEstimate, pooled->*fields.test);
+        row.interval = intervalOf(pooled->*fields.test);
       }
       chart.variables.push_back(std::move(row));
     }

@@ -77,20 +77,38 @@ ReportKey keyOf(const ProblemResults& problem, const ReportResults& report) {
           report.groupNumber ? integer(*report.groupNumber) : kMissing};
 }
 
-// The test columns: t, df, p, tails, significant.
+std::string optionalDouble(const std::optional<double>& value) {
+  return value ? doubleText(*value) : kMissing;
+}
+
+// The test columns: t, df, p, tails, significant, and at the end of the row
+// standard_error, lower_95, upper_95 and test_note (why an undefined test has no t).
 struct TestFields {
   std::string t = kMissing;
   std::string df = kMissing;
   std::string p = kMissing;
   std::string tails = kMissing;
   std::string significant = kMissing;
+  std::string standardError = kMissing;
+  std::string lower = kMissing;
+  std::string upper = kMissing;
+  std::string note = kMissing;
 };
 
 TestFields testFields(const std::optional<TestResult>& test) {
   if (!test) return {};
-  const auto p = pValue(*test);
-  return {storedRealText(test->t), integer(test->degreesOfFreedom), p ? doubleText(*p) : kMissing,
-          quoted(tailsName(test->sides)), logical(test->significant)};
+  TestFields fields{test->undefined() ? kMissing : storedRealText(test->t),
+                    integer(test->degreesOfFreedom),
+                    optionalDouble(test->p),
+                    quoted(tailsName(test->sides)),
+                    logical(test->significant),
+                    optionalDouble(test->standardError)};
+  if (test->interval) {
+    fields.lower = doubleText(test->interval->lower);
+    fields.upper = doubleText(test->interval->upper);
+  }
+  if (test->undefined()) fields.note = quoted("undefined: " + test->undefinedReason);
+  return fields;
 }
 
 std::string markField(const PrintedMark& mark) {
@@ -139,7 +157,9 @@ class Writer {
            defined ? doubleText(*r.t) : kMissing, integer(static_cast<int>(r.degreesOfFreedom)),
            defined && r.p ? doubleText(*r.p) : kMissing, quoted(tailsName(r.sides)),
            defined ? logical(r.significant) : kMissing,
-           defined ? kMissing : quoted("undefined: " + r.undefinedReason)});
+           defined ? kMissing : quoted("undefined: " + r.undefinedReason),
+           r.interval ? doubleText(r.interval->lower) : kMissing,
+           r.interval ? doubleText(r.interval->upper) : kMissing});
     }
   }
 
@@ -224,7 +244,8 @@ class Writer {
       const TestFields test = testFields(line.test);
       selfDyadic_.row({key.problem, quoted(line.name), storedRealText(line.selfMean),
                        storedRealText(line.dyadicMean), test.t, test.df, test.p, test.tails,
-                       test.significant, line.test.significant ? quoted("*") : kMissing});
+                       test.significant, line.test.significant ? quoted("*") : kMissing,
+                       test.standardError, test.lower, test.upper, test.note});
     }
     if (report.variance) varianceRows(key, "variables", *report.variance);
     for (const MatrixTableResult& table : report.matrices) matrixRows(key, table);
@@ -253,7 +274,8 @@ class Writer {
                    const std::optional<TestResult>& test, const std::string& mark) {
     const TestFields t = testFields(test);
     variance_.row({key.problem, key.report, key.group, quoted(level), quoted(name),
-                   quoted(quantity), estimate, note, t.t, t.df, t.p, t.tails, t.significant, mark});
+                   quoted(quantity), estimate, note, t.t, t.df, t.p, t.tails, t.significant, mark,
+                   t.standardError, t.lower, t.upper, t.note});
   }
 
   void guardedRow(const ReportKey& key, const char* level, const std::string& name,
@@ -323,7 +345,8 @@ class Writer {
                              const std::string& note) {
           matrices_.row({key.problem, key.report, key.group, code, kind, level, row, column,
                          quoted(quantity), estimate, note, test.t, test.df, test.p, test.tails,
-                         test.significant});
+                         test.significant, test.standardError, test.lower, test.upper,
+                         test.note});
         };
         add("covariance", storedRealText(table.covariance[cell]), kMissing);
         if (!table.correlation.empty()) {
@@ -344,14 +367,17 @@ class Writer {
   CsvTable means_{"means.csv", {"problem", "report", "group", "variable", "quantity", "estimate"}};
   CsvTable selfDyadic_{"self_dyadic_tests.csv",
                        {"problem", "variable", "self_mean", "dyadic_mean", "t", "df", "p", "tails",
-                        "significant", "mark"}};
+                        "significant", "mark", "standard_error", "lower_95", "upper_95",
+                        "test_note"}};
   CsvTable variance_{"variance_tables.csv",
                      {"problem", "report", "group", "level", "variable", "quantity", "estimate",
-                      "note", "t", "df", "p", "tails", "significant", "mark"}};
+                      "note", "t", "df", "p", "tails", "significant", "mark", "standard_error",
+                      "lower_95", "upper_95", "test_note"}};
   CsvTable matrices_{
       "matrices.csv",
       {"problem", "report", "group", "table", "kind", "level", "variable", "variable2", "quantity",
-       "estimate", "note", "t", "df", "p", "tails", "significant"}};
+       "estimate", "note", "t", "df", "p", "tails", "significant", "standard_error", "lower_95",
+       "upper_95", "test_note"}};
   CsvTable constructShares_{"construct_shares.csv",
                             {"problem", "report", "group", "construct", "quantity", "estimate"}};
   CsvTable selfRegression_{"self_regression.csv",
@@ -364,7 +390,7 @@ class Writer {
   CsvTable componentTests_{
       "component_tests.csv",
       {"problem", "method", "report", "group", "variable", "variable2", "component", "estimate",
-       "standard_error", "t", "df", "p", "tails", "significant", "note"}};
+       "standard_error", "t", "df", "p", "tails", "significant", "note", "lower_95", "upper_95"}};
 };
 
 }  // namespace

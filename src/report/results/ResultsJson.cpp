@@ -42,13 +42,30 @@ Json missingRatings(const MissingRatingsRecord& record) {
               {"cells", std::move(rows)}};
 }
 
+Json optionalReal(const std::optional<double>& value) {
+  return value ? real(*value) : Json(nullptr);
+}
+
+// The interval's bounds; null without one.
+Json lowerBound(const std::optional<ConfidenceInterval>& interval) {
+  return interval ? real(interval->lower) : Json(nullptr);
+}
+Json upperBound(const std::optional<ConfidenceInterval>& interval) {
+  return interval ? real(interval->upper) : Json(nullptr);
+}
+
+// An undefined test has no t and no p, and says why.
 Json test(const TestResult& result) {
-  const auto p = pValue(result);
-  return Json{{"t", real(result.t)},
-              {"df", result.degreesOfFreedom},
-              {"p", p ? real(*p) : Json(nullptr)},
-              {"tails", tailsName(result.sides)},
-              {"significant", result.significant}};
+  Json json{{"t", result.undefined() ? Json(nullptr) : real(result.t)},
+            {"df", result.degreesOfFreedom},
+            {"p", optionalReal(result.p)},
+            {"tails", tailsName(result.sides)},
+            {"significant", result.significant},
+            {"standard_error", optionalReal(result.standardError)},
+            {"lower_95", lowerBound(result.interval)},
+            {"upper_95", upperBound(result.interval)}};
+  if (result.undefined()) json["reason"] = result.undefinedReason;
+  return json;
 }
 
 Json guarded(const GuardedValue& value) {
@@ -150,7 +167,7 @@ Json matrix(const MatrixTableResult& table) {
   return Json{
       {"kind", table.kind},
       {"code", std::string(tableCode(table.kind))},
-      {"table", tableKindName(table.kind)},
+      {"table", std::string(tableKindName(table.kind))},
       {"level", levelName(table.level)},
       {"rows", table.rowNames},
       {"columns", table.columnNames},
@@ -248,7 +265,9 @@ Json componentTest(const ComponentTestRecord& r) {
                         {"df", static_cast<int>(r.degreesOfFreedom)},
                         {"p", r.p ? doubleValue(*r.p) : Json(nullptr)},
                         {"tails", tailsName(r.sides)},
-                        {"significant", r.significant}};
+                        {"significant", r.significant},
+                        {"lower_95", lowerBound(r.interval)},
+                        {"upper_95", upperBound(r.interval)}};
   } else {
     json["test"] = nullptr;
     json["reason"] = r.undefinedReason;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PageFixtures.h"
+#include "analysis/ResultRecords.h"
 #include "report/page/PageFromResults.h"
 #include "report/page/ResultsPage.h"
 
@@ -23,8 +24,15 @@ using testing::countOf;
 double upperTailWithTwoDegrees(double t) { return 0.5 - t / (2.0 * std::sqrt(t * t + 2.0)); }
 const double kCriticalWithTwoDegrees = 0.95 / std::sqrt(0.04875);
 
-TestResult testOf(float t, TestSides sides, bool significant) {
-  return TestResult{t, 2, sides, significant};
+// A test as the analysis decides it (df 2), of an estimate whose standard error is |e / t|;
+// `significant` as the record should say.
+TestResult testOf(float t, TestSides sides, bool significant,
+                  std::optional<double> estimate = std::nullopt) {
+  std::optional<double> standardError;
+  if (estimate) standardError = std::fabs(*estimate / t);
+  TestResult test = decideTest({t, 2, sides, estimate, standardError, ""});
+  test.significant = significant;
+  return test;
 }
 
 kolvan::GroupSummary groupOf(int number, int size, float actorVariance) {
@@ -64,10 +72,10 @@ RunResults handMadeRecord() {
   VarianceTableRow liking;
   liking.name = "LIKING";
   liking.actorVariance = 1.5f;
-  liking.actorVarianceTest = testOf(3.0f, TestSides::One, true);
+  liking.actorVarianceTest = testOf(3.0f, TestSides::One, true, 1.5);
   liking.actorVarianceMark = {'*', ' '};
   liking.partnerVariance = -0.25f;
-  liking.partnerVarianceTest = testOf(-0.5f, TestSides::One, false);
+  liking.partnerVarianceTest = testOf(-0.5f, TestSides::One, false, -0.25);
   liking.relationshipVariance = 2.0f;
   liking.relationshipVarianceTest = testOf(4.0f, TestSides::One, true);
   liking.actorPartnerCovariance = 0.125f;
@@ -184,9 +192,10 @@ TEST(PageFromResults, PooledEstimatesHaveTheirIntervalAndEveryGroupItsPoint) {
   EXPECT_FALSE(without.variables[0].relationshipCovariance.has_value());
   EXPECT_FALSE(without.variables[0].relationshipCorrelation.has_value());
 
-  // A t of 0 implies no standard error: the estimate without an interval.
+  // An undefined test: the estimate without an interval.
   RunResults zeroT = handMadeRecord();
-  zeroT.problems[0].pooled->variance->rows[0].actorVarianceTest->t = 0.0f;
+  zeroT.problems[0].pooled->variance->rows[0].actorVarianceTest =
+      decideTest({0.0f, 2, TestSides::One, 1.5, std::nullopt, "the estimates do not vary"});
   EXPECT_FALSE(pageFromResults(zeroT, "").problems[0].groupEstimates[0].variables[0].interval);
 }
 
