@@ -69,9 +69,9 @@ std::array<double, 4> variancesOf(const VariableComponents& x) {
 // the engine keeps actor r with partner c at actorPartner(r, c).
 CrossComponents crossOf(const GroupComponents& c, int first, int second) {
   const int high = std::max(first, second), low = std::min(first, second);
-  return {c.actorActor(high, low),         c.partnerPartner(high, low),
-          c.actorPartner(first, second),   c.actorPartner(second, first),
-          c.relationship(high, low),       c.dyadicReciprocity(high, low)};
+  return {c.actorActor(high, low),       c.partnerPartner(high, low),
+          c.actorPartner(first, second), c.actorPartner(second, first),
+          c.relationship(high, low),     c.dyadicReciprocity(high, low)};
 }
 
 ComponentTestRecord record(const ComponentTest& test, const ComponentSpec& spec,
@@ -151,9 +151,8 @@ std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>
       for (std::size_t g = 0; g < groups.size(); ++g) {
         const double estimate = values[g].estimates[k];
         const double se2 = values[g].squaredErrors[k];
-        const bool positive =
-            variances1[g][static_cast<std::size_t>(spec.firstVariance)] > 0.0 &&
-            variances2[g][static_cast<std::size_t>(spec.secondVariance)] > 0.0;
+        const bool positive = variances1[g][static_cast<std::size_t>(spec.firstVariance)] > 0.0 &&
+                              variances2[g][static_cast<std::size_t>(spec.secondVariance)] > 0.0;
         const ComponentTest test =
             groupComponentTest(estimate, se2, groups[g].size, {spec.kind, positive});
         const int number = g < groupNumbers.size() ? groupNumbers[g] : static_cast<int>(g + 1);
@@ -162,9 +161,8 @@ std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>
       }
       const bool positive = pooledVariance(variances1, spec.firstVariance) > 0.0 &&
                             pooledVariance(variances2, spec.secondVariance) > 0.0;
-      pooledRecords.push_back(
-          record(pooledComponentTest(parts, {spec.kind, positive}), spec, std::nullopt, name1,
-                 name2));
+      pooledRecords.push_back(record(pooledComponentTest(parts, {spec.kind, positive}), spec,
+                                     std::nullopt, name1, name2));
     }
   };
   for (int v = 1; v <= V; ++v) testComponents(v, 0);

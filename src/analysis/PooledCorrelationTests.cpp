@@ -38,8 +38,8 @@ PooledCorrelationTests testPooledCorrelations(const ProblemOptions& options, boo
         }
         // Only the element below the diagonal was summed.
         const float covariance = cov(std::max(q, r), std::min(q, r));
-        tests.of(6)(q, r) = correlationTest(covariance, cov(q, q), cov(r, r), f,
-                                            personalityFloor, personalityFloor);
+        tests.of(6)(q, r) = correlationTest(covariance, cov(q, q), cov(r, r), f, personalityFloor,
+                                            personalityFloor);
       }
       for (int j = 1; j <= v; ++j) {
         tests.of(7)(q, j) = correlationTest(pooled.personalityActorCov(q, j), cov(q, q), actor(j),
@@ -56,8 +56,8 @@ PooledCorrelationTests testPooledCorrelations(const ProblemOptions& options, boo
       for (int k = 1; k <= v; ++k) {
         tests.of(10)(j, k) = correlationTest(pooled.selfActorCov(j, k), self(j, j), actor(k), f,
                                              selfFloor, actorFloor);
-        tests.of(11)(j, k) = correlationTest(pooled.selfPartnerCov(j, k), self(j, j), partner(k),
-                                             f, selfFloor, partnerFloor);
+        tests.of(11)(j, k) = correlationTest(pooled.selfPartnerCov(j, k), self(j, j), partner(k), f,
+                                             selfFloor, partnerFloor);
         if (k <= j)
           tests.of(9)(j, k) =
               correlationTest(self(j, k), self(j, j), self(k, k), f, selfFloor, selfFloor);
@@ -66,8 +66,8 @@ PooledCorrelationTests testPooledCorrelations(const ProblemOptions& options, boo
     mirrorLowerTriangle(tests.of(9), v);
     for (int j = 1; j <= v; ++j) {
       for (int q = 1; q <= p; ++q) {
-        tests.of(12)(q, j) = correlationTest(pooled.personalitySelfCov(q, j), cov(q, q),
-                                             self(j, j), f, personalityFloor, selfFloor);
+        tests.of(12)(q, j) = correlationTest(pooled.personalitySelfCov(q, j), cov(q, q), self(j, j),
+                                             f, personalityFloor, selfFloor);
       }
     }
   }

@@ -16,8 +16,8 @@ struct PooledCorrelationTests {
   // 7 personality x actor, 8 personality x partner, 9 self x self, 10 self x actor,
   // 11 self x partner, 12 personality x self.
   std::array<CorrelationTestMatrix, 7> t{};
-  VariableVector personalityVariance{};    // the diagonal of the pooled personalityCov
-  VariableVector actorEffectVariance{};    // the pooled squared-effect sums over N - G
+  VariableVector personalityVariance{};  // the diagonal of the pooled personalityCov
+  VariableVector actorEffectVariance{};  // the pooled squared-effect sums over N - G
   VariableVector partnerEffectVariance{};
   int df = 0;  // N - G - 1, truncated toward zero
 

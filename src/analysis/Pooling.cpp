@@ -162,15 +162,14 @@ const char* correlationGapReason(CorrelationGap gap) {
   }
 }
 
-CorrelationTestValue correlationTest(float covariance, float variance1, float variance2,
-                                     float df, double floor1, double floor2) {
+CorrelationTestValue correlationTest(float covariance, float variance1, float variance2, float df,
+                                     double floor1, double floor2) {
   const bool rowAbsent = !(variance1 > floor1) || !(variance1 > 0.0f);
   const bool columnAbsent = !(variance2 > floor2) || !(variance2 > 0.0f);
   if (rowAbsent || columnAbsent)
-    return {0.0f, rowAbsent && columnAbsent
-                      ? CorrelationGap::BothVariancesAtFloor
-                      : (rowAbsent ? CorrelationGap::RowVarianceAtFloor
-                                   : CorrelationGap::ColumnVarianceAtFloor)};
+    return {0.0f, rowAbsent && columnAbsent ? CorrelationGap::BothVariancesAtFloor
+                                            : (rowAbsent ? CorrelationGap::RowVarianceAtFloor
+                                                         : CorrelationGap::ColumnVarianceAtFloor)};
   const float r = float(double(covariance) / std::sqrt(double(variance1) * variance2));
   const double r2 = double(r) * r;
   if (r2 >= double(0.99999f)) return {0.0f, CorrelationGap::PerfectCorrelation};

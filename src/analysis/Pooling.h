@@ -100,8 +100,8 @@ struct CorrelationTestValue {
 // t of the correlation of a covariance with df degrees of freedom, variance 1 of its row and
 // variance 2 of its column; 0 for a variance at or below its floor (or not above 0) and for
 // r^2 >= 0.99999.
-CorrelationTestValue correlationTest(float covariance, float variance1, float variance2,
-                                     float df, double floor1, double floor2);
+CorrelationTestValue correlationTest(float covariance, float variance1, float variance2, float df,
+                                     double floor1, double floor2);
 float correlationT(float covariance, float variance1, float variance2, float df, double floor1,
                    double floor2);
 

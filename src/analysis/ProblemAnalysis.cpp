@@ -173,9 +173,9 @@ class ProblemAnalysis : public GroupSteps {
                          job.number, state_.self.enabled});
     const ComponentTests jackknife = groupJackknifeTests(job.results.components, job.jackknifeSums,
                                                          job.factors, options_.dyadicCount);
-    GroupRecord record = groupReport(options_, tables_, state_.self, state_.pooled,
-                                     {job.number, job.factors, job.results, job.data.groupMeans,
-                                      jackknife});
+    GroupRecord record =
+        groupReport(options_, tables_, state_.self, state_.pooled,
+                    {job.number, job.factors, job.results, job.data.groupMeans, jackknife});
     if (record.report) printGroupReport(context_, *record.report);
     if (job.missingRatings)
       attachMissingRatings(record.summary, *job.missingRatings, job.usedFallback);

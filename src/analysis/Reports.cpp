@@ -40,8 +40,8 @@ NameSet nameSetOf(TableVariances variances) {
 
 class TableSequence {
  public:
-  TableSequence(const ProblemOptions& options, const SetupTables& tables,
-                const SelfDataState& self, const ReportMatrices& m, ReportResults& report)
+  TableSequence(const ProblemOptions& options, const SetupTables& tables, const SelfDataState& self,
+                const ReportMatrices& m, ReportResults& report)
       : options_(options), tables_(tables), self_(self), m_(m), report_(report) {}
 
   // The tables of kinds 1 to 12 in their order, under the conditions of the
@@ -102,19 +102,19 @@ class TableSequence {
     const int df = testDf(kind);
     record(computeMatrixTables(
         options_, tables_, constructs_,
-        MatrixTable{.matrix = matrix,
-                    .columnVariances = variances(description.columns),
-                    .rowVariances = variances(description.rows),
-                    .columnLabels = personalityColumns ? tables_.personalityNames
-                                                       : tables_.dyadicNames,
-                    .rowLabels = personalityRows ? tables_.personalityNames : tables_.dyadicNames,
-                    .columnSet = nameSetOf(description.columns),
-                    .rowSet = nameSetOf(description.rows),
-                    .columns = columns,
-                    .rows = rows,
-                    .df = df,
-                    .tests = tests(kind, matrix, rows, columns, df),
-                    .kind = kind}));
+        MatrixTable{
+            .matrix = matrix,
+            .columnVariances = variances(description.columns),
+            .rowVariances = variances(description.rows),
+            .columnLabels = personalityColumns ? tables_.personalityNames : tables_.dyadicNames,
+            .rowLabels = personalityRows ? tables_.personalityNames : tables_.dyadicNames,
+            .columnSet = nameSetOf(description.columns),
+            .rowSet = nameSetOf(description.rows),
+            .columns = columns,
+            .rows = rows,
+            .df = df,
+            .tests = tests(kind, matrix, rows, columns, df),
+            .kind = kind}));
   }
 
   void record(std::vector<MatrixTableResult> written) {
@@ -127,11 +127,10 @@ class TableSequence {
     SelfRegressionResult regression = computeSelfRegression(
         options_, tables_, constructs_,
         SelfRegressionInput{*matrix[TableKind::SelfActor], *matrix[TableKind::SelfPartner],
-                            *matrix[TableKind::SelfSelf], options_.dyadicCount,
-                            tables_.dyadicNames, s.actorVariance, s.partnerVariance,
-                            s.actorPartnerCovariance, *matrix[TableKind::ActorActor],
-                            *matrix[TableKind::PartnerPartner], *matrix[TableKind::ActorPartner],
-                            self_.hasSelfData});
+                            *matrix[TableKind::SelfSelf], options_.dyadicCount, tables_.dyadicNames,
+                            s.actorVariance, s.partnerVariance, s.actorPartnerCovariance,
+                            *matrix[TableKind::ActorActor], *matrix[TableKind::PartnerPartner],
+                            *matrix[TableKind::ActorPartner], self_.hasSelfData});
     record(std::move(regression.tables));
     regression.tables.clear();
     report_.selfRegression = std::move(regression);
@@ -266,7 +265,8 @@ ReportResults pooledReport(const ProblemOptions& options, const SetupTables& tab
   report.dyadicMeans = namedValues(pooled.dyadicMeans, tables.dyadicNames, v);
   if (self.enabled) report.selfDyadicTests = selfDyadicTests(options, tables, self, pooled);
   if (options.constructCount > 0) report.constructMeans = constructMeans(options, tables, pooled);
-  if (p != 0) report.personalityMeans = namedValues(pooled.personalityMeans, tables.personalityNames, p);
+  if (p != 0)
+    report.personalityMeans = namedValues(pooled.personalityMeans, tables.personalityNames, p);
   const float meanSize =
       static_cast<float>(double(options.subjectTotalReal) / double(options.groupCountReal));
   report.variance = computeVarianceTables(

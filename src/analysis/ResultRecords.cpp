@@ -24,7 +24,8 @@ TestResult decideTest(const TestStatistic& statistic) {
   test.degreesOfFreedom = statistic.degreesOfFreedom;
   test.sides = statistic.sides;
   test.undefinedReason = statistic.undefinedReason;
-  if (!test.undefined() && !std::isfinite(statistic.t)) test.undefinedReason = "t is not a finite number";
+  if (!test.undefined() && !std::isfinite(statistic.t))
+    test.undefinedReason = "t is not a finite number";
   test.significant = reachesSignificance(statistic.t, statistic.degreesOfFreedom, statistic.sides);
   if (test.undefined()) return test;
   const double t = statistic.t;
@@ -47,10 +48,9 @@ std::optional<ConfidenceInterval> confidenceInterval(double estimate, double sta
   return interval;
 }
 
-TestResult componentTest(const ComponentTestValue& value, float estimate, int df,
-                         TestSides sides) {
-  TestStatistic statistic{value.t, df, sides, double(estimate), value.standardError,
-                          testGapReason(value.gap)};
+TestResult componentTest(const ComponentTestValue& value, float estimate, int df, TestSides sides) {
+  TestStatistic statistic{
+      value.t, df, sides, double(estimate), value.standardError, testGapReason(value.gap)};
   if (value.gap != TestGap::None) statistic.standardError.reset();
   return decideTest(statistic);
 }
@@ -102,10 +102,10 @@ void attachComponentTests(VarianceTableRow& row, int i, const VarianceSummary& s
   row.partnerVarianceTest =
       componentTest(tests.of(kPartner, i, i), s.partnerVariance(i), df, TestSides::One);
   // The listing marks no relationship variance; decided by the same rule.
-  row.relationshipVarianceTest = componentTest(tests.of(kRelationship, i, i),
-                                               s.relationshipVariance(i), df, TestSides::One);
-  row.actorPartnerTest = componentTest(tests.of(kActorPartner, i, i),
-                                       s.actorPartnerCovariance(i), df, TestSides::Two);
+  row.relationshipVarianceTest =
+      componentTest(tests.of(kRelationship, i, i), s.relationshipVariance(i), df, TestSides::One);
+  row.actorPartnerTest =
+      componentTest(tests.of(kActorPartner, i, i), s.actorPartnerCovariance(i), df, TestSides::Two);
   if (!options.noReciprocity)
     row.relationshipCovarianceTest = componentTest(tests.of(kDyadicReciprocity, i, i),
                                                    s.relationshipCovariance(i), df, TestSides::Two);
@@ -121,8 +121,8 @@ void attachJackknifeTests(VarianceTableValues& values, const VarianceSummary& su
 }
 
 void attachPooledTests(VarianceTableValues& values, const VarianceSummary& summary,
-                       const ComponentTests& components,
-                       const PooledCorrelationTests& correlations, const ProblemOptions& options) {
+                       const ComponentTests& components, const PooledCorrelationTests& correlations,
+                       const ProblemOptions& options) {
   int i = 0;
   for (VarianceTableRow& row : values.rows) {
     ++i;

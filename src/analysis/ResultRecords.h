@@ -64,8 +64,8 @@ void attachJackknifeTests(VarianceTableValues& values, const VarianceSummary& su
 // with the component degrees of freedom (none when it is 0), the self
 // correlations with the correlation degrees of freedom.
 void attachPooledTests(VarianceTableValues& values, const VarianceSummary& summary,
-                       const ComponentTests& components,
-                       const PooledCorrelationTests& correlations, const ProblemOptions& options);
+                       const ComponentTests& components, const PooledCorrelationTests& correlations,
+                       const ProblemOptions& options);
 
 // The marks of a row of the pooled variance tables, from its tests: '*' where a
 // test is significant, and '?' after a covariance (or a self correlation)

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "numeric/Significance.h"
 #include "analysis/ResultRecords.h"
+#include "numeric/Significance.h"
 #include "report/MatrixPrinting.h"
 
 namespace kolvan {
@@ -225,7 +225,8 @@ std::vector<SelfDyadicTestLine> selfDyadicTests(const ProblemOptions& options,
         test.estimate = d;
         test.standardError = std::sqrt(double(spread) / G);
       } else {
-        test.undefinedReason = "the groups' differences of the self and the dyadic mean do not vary";
+        test.undefinedReason =
+            "the groups' differences of the self and the dyadic mean do not vary";
       }
     } else {
       test.undefinedReason = "one group: no test across groups";

@@ -245,14 +245,14 @@ struct GroupSummary {
 // A component tested with the standard errors of Lashley and Bond, in one group or pooled over
 // the groups (weights n - 1).
 struct ComponentTestRecord {
-  std::optional<int> group;     // empty: pooled over the groups
-  std::string component;        // actor_variance, ..., see the results format
-  std::string variable;         // the variable, or the first of a pair
-  std::string otherVariable;    // the second variable of a pair; empty for one variable
+  std::optional<int> group;   // empty: pooled over the groups
+  std::string component;      // actor_variance, ..., see the results format
+  std::string variable;       // the variable, or the first of a pair
+  std::string otherVariable;  // the second variable of a pair; empty for one variable
   double estimate = 0.0;
   std::optional<double> standardError;  // empty when the test is undefined
   std::optional<double> t;
-  std::optional<double> p;      // one-tailed (upper) for a variance, two-tailed otherwise
+  std::optional<double> p;  // one-tailed (upper) for a variance, two-tailed otherwise
   std::optional<ConfidenceInterval> interval;  // 95%, with the standard error and df
   double degreesOfFreedom = 0.0;
   TestSides sides = TestSides::Two;

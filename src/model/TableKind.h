@@ -39,7 +39,7 @@ struct TableKindDescription {
   int kind;
   std::string_view code;     // in the construct results file
   std::string_view name;     // in the JSON and CSV results
-  std::string_view heading;  // the listing's layout of the heading; empty with TableHeadingRule::Never
+  std::string_view heading;  // the listing's layout of it; empty with TableHeadingRule::Never
   TableHeadingRule rule;
   TableVariances columns;
   TableVariances rows;

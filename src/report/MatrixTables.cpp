@@ -208,10 +208,9 @@ void printMatrixTables(const ReportContext& context, const std::vector<MatrixTab
   for (const MatrixTableResult& table : tables) {
     if (table.kind != kind) continue;
     if (listing && table.level == MatrixLevel::StableConstructs &&
-        (personalityByEffect ||
-         (options.multivariate() && (options.constructCount > 1 ||
-                                     kind == TableKind::ActorPartner ||
-                                     kind >= TableKind::DyadicReciprocity))))
+        (personalityByEffect || (options.multivariate() &&
+                                 (options.constructCount > 1 || kind == TableKind::ActorPartner ||
+                                  kind >= TableKind::DyadicReciprocity))))
       context.listing.print(kStableHeading);
     if (listing && table.level == MatrixLevel::UnstableConstructs)
       context.listing.print(kUnstableHeading);

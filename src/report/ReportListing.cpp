@@ -121,7 +121,8 @@ void printSelfDyadicTests(Printer& out, const ProblemOptions& options, const Set
 void printGroupReport(const ReportContext& context, const ReportResults& report) {
   if (context.options.listsTables()) {
     context.listing.print(kGroupResults, {report.groupNumber.value_or(0)});
-    if (report.variance) printVarianceTables(context.listing, *report.variance, context.tables.dyadicNames);
+    if (report.variance)
+      printVarianceTables(context.listing, *report.variance, context.tables.dyadicNames);
   }
   printTableSequence(context, report);
   if (report.constructs) printConstructPartition(context, *report.constructs);

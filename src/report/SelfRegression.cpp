@@ -80,8 +80,8 @@ SelfRegressionResult computeSelfRegression(const ProblemOptions& options, const 
   if (options.listsTables()) {
     for (int i = 1; i <= n; ++i) {
       if (input.hasSelfData(i) == 0) continue;
-      result.weights.push_back({i, recordName(input.names(i)), regression.actorWeight(i),
-                                regression.partnerWeight(i)});
+      result.weights.push_back(
+          {i, recordName(input.names(i)), regression.actorWeight(i), regression.partnerWeight(i)});
     }
   }
   const VariableMatrix& W = regression.residual;
@@ -105,8 +105,8 @@ void printSelfRegressionWeights(const ReportContext& context, const SelfRegressi
   if (!options.listsTables()) return;
   context.listing.print(kWeightsHeading);
   for (const SelfRegressionWeights& w : result.weights)
-    context.listing.print(kWeightsRow, {context.tables.dyadicNames(w.variable), w.actorWeight,
-                                        w.partnerWeight});
+    context.listing.print(kWeightsRow,
+                          {context.tables.dyadicNames(w.variable), w.actorWeight, w.partnerWeight});
   if (options.multivariate()) context.listing.print(kResidualTitle);
 }
 

@@ -110,10 +110,10 @@ void reciprocity(VarianceTableRow& row) {
     row.actorPartnerCorrelation = correlationValue(
         static_cast<float>(row.actorPartnerCovariance / std::sqrt(double(va) * vp)));
   } else {
-    row.actorPartnerCorrelation = undefinedValue(
-        present(va) ? atOrBelowFloor("partner variance")
-                    : (present(vp) ? atOrBelowFloor("actor variance")
-                                   : atOrBelowFloor("actor and partner variances")));
+    row.actorPartnerCorrelation =
+        undefinedValue(present(va) ? atOrBelowFloor("partner variance")
+                                   : (present(vp) ? atOrBelowFloor("actor variance")
+                                                  : atOrBelowFloor("actor and partner variances")));
   }
   if (present(vr)) {
     row.relationshipCorrelation =
@@ -143,7 +143,8 @@ void selfCorrelations(VarianceTableRow& row) {
     row.selfPartnerCorrelation = correlationValue(static_cast<float>(
         row.selfPartnerCovariance / std::sqrt(double(vs) * row.partnerVariance)));
   } else {
-    row.selfPartnerCorrelation = undefinedValue("partner variance below " + std::string(kFloorText));
+    row.selfPartnerCorrelation =
+        undefinedValue("partner variance below " + std::string(kFloorText));
   }
 }
 

@@ -59,13 +59,22 @@ TEST(PooledCorrelations, TMatricesOfEveryKind) {
   };
   const auto none = CorrelationGap::None;
   const Expected cells[] = {
-      {6, 2, 1, -kT, none},  {6, 1, 2, -kT, none},  {6, 1, 1, 0.0, none},  // zero diagonal
-      {7, 1, 1, kT, none},   {7, 2, 1, 0.0, none},  {8, 2, 1, kT, none},
-      {9, 2, 1, kT, none},   {9, 1, 2, kT, none},  // mirrored
+      {6, 2, 1, -kT, none},
+      {6, 1, 2, -kT, none},
+      {6, 1, 1, 0.0, none},  // zero diagonal
+      {7, 1, 1, kT, none},
+      {7, 2, 1, 0.0, none},
+      {8, 2, 1, kT, none},
+      {9, 2, 1, kT, none},
+      {9, 1, 2, kT, none},                                 // mirrored
       {9, 1, 1, 0.0, CorrelationGap::PerfectCorrelation},  // r = 1: no t
-      {10, 1, 1, kT, none},  {10, 2, 1, kT, none},  // self 2 x actor 1: 2 / sqrt(4 * 4)
-      {10, 1, 2, 0.0, none}, {11, 1, 1, -kT, none}, {11, 2, 2, 0.0, none},
-      {12, 1, 1, kT, none},  {12, 2, 2, 0.0, none},
+      {10, 1, 1, kT, none},
+      {10, 2, 1, kT, none},  // self 2 x actor 1: 2 / sqrt(4 * 4)
+      {10, 1, 2, 0.0, none},
+      {11, 1, 1, -kT, none},
+      {11, 2, 2, 0.0, none},
+      {12, 1, 1, kT, none},
+      {12, 2, 2, 0.0, none},
   };
   for (const Expected& c : cells) {
     EXPECT_NEAR(tests.of(c.kind)(c.row, c.column).t, c.t, 1e-5)

@@ -31,8 +31,7 @@ TEST(CorrelationT, OfAPooledCovariance) {
       {3.0f, 4.0f, 9.0f, 3.0f, 1e-5, 1e-5, 0.5 * std::sqrt(3.0 / 0.75), Gap::None},
   };
   for (const Case& c : cases) {
-    const CorrelationTestValue test =
-        correlationTest(c.cov, c.v1, c.v2, c.df, c.floor1, c.floor2);
+    const CorrelationTestValue test = correlationTest(c.cov, c.v1, c.v2, c.df, c.floor1, c.floor2);
     EXPECT_NEAR(test.t, c.t, 1e-5) << c.cov << " " << c.v1;
     EXPECT_EQ(test.gap, c.gap) << c.cov << " " << c.v1;
   }

@@ -29,15 +29,30 @@ TEST(DecideTest, PValueSignificanceAndInterval) {
     const char* note;
   };
   const Case cases[] = {
-      {{1.0f, 2, TestSides::One, 0.1, 0.1, ""}, upperTail2(1.0), false, 0.1 - 0.1 * kCritical2,
+      {{1.0f, 2, TestSides::One, 0.1, 0.1, ""},
+       upperTail2(1.0),
+       false,
+       0.1 - 0.1 * kCritical2,
        "a variance: the upper tail; 1 is short of 2.920"},
-      {{-2.5f, 2, TestSides::Two, -0.5, 0.2, ""}, 2.0 * upperTail2(2.5), false,
-       -0.5 - 0.2 * kCritical2, "a covariance: both tails"},
-      {{2.92f, 2, TestSides::One, {}, {}, ""}, upperTail2(2.92), true, std::nullopt,
+      {{-2.5f, 2, TestSides::Two, -0.5, 0.2, ""},
+       2.0 * upperTail2(2.5),
+       false,
+       -0.5 - 0.2 * kCritical2,
+       "a covariance: both tails"},
+      {{2.92f, 2, TestSides::One, {}, {}, ""},
+       upperTail2(2.92),
+       true,
+       std::nullopt,
        "reaches the listing's 2.920; no standard error, no interval"},
-      {{-4.303f, 2, TestSides::Two, {}, {}, ""}, 2.0 * upperTail2(4.303), true, std::nullopt,
+      {{-4.303f, 2, TestSides::Two, {}, {}, ""},
+       2.0 * upperTail2(4.303),
+       true,
+       std::nullopt,
        "two-tailed on |t|"},
-      {{3.0f, 0, TestSides::One, 1.0, 0.5, ""}, std::nullopt, false, std::nullopt,
+      {{3.0f, 0, TestSides::One, 1.0, 0.5, ""},
+       std::nullopt,
+       false,
+       std::nullopt,
        "no degrees of freedom: no p and no interval"},
   };
   for (const Case& c : cases) {
@@ -171,8 +186,8 @@ TEST_F(ThreeGroups, TheRecordHoldsEveryTestAndMarkBeforeAnythingIsPrinted) {
   EXPECT_NEAR(first.actorVarianceTest->t, (26.0 / 12.0) / standardError, 1e-5);
   EXPECT_TRUE(first.actorVarianceTest->significant);
   EXPECT_EQ(first.actorVarianceMark.text(), "*");
-  EXPECT_NEAR(first.actorVarianceTest->interval->lower,
-              26.0 / 12.0 - kCritical2 * standardError, 1e-5);
+  EXPECT_NEAR(first.actorVarianceTest->interval->lower, 26.0 / 12.0 - kCritical2 * standardError,
+              1e-5);
 
   const VarianceTableRow& second = pooled.variance->rows[1];
   EXPECT_EQ(second.actorVarianceTest->undefinedReason, testGapReason(TestGap::NoSpread));

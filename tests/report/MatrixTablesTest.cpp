@@ -70,7 +70,12 @@ MatrixTable tableOf(const VariableMatrix& m, const VariableVector& columnVarianc
                     .kind = kind};
   if (df != 0)
     for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= columns; ++j) table.tests.push_back({t(i, j), df});
+      for (int j = 1; j <= columns; ++j) {
+        TestResult test;
+        test.t = t(i, j);
+        test.degreesOfFreedom = df;
+        table.tests.push_back(test);
+      }
   return table;
 }
 
@@ -170,8 +175,8 @@ TEST(ShowMatrix, RecordOfTheTablesWritten) {
   const VariableMatrix t = symmetric({{2.1f, 2.5f, -2.6f}, {2.5f, 2.0f, 0.0f}});
   const VariableVector columns = vectorOf({1.0f, 1.0f, 0.0f});
   const VariableVector rows = vectorOf({1.0f, 1.0f});
-  const MatrixTableResult result =
-      show(f, tableOf(m, columns, rows, t, kVariables, kVariables, 3, 2, 5, 1), MatrixLevel::Variables);
+  const MatrixTableResult result = show(
+      f, tableOf(m, columns, rows, t, kVariables, kVariables, 3, 2, 5, 1), MatrixLevel::Variables);
   EXPECT_EQ(result.kind, 1);
   EXPECT_EQ(result.rowNames, (std::vector<std::string>{"VARIABLE01", "VARIABLE02"}));
   ASSERT_EQ(result.columns(), 3);
@@ -217,7 +222,8 @@ struct TwoConstructs : ::testing::Test {
 
 TEST_F(TwoConstructs, AggregationAveragesStableAndCorrelatedErrorPairs) {
   const ConstructMatrices aggregated = aggregateToConstructs(
-      f.tables, 2, tableOf(m, kNone, kNone, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor));
+      f.tables, 2,
+      tableOf(m, kNone, kNone, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor));
   const VariableMatrix& S = aggregated.stable;
   const VariableMatrix& U = aggregated.unstable;
   // Stable: the off-diagonal pairs within a construct, the pairs of different
@@ -235,7 +241,8 @@ TEST_F(TwoConstructs, AggregationAveragesStableAndCorrelatedErrorPairs) {
 
 TEST_F(TwoConstructs, PrintsStableAndUnstableTablesAndKeepsTheDiagonals) {
   f.setTechnical(1);
-  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor));
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0,
+                         TableKind::ActorActor));
   const std::vector<std::string>& lines = f.listing.lines;
   // Variable level: covariance and correlation tables of 8 lines each.
   ASSERT_GE(lines.size(), 16u);
@@ -285,7 +292,8 @@ TEST_F(TwoConstructs, PrintsStableAndUnstableTablesAndKeepsTheDiagonals) {
 TEST_F(TwoConstructs, ActorPartnerTableTakesTheStoredStableVariances) {
   f.constructs.stable.actorVariance = vectorOf({4.0f, 1.0f});
   f.constructs.stable.partnerVariance = vectorOf({1.0f, 9.0f});
-  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorPartner));
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0,
+                         TableKind::ActorPartner));
   // Rows are actor constructs, columns partner constructs: S(1,2) = 0.25 over
   // sqrt(4 * 9), S(2,1) = 0.25 over sqrt(1 * 1).
   EXPECT_TRUE(hasLine(f.listing.lines, "   FIRST           0.5000      0.0417"));
@@ -296,7 +304,8 @@ TEST_F(TwoConstructs, ActorPartnerTableTakesTheStoredStableVariances) {
 TEST_F(TwoConstructs, FileModeWritesOnlyTheConstructMatrices) {
   f.writeConstructFile();
   f.setTechnical(1);
-  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor));
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0,
+                         TableKind::ActorActor));
   EXPECT_TRUE(f.listing.lines.empty());
   const std::vector<std::string> expected = {
       "  1  1AA      1.0000    0.2500    0.2500    0.8000",
@@ -308,7 +317,8 @@ TEST_F(TwoConstructs, FileModeWritesOnlyTheConstructMatrices) {
 TEST_F(TwoConstructs, WithoutCorrelatedErrorsNoUnstableSection) {
   f.setTechnical(1);
   f.tables.hasCorrelatedErrors = 0.0f;
-  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor));
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0,
+                         TableKind::ActorActor));
   EXPECT_TRUE(hasLine(f.listing.lines, kStable));
   EXPECT_FALSE(hasLine(f.listing.lines, kUnstable));
   EXPECT_FLOAT_EQ(f.constructs.unstable.actorVariance(1), 4.0f);
@@ -316,7 +326,8 @@ TEST_F(TwoConstructs, WithoutCorrelatedErrorsNoUnstableSection) {
 
 TEST_F(TwoConstructs, NotMultivariateKeepsDiagonalsButPrintsOnlyPersonalityTables) {
   f.setTechnical(8);
-  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 5, TableKind::ActorActor));
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 5,
+                         TableKind::ActorActor));
   EXPECT_TRUE(f.listing.lines.empty());
   EXPECT_FLOAT_EQ(f.constructs.stable.actorVariance(2), 0.8f);
 
@@ -325,7 +336,8 @@ TEST_F(TwoConstructs, NotMultivariateKeepsDiagonalsButPrintsOnlyPersonalityTable
   f.constructs.personalityVariance = vectorOf({1.0f});
   const VariableMatrix p = symmetric({{0.2f, 0.4f, 0.1f, 0.3f}});
   const Labels person = makeLabels({"PERSON1"});
-  printTables(f, tableOf(p, variances, f.constructs.personalityVariance, p, kVariables, person, 4, 1, 0, TableKind::PersonalityActor));
+  printTables(f, tableOf(p, variances, f.constructs.personalityVariance, p, kVariables, person, 4,
+                         1, 0, TableKind::PersonalityActor));
   EXPECT_TRUE(hasLine(f.listing.lines, kStable));
   EXPECT_FALSE(hasLine(f.listing.lines, kCovariance));
   // Mean covariances 0.3 and 0.2 over sqrt(1 * 1) and sqrt(1 * 0.8).
@@ -381,7 +393,8 @@ TEST(PrintMatrixTable, OneIndicatorConstructIsStableThroughout) {
   f.defineConstructs({1, 1, 2}, {1, 2, 1}, {"PAIR", "SINGLE"});
   const VariableMatrix m = symmetric({{4.0f, 1.0f, 0.6f}, {1.0f, 6.0f, 0.2f}, {0.6f, 0.2f, 9.0f}});
   const ConstructMatrices aggregated = aggregateToConstructs(
-      f.tables, 2, tableOf(m, kNone, kNone, m, kVariables, kVariables, 3, 3, 0, TableKind::PartnerPartner));
+      f.tables, 2,
+      tableOf(m, kNone, kNone, m, kVariables, kVariables, 3, 3, 0, TableKind::PartnerPartner));
   const VariableMatrix& S = aggregated.stable;
   const VariableMatrix& U = aggregated.unstable;
   EXPECT_FLOAT_EQ(S(2, 2), 9.0f);  // the indicator's own variance
@@ -397,7 +410,8 @@ TEST(PrintMatrixTable, PersonalityVariancesAndTheVariableLevelFileRecord) {
   f.writeConstructFile();
   const VariableMatrix m = symmetric({{2.0f, 0.5f}, {0.5f, 3.0f}});
   const VariableVector v = vectorOf({2.0f, 3.0f});
-  printTables(f, tableOf(m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::PersonalityPersonality));
+  printTables(
+      f, tableOf(m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::PersonalityPersonality));
   EXPECT_EQ(f.constructs.personalityVariance(2), 3.0f);
   EXPECT_EQ(f.constructResults.lines,
             std::vector<std::string>{"  0  1II      2.0000    0.5000    0.5000    3.0000"});
@@ -408,7 +422,8 @@ TEST(AggregateToConstructs, PersonalityRowsAverageOverTheIndicatorsOfEachConstru
   f.defineConstructs({1, 1, 2}, {1, 2, 1}, {"PAIR", "SINGLE"});
   const VariableMatrix m = symmetric({{0.2f, 0.4f, 0.9f}, {-0.1f, 0.3f, 0.5f}});
   const ConstructMatrices aggregated = aggregateToConstructs(
-      f.tables, 2, tableOf(m, kNone, kNone, m, kVariables, kVariables, 3, 2, 0, TableKind::PersonalitySelf));
+      f.tables, 2,
+      tableOf(m, kNone, kNone, m, kVariables, kVariables, 3, 2, 0, TableKind::PersonalitySelf));
   const VariableMatrix& S = aggregated.stable;
   const VariableMatrix& U = aggregated.unstable;
   EXPECT_FLOAT_EQ(S(1, 1), 0.3f);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-
 namespace kolvan {
 
 std::optional<double> storedReal(float value) {

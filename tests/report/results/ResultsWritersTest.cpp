@@ -6,11 +6,12 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "analysis/ResultRecords.h"
+#include "report/results/ResultQuantities.h"
 #include "report/results/ResultsCsv.h"
 #include "report/results/ResultsJson.h"
 
@@ -179,9 +180,34 @@ TEST(ResultsWriters, UndefinedTestsHaveNoTAndSayWhy) {
   ASSERT_NE(at, std::string::npos);
   const std::string line = variance.substr(at, variance.find('\n', at) - at);
   // t NA, df 2, p NA, one-tailed, not significant, no mark, no standard error or interval.
-  EXPECT_NE(line.find(",NA,2,NA,\"one\",FALSE,NA,NA,NA,NA,\"undefined: the estimates do not vary\""),
-            std::string::npos)
+  EXPECT_NE(
+      line.find(",NA,2,NA,\"one\",FALSE,NA,NA,NA,NA,\"undefined: the estimates do not vary\""),
+      std::string::npos)
       << line;
+}
+
+// The one description of the quantities drives both writers: every quantity it names is a
+// member of a JSON row and a quantity of variance_tables.csv (with self values and
+// reliabilities, which switch the last ones on).
+TEST(ResultsWriters, EveryDescribedQuantityIsWritten) {
+  RunResults run = handMadeRun();
+  run.problems[0].pooled->variance->hasSelfValues = true;
+  const Json row = pooledRow(Json::parse(resultsJson(run)));
+  std::string variance;
+  for (const CsvFile& file : resultsCsv(run))
+    if (file.name == "variance_tables.csv") variance = file.text;
+  std::size_t described = 0;
+  for (const VarianceQuantity& q : varianceQuantities()) {
+    const std::string name(q.name);
+    EXPECT_TRUE(row.contains(name)) << name;
+    EXPECT_NE(variance.find(",\"" + name + "\","), std::string::npos) << name;
+    if (!q.shareName.empty()) {
+      EXPECT_TRUE(row[name].contains("share")) << name;
+      EXPECT_NE(variance.find(",\"" + std::string(q.shareName) + "\","), std::string::npos);
+    }
+    ++described;
+  }
+  EXPECT_EQ(row.size(), described + 1);  // and the variable's name
 }
 
 // The rows of one quantity in variance_tables.csv.
