@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/PlainText.h"
 #include "model/ProblemOptions.h"
 #include "numeric/FixedArrays.h"
 #include "numeric/Significance.h"
@@ -282,11 +283,9 @@ struct RunResults {
   std::vector<ProblemResults> problems;
 };
 
-// A name as the record keeps it: the label without its leading and trailing blanks.
+// A name as the record keeps it: the label without its leading and trailing spaces.
 inline std::string recordName(const std::string& label) {
-  const auto first = label.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return label.substr(first, label.find_last_not_of(' ') - first + 1);
+  return std::string(trimBlanks(label, " "));
 }
 
 // Values 1..count with their names.

@@ -1,9 +1,10 @@
 #include "report/results/ResultNumbers.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "layout/PlainText.h"
 
 namespace kolvan {
 
@@ -21,9 +22,7 @@ std::string storedRealText(float value) {
 
 std::string doubleText(double value) {
   if (!std::isfinite(value)) return "NA";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return shortestText(value);
 }
 
 const char* tailsName(TestSides sides) { return sides == TestSides::One ? "one" : "two"; }
