@@ -166,7 +166,8 @@ class ProblemAnalysis : public GroupSteps {
     state_.factors = job.factors;
     poolGroup(job);
     const GroupContext context = groupContext(job);
-    job.results.personality = groupPersonality(streams_.listing, context, state_.pooled);
+    job.results.personality = groupPersonality(context, state_.pooled);
+    printPersonalityMeans(streams_.listing, context, job.results.personality);
     groupSelfEffects(context, state_.self, job.results.self, job.results.personality,
                      state_.pooled);
     checkGroupEstimates({options_, tables_, job.data, job.results, job.headerState, job.dataLines,
