@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "model/TableKind.h"
 #include "report/page/OptionsInWords.h"
 #include "report/results/ResultQuantities.h"
 
@@ -118,22 +119,11 @@ std::vector<ComponentChart> groupEstimatesOf(const ProblemResults& problem) {
   return charts;
 }
 
-std::string matrixTitle(int kind) {
-  switch (kind) {
-    case 1: return "Actor by actor";
-    case 2: return "Partner by partner";
-    case 3: return "Actor (row) by partner (column)";
-    case 4: return "Relationship, intrapersonal";
-    case 5: return "Relationship, interpersonal";
-  }
-  return "Matrix";
-}
-
 // The correlations of the effects; a diagonal of ones (a variance with itself) has no
 // test of its own, every other cell the test of its covariance.
 LabelledMatrix correlationMatrixOf(const MatrixTableResult& table) {
   LabelledMatrix matrix;
-  matrix.title = matrixTitle(table.kind);
+  matrix.title = std::string(tableKind(table.kind).words);
   matrix.rowLabels = table.rowNames;
   matrix.columnLabels = table.columnNames;
   const bool diagonalOfOnes = table.kind == 1 || table.kind == 2 || table.kind == 4;
