@@ -7,10 +7,12 @@
 #include <limits>
 #include <string>
 
+#include "../report/ReportTestSupport.h"
 #include "analysis/Pooling.h"
 #include "analysis/Reports.h"
 #include "analysis/ResultRecords.h"
 #include "model/TableKind.h"
+#include "report/ReportListing.h"
 
 namespace kolvan {
 namespace {
@@ -206,6 +208,21 @@ TEST_F(ThreeGroups, TheRecordHoldsEveryTestAndMarkBeforeAnythingIsPrinted) {
   // Covariances 0.1, 0.3, 0.2: m = (0.3 + 1.2 + 1.0) / 12 = 2.5 / 12.
   EXPECT_NEAR(actors.covariance[actors.cell(1, 2)], 2.5 / 12.0, 1e-7);
   EXPECT_EQ(pooled.matrices.size(), 5u);  // kinds 1 to 5, at variable level
+}
+
+// The listing is printed from the record alone: a mark put into the record is the mark it shows.
+TEST_F(ThreeGroups, TheListingShowsTheRecord) {
+  ReportResults pooled = report();
+  pooled.variance->rows[1].partnerVarianceMark = {'*', ' '};
+  testing::CollectingPrinter listing;
+  testing::CollectingPrinter constructResults;
+  ConstructFileNumbering numbering;
+  printPooledReport({listing, constructResults, numbering, options, tables}, pooled);
+  // Shares 1, 0, 0 of the first variable, its actor variance marked; the second's partner
+  // share carries the mark put in.
+  EXPECT_TRUE(testing::hasLine(listing.lines, "   FIRST          1.000*    0.000      0.000"));
+  EXPECT_TRUE(testing::hasLine(listing.lines, "   SECOND         1.000     0.000*     0.000"));
+  EXPECT_TRUE(testing::hasLine(listing.lines, "          T-TEST SUMMARY RESULTS, DF =   2"));
 }
 
 }  // namespace
