@@ -174,9 +174,9 @@ class ProblemAnalysis : public GroupSteps {
                          job.number, state_.self.enabled});
     const ComponentTests jackknife = groupJackknifeTests(job.results.components, job.jackknifeSums,
                                                          job.factors, options_.dyadicCount);
-    GroupRecord record =
-        groupReport(options_, tables_, state_.self, state_.pooled,
-                    {job.number, job.factors, job.results, job.data.groupMeans, jackknife});
+    GroupRecord record = groupReport(
+        options_, tables_, state_.self, state_.pooled,
+        {job.number, job.factors, job.results, job.data.groupMeans, jackknife}, decisions_);
     if (record.report) printGroupReport(context_, *record.report);
     if (job.missingRatings)
       attachMissingRatings(record.summary, *job.missingRatings, job.usedFallback);
@@ -324,7 +324,7 @@ class ProblemAnalysis : public GroupSteps {
     streams_.listing.print(kEndOfInput);
     if (options_.writesConstructResults()) return;
     results_.pooled = pooledReport(options_, tables_, state_.self, pooled,
-                                   PooledTests{summary, componentTests, correlations});
+                                   PooledTests{summary, componentTests, correlations}, decisions_);
     printPooledReport(context_, *results_.pooled);
     if (options_.lashleyBondTests)
       printPooledComponentTests(streams_.listing, results_.componentTests);
@@ -340,6 +340,7 @@ class ProblemAnalysis : public GroupSteps {
   std::vector<std::unique_ptr<GroupJob>> jobs_;  // the slots of the groups in flight
   std::vector<MomentWorkspace> workspaces_;      // one a thread
   ProblemResults results_;
+  TestDecisions decisions_;  // of the groups' and the pooled reports, on the finishing thread
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ struct ReportMatrices {
   std::array<const VariableMatrix*, kTableKinds + 1> matrix{};
   const ComponentTests* components = nullptr;
   const PooledCorrelationTests* correlations = nullptr;
+  TestDecisions* decisions = nullptr;
 };
 
 // The diagonal of the actor, partner and relationship tables holds variances,
@@ -78,10 +79,10 @@ class TableSequence {
     for (int i = 1; i <= rows; ++i) {
       for (int j = 1; j <= columns; ++j) {
         if (kind <= TableKind::DyadicReciprocity)
-          cells.push_back(componentTest(m_.components->of(kind - 1, i, j), matrix(i, j), df,
-                                        cellSides(kind, i, j)));
+          cells.push_back(m_.decisions->component(m_.components->of(kind - 1, i, j), matrix(i, j),
+                                                  df, cellSides(kind, i, j)));
         else
-          cells.push_back(correlationTestOf(m_.correlations->of(kind)(i, j), df));
+          cells.push_back(m_.decisions->correlation(m_.correlations->of(kind)(i, j), df));
       }
     }
     return cells;
@@ -179,7 +180,7 @@ VariableMatrix symmetric(VariableMatrix matrix, int count) {
 
 GroupRecord groupReport(const ProblemOptions& options, const SetupTables& tables,
                         const SelfDataState& self, const PooledSums& pooled,
-                        const GroupReportInput& input) {
+                        const GroupReportInput& input, TestDecisions& decisions) {
   const int v = options.dyadicCount;
   const GroupResults& group = input.group;
   const GroupComponents& c = group.components;
@@ -225,12 +226,13 @@ GroupRecord groupReport(const ProblemOptions& options, const SetupTables& tables
                                           tables.personalityNames, options.personalityCount);
     report.variance = computeVarianceTables(
         {summary, v, tables.dyadicNames, self.enabled, input.factors.size, pooled.totals});
-    attachJackknifeTests(*report.variance, summary, input.jackknife, options);
+    attachJackknifeTests(*report.variance, summary, input.jackknife, options, decisions);
   }
 
   ReportMatrices m{summary, group.personality.personalityVariance};
   m.matrix = matrices;
   m.components = &input.jackknife;
+  m.decisions = &decisions;
   TableSequence sequence(options, tables, self, m, report);
   sequence.computeAll();
   if (groupDetail && options.constructCount != 0)
@@ -240,7 +242,7 @@ GroupRecord groupReport(const ProblemOptions& options, const SetupTables& tables
 
 ReportResults pooledReport(const ProblemOptions& options, const SetupTables& tables,
                            const SelfDataState& self, const PooledSums& pooled,
-                           const PooledTests& tests) {
+                           const PooledTests& tests, TestDecisions& decisions) {
   ReportResults report;
   const int v = options.dyadicCount;
   const int p = options.personalityCount;
@@ -263,7 +265,8 @@ ReportResults pooledReport(const ProblemOptions& options, const SetupTables& tab
                                                                  &pooled.personalitySelfCov,
                                                                  nullptr};
   report.dyadicMeans = namedValues(pooled.dyadicMeans, tables.dyadicNames, v);
-  if (self.enabled) report.selfDyadicTests = selfDyadicTests(options, tables, self, pooled);
+  if (self.enabled)
+    report.selfDyadicTests = selfDyadicTests(options, tables, self, pooled, decisions);
   if (options.constructCount > 0) report.constructMeans = constructMeans(options, tables, pooled);
   if (p != 0)
     report.personalityMeans = namedValues(pooled.personalityMeans, tables.personalityNames, p);
@@ -271,12 +274,14 @@ ReportResults pooledReport(const ProblemOptions& options, const SetupTables& tab
       static_cast<float>(double(options.subjectTotalReal) / double(options.groupCountReal));
   report.variance = computeVarianceTables(
       {tests.summary, v, tables.dyadicNames, self.enabled, meanSize, pooled.totals});
-  attachPooledTests(*report.variance, tests.summary, tests.components, correlations, options);
+  attachPooledTests(*report.variance, tests.summary, tests.components, correlations, options,
+                    decisions);
 
   ReportMatrices m{tests.summary, correlations.personalityVariance};
   m.matrix = matrices;
   m.components = &tests.components;
   m.correlations = &correlations;
+  m.decisions = &decisions;
   TableSequence sequence(options, tables, self, m, report);
   sequence.computeAll();
   if (options.constructCount != 0)

@@ -6,6 +6,7 @@
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
 #include "analysis/ProblemState.h"
+#include "analysis/ResultRecords.h"
 #include "model/ProblemOptions.h"
 #include "model/Results.h"
 #include "model/SetupTables.h"
@@ -31,7 +32,7 @@ struct GroupReportInput {
 
 GroupRecord groupReport(const ProblemOptions& options, const SetupTables& tables,
                         const SelfDataState& self, const PooledSums& pooled,
-                        const GroupReportInput& input);
+                        const GroupReportInput& input, TestDecisions& decisions);
 
 // The per-variable values of the pooled variance tables: the diagonals of the
 // pooled component means and, with self data, of the pooled self matrices.
@@ -47,6 +48,6 @@ struct PooledTests {
 
 ReportResults pooledReport(const ProblemOptions& options, const SetupTables& tables,
                            const SelfDataState& self, const PooledSums& pooled,
-                           const PooledTests& tests);
+                           const PooledTests& tests, TestDecisions& decisions);
 
 }  // namespace kolvan

@@ -18,7 +18,7 @@ bool marked(const std::optional<TestResult>& test) { return test && test->signif
 
 }  // namespace
 
-TestResult decideTest(const TestStatistic& statistic) {
+TestResult TestDecisions::decide(const TestStatistic& statistic) {
   TestResult test;
   test.t = statistic.t;
   test.degreesOfFreedom = statistic.degreesOfFreedom;
@@ -34,13 +34,26 @@ TestResult decideTest(const TestStatistic& statistic) {
     test.p = statistic.sides == TestSides::One ? upperTailPValue(t, df) : twoTailedPValue(t, df);
   test.standardError = statistic.standardError;
   if (statistic.estimate && statistic.standardError)
-    test.interval = confidenceInterval(*statistic.estimate, *statistic.standardError, df);
+    test.interval = interval(*statistic.estimate, *statistic.standardError, df);
   return test;
 }
 
-std::optional<ConfidenceInterval> confidenceInterval(double estimate, double standardError,
-                                                     double degreesOfFreedom) {
-  const std::optional<double> critical = upperTailCriticalValue(0.025, degreesOfFreedom);
+TestResult TestDecisions::component(const ComponentTestValue& value, float estimate, int df,
+                                    TestSides sides) {
+  TestStatistic statistic{
+      value.t, df, sides, double(estimate), value.standardError, testGapReason(value.gap)};
+  if (value.gap != TestGap::None) statistic.standardError.reset();
+  return decide(statistic);
+}
+
+TestResult TestDecisions::correlation(const CorrelationTestValue& value, int df) {
+  return decide(
+      {value.t, df, TestSides::Two, std::nullopt, std::nullopt, correlationGapReason(value.gap)});
+}
+
+std::optional<ConfidenceInterval> TestDecisions::interval(double estimate, double standardError,
+                                                          double degreesOfFreedom) {
+  const std::optional<double> critical = criticalValue(degreesOfFreedom);
   if (!critical) return std::nullopt;
   const ConfidenceInterval interval{estimate - *critical * standardError,
                                     estimate + *critical * standardError};
@@ -48,17 +61,15 @@ std::optional<ConfidenceInterval> confidenceInterval(double estimate, double sta
   return interval;
 }
 
-TestResult componentTest(const ComponentTestValue& value, float estimate, int df, TestSides sides) {
-  TestStatistic statistic{
-      value.t, df, sides, double(estimate), value.standardError, testGapReason(value.gap)};
-  if (value.gap != TestGap::None) statistic.standardError.reset();
-  return decideTest(statistic);
+std::optional<double> TestDecisions::criticalValue(double degreesOfFreedom) {
+  for (const auto& [df, critical] : criticalValues_)
+    if (df == degreesOfFreedom) return critical;
+  const std::optional<double> critical = upperTailCriticalValue(0.025, degreesOfFreedom);
+  criticalValues_.emplace_back(degreesOfFreedom, critical);
+  return critical;
 }
 
-TestResult correlationTestOf(const CorrelationTestValue& value, int df) {
-  return decideTest(
-      {value.t, df, TestSides::Two, std::nullopt, std::nullopt, correlationGapReason(value.gap)});
-}
+TestResult decideTest(const TestStatistic& statistic) { return TestDecisions().decide(statistic); }
 
 ProblemResults startProblemResults(const ProblemOptions& options, const SetupTables& tables) {
   ProblemResults problem;
@@ -95,41 +106,44 @@ namespace {
 
 // The five component tests of row i, each of its estimate in the summary.
 void attachComponentTests(VarianceTableRow& row, int i, const VarianceSummary& s,
-                          const ComponentTests& tests, const ProblemOptions& options) {
+                          const ComponentTests& tests, const ProblemOptions& options,
+                          TestDecisions& decisions) {
   const int df = tests.df;
   row.actorVarianceTest =
-      componentTest(tests.of(kActor, i, i), s.actorVariance(i), df, TestSides::One);
+      decisions.component(tests.of(kActor, i, i), s.actorVariance(i), df, TestSides::One);
   row.partnerVarianceTest =
-      componentTest(tests.of(kPartner, i, i), s.partnerVariance(i), df, TestSides::One);
+      decisions.component(tests.of(kPartner, i, i), s.partnerVariance(i), df, TestSides::One);
   // The listing marks no relationship variance; decided by the same rule.
-  row.relationshipVarianceTest =
-      componentTest(tests.of(kRelationship, i, i), s.relationshipVariance(i), df, TestSides::One);
-  row.actorPartnerTest =
-      componentTest(tests.of(kActorPartner, i, i), s.actorPartnerCovariance(i), df, TestSides::Two);
+  row.relationshipVarianceTest = decisions.component(tests.of(kRelationship, i, i),
+                                                     s.relationshipVariance(i), df, TestSides::One);
+  row.actorPartnerTest = decisions.component(tests.of(kActorPartner, i, i),
+                                             s.actorPartnerCovariance(i), df, TestSides::Two);
   if (!options.noReciprocity)
-    row.relationshipCovarianceTest = componentTest(tests.of(kDyadicReciprocity, i, i),
-                                                   s.relationshipCovariance(i), df, TestSides::Two);
+    row.relationshipCovarianceTest = decisions.component(
+        tests.of(kDyadicReciprocity, i, i), s.relationshipCovariance(i), df, TestSides::Two);
 }
 
 }  // namespace
 
 void attachJackknifeTests(VarianceTableValues& values, const VarianceSummary& summary,
-                          const ComponentTests& tests, const ProblemOptions& options) {
+                          const ComponentTests& tests, const ProblemOptions& options,
+                          TestDecisions& decisions) {
   if (tests.df <= 0) return;
   int i = 0;
-  for (VarianceTableRow& row : values.rows) attachComponentTests(row, ++i, summary, tests, options);
+  for (VarianceTableRow& row : values.rows)
+    attachComponentTests(row, ++i, summary, tests, options, decisions);
 }
 
 void attachPooledTests(VarianceTableValues& values, const VarianceSummary& summary,
                        const ComponentTests& components, const PooledCorrelationTests& correlations,
-                       const ProblemOptions& options) {
+                       const ProblemOptions& options, TestDecisions& decisions) {
   int i = 0;
   for (VarianceTableRow& row : values.rows) {
     ++i;
-    if (components.df > 0) attachComponentTests(row, i, summary, components, options);
+    if (components.df > 0) attachComponentTests(row, i, summary, components, options, decisions);
     if (row.selfRowListed && correlations.df > 0) {
-      row.selfActorTest = correlationTestOf(correlations.of(10)(i, i), correlations.df);
-      row.selfPartnerTest = correlationTestOf(correlations.of(11)(i, i), correlations.df);
+      row.selfActorTest = decisions.correlation(correlations.of(10)(i, i), correlations.df);
+      row.selfPartnerTest = decisions.correlation(correlations.of(11)(i, i), correlations.df);
     }
     markVarianceRow(row);
   }

@@ -4,6 +4,8 @@
 // test (t, p, significance, interval) and the marks of the variance tables.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/PooledCorrelationTests.h"
 #include "analysis/Pooling.h"
@@ -26,23 +28,36 @@ struct TestStatistic {
   std::string undefinedReason;  // empty when the test is defined
 };
 
-// The one decision of a test: significant by the listing's rule (critical
+// The one decision of every test: significant by the listing's rule (critical
 // values of t to three decimals), the p value from Student's t (upper tail of
 // the signed t for one side, both tails otherwise; none without degrees of
 // freedom or when undefined) and the 95% interval where there is a standard
-// error, all in double from the t and the standard error.
+// error, all in double from the t and the standard error. It keeps t(0.975, df)
+// of each df it met: a problem meets a few df many times, and the quantile is
+// dear to compute.
+class TestDecisions {
+ public:
+  TestResult decide(const TestStatistic& statistic);
+
+  // A component's test (a group's jackknife or a pooled one) of the given estimate.
+  TestResult component(const ComponentTestValue& value, float estimate, int df, TestSides sides);
+
+  // A correlation's t test.
+  TestResult correlation(const CorrelationTestValue& value, int df);
+
+  // The 95% interval estimate -+ t(0.975, df) standardError; empty without
+  // degrees of freedom or where a bound is not finite.
+  std::optional<ConfidenceInterval> interval(double estimate, double standardError,
+                                             double degreesOfFreedom);
+
+ private:
+  std::optional<double> criticalValue(double degreesOfFreedom);
+
+  std::vector<std::pair<double, std::optional<double>>> criticalValues_;  // (df, t(0.975, df))
+};
+
+// One test decided on its own.
 TestResult decideTest(const TestStatistic& statistic);
-
-// The 95% interval estimate -+ t(0.975, df) standardError; empty without
-// degrees of freedom or where a bound is not finite.
-std::optional<ConfidenceInterval> confidenceInterval(double estimate, double standardError,
-                                                     double degreesOfFreedom);
-
-// A component's test (a group's jackknife or a pooled one) of the given estimate.
-TestResult componentTest(const ComponentTestValue& value, float estimate, int df, TestSides sides);
-
-// A correlation's t test.
-TestResult correlationTestOf(const CorrelationTestValue& value, int df);
 
 // The record of a problem before its first group: title, options and names.
 ProblemResults startProblemResults(const ProblemOptions& options, const SetupTables& tables);
@@ -58,14 +73,15 @@ void attachMissingRatings(GroupSummary& group, const GroupMissingRatings& missin
 // The jackknife tests of a group's variance tables (tests.df = n - 1);
 // nothing without them. The listing marks none of them.
 void attachJackknifeTests(VarianceTableValues& values, const VarianceSummary& summary,
-                          const ComponentTests& tests, const ProblemOptions& options);
+                          const ComponentTests& tests, const ProblemOptions& options,
+                          TestDecisions& decisions);
 
 // The tests of the pooled variance tables and their marks: the components
 // with the component degrees of freedom (none when it is 0), the self
 // correlations with the correlation degrees of freedom.
 void attachPooledTests(VarianceTableValues& values, const VarianceSummary& summary,
                        const ComponentTests& components, const PooledCorrelationTests& correlations,
-                       const ProblemOptions& options);
+                       const ProblemOptions& options, TestDecisions& decisions);
 
 // The marks of a row of the pooled variance tables, from its tests: '*' where a
 // test is significant, and '?' after a covariance (or a self correlation)

@@ -202,8 +202,8 @@ void setSelfSummary(const VariableMatrix& selfCovariance, const VariableMatrix& 
 
 std::vector<SelfDyadicTestLine> selfDyadicTests(const ProblemOptions& options,
                                                 const SetupTables& tables,
-                                                const SelfDataState& self,
-                                                const PooledSums& pooled) {
+                                                const SelfDataState& self, const PooledSums& pooled,
+                                                TestDecisions& decisions) {
   const IntegerVector& hasSelfData = self.hasSelfData;
   const int df = options.groupCount - 1;
   const double G = options.groupCountReal;
@@ -232,7 +232,7 @@ std::vector<SelfDyadicTestLine> selfDyadicTests(const ProblemOptions& options,
       test.undefinedReason = "one group: no test across groups";
     }
     lines.push_back({j, recordName(tables.dyadicNames(j)), pooled.selfMeans(j),
-                     pooled.dyadicMeans(j), decideTest(test)});
+                     pooled.dyadicMeans(j), decisions.decide(test)});
   }
   return lines;
 }

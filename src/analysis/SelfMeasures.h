@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/GroupContext.h"
+#include "analysis/ResultRecords.h"
 #include "model/PooledSums.h"
 #include "model/Results.h"
 #include "model/SelfData.h"
@@ -55,7 +56,7 @@ void setSelfSummary(const VariableMatrix& selfCovariance, const VariableMatrix& 
 // groups' differences do not vary.
 std::vector<SelfDyadicTestLine> selfDyadicTests(const ProblemOptions& options,
                                                 const SetupTables& tables,
-                                                const SelfDataState& self,
-                                                const PooledSums& pooled);
+                                                const SelfDataState& self, const PooledSums& pooled,
+                                                TestDecisions& decisions);
 
 }  // namespace kolvan

@@ -173,8 +173,9 @@ struct ThreeGroups : ::testing::Test {
     const ComponentTests components = testPooledComponents(options, pooled);
     completeSymmetric(options, pooled);
     const PooledCorrelationTests correlations = testPooledCorrelations(options, false, pooled);
+    TestDecisions decisions;
     return pooledReport(options, tables, SelfDataState{}, pooled,
-                        {summary, components, correlations});
+                        {summary, components, correlations}, decisions);
   }
 };
 

@@ -262,7 +262,9 @@ TEST(SelfDyadicTest, TwoGroupsOfFour) {
   pooled.selfDyadicSquares(3) = 7.0f;
   pooled.selfMeans(4) = 2.0f;
   pooled.selfDyadicSquares(4) = 32.0f;
-  const std::vector<SelfDyadicTestLine> lines = selfDyadicTests(options, tables, self, pooled);
+  TestDecisions decisions;
+  const std::vector<SelfDyadicTestLine> lines =
+      selfDyadicTests(options, tables, self, pooled, decisions);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].test.t, 2.0f);
   EXPECT_DOUBLE_EQ(*lines[0].test.standardError, 1.0);
@@ -301,7 +303,9 @@ TEST(SelfDyadicTest, OneGroupIsUndefinedAndPrintsZeroWithDfZero) {
   pooled.selfMeans(1) = 5.0f;
   pooled.dyadicMeans(1) = 3.0f;
   pooled.selfDyadicSquares(1) = 16.0f;
-  const std::vector<SelfDyadicTestLine> lines = selfDyadicTests(options, tables, self, pooled);
+  TestDecisions decisions;
+  const std::vector<SelfDyadicTestLine> lines =
+      selfDyadicTests(options, tables, self, pooled, decisions);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].test.undefinedReason, "one group: no test across groups");
   KeptLines out;
