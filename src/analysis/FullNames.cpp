@@ -44,12 +44,9 @@ void renameReport(ReportResults& report, const NameMap& dyadic, const NameMap& p
   if (report.variance)
     for (VarianceTableRow& row : report.variance->rows) rename(row.name, dyadic);
   for (MatrixTableResult& table : report.matrices) renameMatrix(table, dyadic, personality);
-  if (report.selfRegression) {
+  if (report.selfRegression)
     for (SelfRegressionWeights& weights : report.selfRegression->weights)
       rename(weights.name, dyadic);
-    for (MatrixTableResult& table : report.selfRegression->tables)
-      renameMatrix(table, dyadic, personality);
-  }
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ class TableSequence {
   void selfRegression() {
     const VarianceSummary& s = m_.summary;
     const auto& matrix = m_.matrix;
-    SelfRegressionResult regression = computeSelfRegression(
+    SelfRegressionRecords regression = computeSelfRegression(
         options_, tables_, constructs_,
         SelfRegressionInput{*matrix[TableKind::SelfActor], *matrix[TableKind::SelfPartner],
                             *matrix[TableKind::SelfSelf], options_.dyadicCount, tables_.dyadicNames,
@@ -133,8 +133,7 @@ class TableSequence {
                             *matrix[TableKind::ActorActor], *matrix[TableKind::PartnerPartner],
                             *matrix[TableKind::ActorPartner], self_.hasSelfData});
     record(std::move(regression.tables));
-    regression.tables.clear();
-    report_.selfRegression = std::move(regression);
+    report_.selfRegression = std::move(regression.weights);
   }
 
   const ProblemOptions& options_;

@@ -158,9 +158,10 @@ struct SelfRegressionWeights {
   float partnerWeight = 0.0f;
 };
 
+// The self regression of a report; its tables (the net self matrix, kind 13) are among the
+// report's matrices.
 struct SelfRegressionResult {
   std::vector<SelfRegressionWeights> weights;  // variables with self data only
-  std::vector<MatrixTableResult> tables;       // the net self matrix (kind 13) as written
 };
 
 struct NamedValue {

@@ -71,16 +71,17 @@ SelfRegression regressSelfMeasures(const SelfRegressionInput& input) {
   return result;
 }
 
-SelfRegressionResult computeSelfRegression(const ProblemOptions& options, const SetupTables& tables,
-                                           ConstructComponents& constructs,
-                                           const SelfRegressionInput& input) {
+SelfRegressionRecords computeSelfRegression(const ProblemOptions& options,
+                                            const SetupTables& tables,
+                                            ConstructComponents& constructs,
+                                            const SelfRegressionInput& input) {
   const int n = input.count;
   const SelfRegression regression = regressSelfMeasures(input);
-  SelfRegressionResult result;
+  SelfRegressionRecords result;
   if (options.listsTables()) {
     for (int i = 1; i <= n; ++i) {
       if (input.hasSelfData(i) == 0) continue;
-      result.weights.push_back(
+      result.weights.weights.push_back(
           {i, recordName(input.names(i)), regression.actorWeight(i), regression.partnerWeight(i)});
     }
   }

@@ -34,11 +34,16 @@ struct SelfRegression {
 SelfRegression regressSelfMeasures(const SelfRegressionInput& input);
 
 // The weights of the variables with self data (where the listing shows them)
-// and the residual covariance matrix as the matrix tables of kind 13 (into
-// result.tables), its construct-level diagonals kept in `constructs`.
-SelfRegressionResult computeSelfRegression(const ProblemOptions& options, const SetupTables& tables,
-                                           ConstructComponents& constructs,
-                                           const SelfRegressionInput& input);
+// and the residual covariance matrix as the matrix tables of kind 13, its
+// construct-level diagonals kept in `constructs`.
+struct SelfRegressionRecords {
+  SelfRegressionResult weights;
+  std::vector<MatrixTableResult> tables;
+};
+SelfRegressionRecords computeSelfRegression(const ProblemOptions& options,
+                                            const SetupTables& tables,
+                                            ConstructComponents& constructs,
+                                            const SelfRegressionInput& input);
 
 // The weights' table and the title of the residual tables, where the listing
 // shows them; the tables themselves are the report's matrices of kind 13.

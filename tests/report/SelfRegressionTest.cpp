@@ -69,9 +69,9 @@ struct FourVariables : ::testing::Test {
   // Computed, then printed as a report prints it: the weights and the tables of kind 13.
   void run() {
     f.tables.dyadicNames = names;
-    const SelfRegressionResult result =
+    const SelfRegressionRecords result =
         computeSelfRegression(f.options, f.tables, f.constructs, input());
-    printSelfRegressionWeights(f.context(), result);
+    printSelfRegressionWeights(f.context(), result.weights);
     printMatrixTables(f.context(), result.tables, TableKind::SelfSelfNetOfEffects);
   }
 };
