@@ -47,7 +47,8 @@ class TableSequence {
 
   // The tables of kinds 1 to 12 in their order, under the conditions of the
   // options, with the self regression between kinds 9 and 10, into the
-  // report's record; the construct-level values they leave go to constructs.
+  // report's record; the construct-level values they compute are kept for the
+  // construct partitioning.
   void computeAll() {
     for (const int step : reportTableSteps(options_, self_.enabled)) {
       if (step == kSelfRegressionStep)
