@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "report/results/ResultQuantities.h"
+#include "report/ComponentNames.h"
 
 namespace kolvan {
 

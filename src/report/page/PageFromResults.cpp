@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/TableKind.h"
+#include "report/ComponentNames.h"
 #include "report/page/OptionsInWords.h"
 #include "report/results/ResultQuantities.h"
 

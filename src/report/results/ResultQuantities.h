@@ -30,9 +30,9 @@ enum class QuantityNeeds {
 struct VarianceQuantity {
   std::string_view name;  // the JSON member of a row and the CSV quantity
   QuantityForm form;
-  float VarianceTableRow::*estimate = nullptr;  // Variance, Covariance, Stored
-  double VarianceTableRow::*share = nullptr;    // Variance
-  std::string_view shareName = {};              // Variance: the CSV quantity of the share
+  float VarianceTableRow::*estimate = nullptr;        // Variance, Covariance, Stored
+  double VarianceTableRow::*share = nullptr;          // Variance
+  std::string_view shareName = {};                    // Variance: the CSV quantity of the share
   GuardedValue VarianceTableRow::*guarded = nullptr;  // Guarded, Correlation
   std::optional<TestResult> VarianceTableRow::*test = nullptr;  // nullptr: never tested
   // The mark the listing prints for the quantity (beside its share, or beside the correlation
@@ -59,17 +59,6 @@ std::span<const VarianceQuantity> varianceQuantities();
 
 // The quantities with a group estimate (the five components), in their order.
 std::span<const VarianceQuantity> componentQuantities();
-
-// A component tested with the Lashley-Bond standard errors, by its name in the results:
-// the label of the listing's table and the words of the page.
-struct ComponentTestName {
-  std::string_view name;
-  std::string_view listingLabel;
-  std::string_view words;
-};
-
-// The names of a component; an unknown one is its name in all three.
-ComponentTestName componentTestName(std::string_view component);
 
 // Whether the rows of these tables have the quantity.
 bool tablesHave(const VarianceQuantity& quantity, const VarianceTableValues& tables);
