@@ -176,11 +176,6 @@ CorrelationTestValue correlationTest(float covariance, float variance1, float va
   return {float(r * std::sqrt(double(df) / (1.0 - r2))), CorrelationGap::None};
 }
 
-float correlationT(float covariance, float variance1, float variance2, float df, double floor1,
-                   double floor2) {
-  return correlationTest(covariance, variance1, variance2, df, floor1, floor2).t;
-}
-
 double varianceFloorOf(const VariableVector& variances, int count) {
   double largest = 0.0;
   for (int i = 1; i <= count; ++i) largest = std::max(largest, double(variances(i)));

@@ -102,8 +102,6 @@ struct CorrelationTestValue {
 // r^2 >= 0.99999.
 CorrelationTestValue correlationTest(float covariance, float variance1, float variance2, float df,
                                      double floor1, double floor2);
-float correlationT(float covariance, float variance1, float variance2, float df, double floor1,
-                   double floor2);
 
 // kRelativeVarianceFloor times the largest of variances 1..count: the floor of a family of
 // variances (the personality variables', the self ratings', the actor effects').
