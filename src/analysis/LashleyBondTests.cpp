@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "analysis/ResultRecords.h"
 #include "estimation/LashleyBondErrors.h"
 #include "numeric/Significance.h"
 
@@ -68,14 +69,14 @@ std::array<double, 4> variancesOf(const VariableComponents& x) {
 // the engine keeps actor r with partner c at actorPartner(r, c).
 CrossComponents crossOf(const GroupComponents& c, int first, int second) {
   const int high = std::max(first, second), low = std::min(first, second);
-  return {c.actorActor(high, low),         c.partnerPartner(high, low),
-          c.actorPartner(first, second),   c.actorPartner(second, first),
-          c.relationship(high, low),       c.dyadicReciprocity(high, low)};
+  return {c.actorActor(high, low),       c.partnerPartner(high, low),
+          c.actorPartner(first, second), c.actorPartner(second, first),
+          c.relationship(high, low),     c.dyadicReciprocity(high, low)};
 }
 
 ComponentTestRecord record(const ComponentTest& test, const ComponentSpec& spec,
                            std::optional<int> group, const std::string& variable,
-                           const std::string& other) {
+                           const std::string& other, TestDecisions& decisions) {
   ComponentTestRecord r;
   r.group = group;
   r.component = spec.name;
@@ -88,8 +89,11 @@ ComponentTestRecord record(const ComponentTest& test, const ComponentSpec& spec,
   r.degreesOfFreedom = test.degreesOfFreedom;
   r.sides = spec.kind == ComponentKindOfTest::Variance ? TestSides::One : TestSides::Two;
   r.undefinedReason = test.undefinedReason;
-  if (test.t)
+  if (test.t) {
     r.significant = reachesSignificance(float(*test.t), int(test.degreesOfFreedom), r.sides);
+    if (test.standardError)
+      r.interval = decisions.interval(test.estimate, *test.standardError, test.degreesOfFreedom);
+  }
   return r;
 }
 
@@ -161,6 +165,7 @@ std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>
                                                   const ProblemOptions& options) {
   const int V = options.dyadicCount;
   std::vector<ComponentTestRecord> groupRecords, pooledRecords;
+  TestDecisions decisions;
 
   // For one variable (second == 0) or a pair: each group's tests, the pooled tests.
   auto testComponents = [&](int first, int second) {
@@ -176,10 +181,10 @@ std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>
             groupComponentTest(x.values[g].estimates[k], x.values[g].squaredErrors[k],
                                groups[g].size, {spec.kind, positive});
         const int number = g < groupNumbers.size() ? groupNumbers[g] : static_cast<int>(g + 1);
-        groupRecords.push_back(record(test, spec, number, name1, name2));
+        groupRecords.push_back(record(test, spec, number, name1, name2, decisions));
       }
       pooledRecords.push_back(
-          record(pooledTestOf(groups, x, k).test, spec, std::nullopt, name1, name2));
+          record(pooledTestOf(groups, x, k).test, spec, std::nullopt, name1, name2, decisions));
     }
   };
   for (int v = 1; v <= V; ++v) testComponents(v, 0);

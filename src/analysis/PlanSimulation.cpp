@@ -294,12 +294,12 @@ class DesignSimulation {
 
   void test(PlanWorker& worker, Pools& pools, int r) {
     analysed_[static_cast<std::size_t>(r)] = 1;
-    PooledSums& across = pools.across;
-    PooledSums& jackknifed = pools.jackknife;
+    const PooledSums& across = pools.across;
+    const PooledSums& jackknifed = pools.jackknife;
     const bool everyJackknifed = pools.jackknifed;
     const ProblemOptions& acrossOptions = pools.acrossOptions;
     const ProblemOptions& jackknifeOptions = pools.jackknifeOptions;
-    // Both pools hold the same weighted means; the tests replace the squares by t.
+    // Both pools hold the same weighted means.
     const std::size_t C = components_.size();
     const std::size_t T = request_.tests.size();
     for (std::size_t c = 0; c < C; ++c) {
@@ -307,22 +307,23 @@ class DesignSimulation {
       estimates_[std::size_t(r) * C + c] =
           across.componentMeans[component.kind](component.row, component.column);
     }
-    const int acrossDf = testPooledComponents(acrossOptions, across);
-    const int jackknifeDf = everyJackknifed ? testPooledComponents(jackknifeOptions, jackknifed) : 0;
+    const ComponentTests acrossTests = testPooledComponents(acrossOptions, across);
+    const ComponentTests jackknifeTests =
+        everyJackknifed ? testPooledComponents(jackknifeOptions, jackknifed) : ComponentTests{};
     for (std::size_t t = 0; t < T; ++t) {
       if (request_.tests[t] == PlanTest::LashleyBond) {
         testLashleyBond(worker, across.groups, r, t);
         continue;
       }
       const bool isJackknife = request_.tests[t] == PlanTest::Jackknife;
-      const int df = isJackknife ? jackknifeDf : acrossDf;
-      const PooledSums& pooled = isJackknife ? jackknifed : across;
+      const ComponentTests& tests = isJackknife ? jackknifeTests : acrossTests;
+      const int df = tests.df;
       if (df <= 0) continue;
       const CriticalValueCache::Values& critical = worker.critical.of(df);
       for (std::size_t c = 0; c < C; ++c) {
         const PlanComponent& component = components_[c];
         const double estimate = estimates_[std::size_t(r) * C + c];
-        const double tValue = pooled.componentSquares[component.kind](component.row, component.column);
+        const double tValue = tests.t(component.kind, component.row, component.column);
         PlanTestOutcome& outcome = outcomes_[(std::size_t(r) * C + c) * T + t];
         // A t of exactly 0 is a test the engine could not make (a standard error of 0).
         if (tValue == 0.0 || !std::isfinite(tValue)) continue;

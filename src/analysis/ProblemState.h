@@ -4,7 +4,6 @@
 #include "analysis/GroupContext.h"
 #include "input/ProblemSource.h"
 #include "layout/Printer.h"
-#include "model/ConstructComponents.h"
 #include "model/GroupComponents.h"
 #include "model/GroupEffects.h"
 #include "model/GroupSizeFactors.h"
@@ -33,9 +32,6 @@ struct ProblemState {
   const SelfDataState self;
   GroupSizeFactors factors;  // of the group being reported
   PooledSums pooled;
-  // Construct-level values the matrix tables leave for the construct
-  // partitioning; they start at zero for each problem.
-  ConstructComponents constructs;
 };
 
 // What is estimated and computed for the group being processed.
