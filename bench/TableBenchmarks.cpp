@@ -1,11 +1,12 @@
 // The largest problem (200 groups of 45 persons, 20 variables: 396,000
-// ratings) read from a long CSV table into cards, beside the same data read
-// as cards through their format.
+// ratings) read from a long CSV table into the source of a table run, beside
+// the same data read as cards through their format.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,7 +15,9 @@
 #include "input/RecordReader.h"
 #include "input/TextInput.h"
 #include "input/table/TableRoute.h"
+#include "input/table/TableSource.h"
 #include "layout/Format.h"
+#include "layout/Printer.h"
 
 namespace kolvan {
 namespace {
@@ -70,16 +73,42 @@ class LargestTable {
   fs::path folder_;
 };
 
-// From the CSV file to the setup and data texts: reading, checking, writing.
-void BM_TableToCardsLargest(benchmark::State& state) {
+// From the CSV file to the source of the run: reading, checking, the cards
+// as values, and every group's scores and means handed over as the analysis
+// takes them; on one thread and on two (the argument).
+void BM_TableToSourceLargest(benchmark::State& state) {
   const LargestTable largest;
+  table::TableRequest request = largest.request();
+  request.threads = static_cast<int>(state.range(0));
+  auto group = std::make_unique<SourcedGroup>();
   for (auto _ : state) {
-    const table::CardDeck deck = table::buildCardDeck(largest.request());
-    benchmark::DoNotOptimize(deck.dataText.data());
+    const table::TableFiles files = table::readTableFiles(request);
+    const table::TableStudy study = table::decodeStudy(request, files.ratings, nullptr);
+    const table::TableCards cards = table::tableCards(study);
+    table::TableSource source(study, cards, {});
+    SilentPrinter listing;
+    ProblemSetup setup;
+    source.nextProblem();
+    source.readSetup(listing, nullptr, setup);
+    const ScoreDiagonal diagonal;
+    GroupSource& groups = source.groups(diagonal);
+    GroupSizeFactors factors;
+    for (int g = 1; g <= setup.options.groupCount; ++g) {
+      const GroupHeader header = groups.readGroupHeader(listing);
+      if (header.sizeChanged) factors = groupSizeFactors(header.size, setup.options);
+      groups.readGroupData(factors, *group);
+    }
+    benchmark::DoNotOptimize(group->data.groupMeans);
   }
   state.SetItemsProcessed(state.iterations() * kGroups * kPersons * (kPersons - 1) * kVariables);
 }
-BENCHMARK(BM_TableToCardsLargest)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_TableToSourceLargest)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(3);
 
 // The same data as cards: every actor's record of every group read from the
 // data file through the format, as the analysis reads them.

@@ -1,16 +1,21 @@
-// Reads a long table and turns it into cards. The first byte chooses the
-// separator and the options; the rest is the table, whose columns group,
-// actor and partner name the group, the actor and the partner. With the
+// Reads a long table, hands its setup and every group over as the source of a
+// problem, and writes its cards where cards can hold it. The first byte
+// chooses the separator and the options; the rest is the table, whose columns
+// group, actor and partner name the group, the actor and the partner. With the
 // highest bit the table is read as European spreadsheets write it: ';'
 // between fields, a decimal comma, and "-99" and "." as missing codes.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "input/table/DelimitedTextReader.h"
 #include "input/table/TableProblem.h"
 #include "input/table/TableRoute.h"
+#include "input/table/TableSource.h"
+#include "layout/Printer.h"
+#include "model/FatalError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   if (size < 1) return 0;
@@ -37,9 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       reading.cells.missingCodes = {"-99", "."};
     }
     const table::DataTable ratings = table::parseDelimitedText(text, "fuzz.csv", reading);
-    const table::CardDeck deck = table::buildCardDeck(request, ratings, nullptr);
-    (void)deck;
+    const table::TableStudy study = table::decodeStudy(request, ratings, nullptr);
+    const table::TableCards cards = table::tableCards(study);
+    table::TableSource source(study, cards, {});
+    kolvan::SilentPrinter listing;
+    kolvan::ProblemSetup setup;
+    if (source.nextProblem()) {
+      source.readSetup(listing, nullptr, setup);
+      const kolvan::ScoreDiagonal diagonal;
+      kolvan::GroupSource& groups = source.groups(diagonal);
+      const auto group = std::make_unique<kolvan::SourcedGroup>();
+      for (int g = 1; g <= setup.options.groupCount; ++g) {
+        const kolvan::GroupHeader header = groups.readGroupHeader(listing);
+        groups.readGroupData(kolvan::groupSizeFactors(header.size, setup.options), *group);
+      }
+    }
+    if (!table::cardsCannotHold(study, cards)) (void)table::writeCardDeck(study, cards);
   } catch (const table::TableProblemsError&) {
+  } catch (const kolvan::FatalError&) {
   }
   return 0;
 }

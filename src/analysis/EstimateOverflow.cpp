@@ -72,14 +72,6 @@ std::string nameOf(const Culprit& culprit, const SetupTables& tables) {
   return name.empty() ? std::to_string(culprit.variable) : name;
 }
 
-// The position in the group's records (from 1) of the kept person `person`.
-int recordPosition(const GroupHeaderState& header, int person) {
-  int kept = 0;
-  for (int i = 1; i <= header.rawSize && i <= kMaxPersons; ++i)
-    if (header.keepFlags(i) == 1 && ++kept == person) return i;
-  return person;
-}
-
 // The largest score (by magnitude) of a dyadic variable, or personality value.
 struct LargestScore {
   float value = 0.0f;
@@ -105,27 +97,6 @@ LargestScore largestScore(const GroupEstimates& group, const Culprit& culprit) {
   return largest;
 }
 
-// The line on which the record holding the score starts: every record of a
-// group is read through the same format(s) and so takes the same number of
-// lines. Records are one per dyad (dyad pattern) or one per actor.
-long recordLine(const GroupEstimates& group, const LargestScore& score) {
-  const GroupHeaderState& header = group.header;
-  const long raw = header.rawSize;
-  const long actor = recordPosition(header, score.actor);
-  long records = raw;
-  long record = actor - 1;
-  if (group.options.inputPattern == InputPattern::Dyads && score.partner != 0) {
-    const bool self = group.options.selfMeasures;
-    const long perActor = self ? raw : raw - 1;
-    const long partner = recordPosition(header, score.partner);
-    records = raw * perActor;
-    record = (actor - 1) * perActor + (partner - 1) - (!self && partner > actor ? 1 : 0);
-  }
-  const long lines = group.lines.last - group.lines.first + 1;
-  if (records <= 0 || lines < records || lines % records != 0) return group.lines.first;
-  return group.lines.first + record * (lines / records);
-}
-
 std::string scoreText(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", double(value));
@@ -144,7 +115,9 @@ ScoreLocation locationOf(const GroupEstimates& group, const Culprit& culprit,
                                     : ", actor " + std::to_string(score.actor) + " for partner " +
                                           std::to_string(score.partner);
   description += ")";
-  return {group.lines.file, recordLine(group, score), std::move(description)};
+  if (!group.placeOf) return {"", 0, std::move(description)};
+  const ScorePlace place = group.placeOf(score.actor, score.partner);
+  return {place.file, place.line, std::move(description)};
 }
 
 }  // namespace

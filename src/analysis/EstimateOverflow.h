@@ -6,28 +6,21 @@
 // they are printed, and once after the groups are pooled, that every estimate
 // is a finite number:
 //
-//   checkGroupEstimates({options, tables, data, *group, header, lines, g, selfMeasures});
+//   checkGroupEstimates({options, tables, data, *group, placeOf, g, selfMeasures});
 //   ...
 //   checkPooledEstimates({options, tables, pooled, groups, selfMeasures});
 //
 // A check that fails throws ScoresTooLarge: a fatal error whose listing lines
 // name the group and the variable, and which, for a group, also says where the
-// largest score of that variable stands in the data file.
+// largest score of that variable stands in what the source read.
 #include <optional>
 #include <string>
 
 #include "analysis/ProblemState.h"
-#include "input/GroupHeader.h"
+#include "input/ProblemSource.h"
 #include "model/FatalError.h"
 
 namespace kolvan {
-
-// The lines of the data file read for one group's records.
-struct GroupDataLines {
-  std::string file;  // the data file's name
-  long first = 0;    // the line the group's first record starts on
-  long last = 0;     // the last line read for the group
-};
 
 // Where the score that made a group's estimates overflow stands.
 struct ScoreLocation {
@@ -52,8 +45,7 @@ struct GroupEstimates {
   const SetupTables& tables;
   const RoundRobinData& data;
   const GroupResults& results;
-  const GroupHeaderState& header;  // the persons in the records and who is kept
-  GroupDataLines lines;
+  const ScorePlaces& placeOf;  // where the group's scores stand
   int groupNumber = 0;
   bool selfMeasures = false;  // the problem has self measures (after the first group's check)
 };

@@ -20,11 +20,14 @@ struct GroupContext {
   bool groupDetail = false;  // the group's own results are printed
 };
 
-// Which dyadic variables carry self ratings, decided in the first group and
-// kept for the problem; `enabled` is switched off when the first group has none.
+// Which dyadic variables carry self ratings, decided from the first group
+// before any group is estimated and constant for the problem.
 struct SelfDataState {
-  bool enabled = false;
+  bool enabled = false;  // self measures asked for, and the first group has some
   IntegerVector hasSelfData{};
+  // Self measures asked for, but the first group has none: its self means are
+  // still formed (and pooled), then self processing is off for the problem.
+  bool firstGroupHasNone = false;
 };
 
 }  // namespace kolvan

@@ -26,17 +26,84 @@ void runInTurn(GroupSteps& steps) {
   }
 }
 
+// A value that threads share, reachable only while its lock is held: the
+// only way to it is an Access, which holds the lock for as long as it lives.
+template <typename T>
+class Guarded {
+ public:
+  class Access {
+   public:
+    explicit Access(Guarded& guarded) : lock_(guarded.mutex_), value_(guarded.value_) {}
+    T* operator->() { return &value_; }
+    T& operator*() { return value_; }
+    // Waits for a notification, the lock let go meanwhile.
+    void wait(std::condition_variable& condition) { condition.wait(lock_); }
+    template <typename Predicate>
+    void wait(std::condition_variable& condition, Predicate ready) {
+      condition.wait(lock_, [&] { return ready(value_); });
+    }
+    // Runs work with the lock let go: work is given no access to the value.
+    // The lock is held again when it returns or throws.
+    template <typename Work>
+    auto unlocked(Work&& work) {
+      lock_.unlock();
+      struct Relock {
+        std::unique_lock<std::mutex>& lock;
+        ~Relock() { lock.lock(); }
+      } relock{lock_};
+      return work();
+    }
+
+   private:
+    std::unique_lock<std::mutex> lock_;
+    T& value_;
+  };
+
+  template <typename... Arguments>
+  explicit Guarded(Arguments&&... arguments) : value_(std::forward<Arguments>(arguments)...) {}
+  Access lock() { return Access(*this); }
+
+ private:
+  std::mutex mutex_;
+  T value_;
+};
+
 enum class SlotState { Free, Waiting, Estimating, Estimated, Failed };
 
-// The slots and the queue of groups waiting for estimation, shared by the
-// calling thread and the workers under one lock.
+// What the calling thread and the workers share.
+struct SharedSlots {
+  explicit SharedSlots(int slots)
+      : state(static_cast<std::size_t>(slots), SlotState::Free),
+        errors(static_cast<std::size_t>(slots)) {}
+  std::vector<SlotState> state;
+  std::vector<std::exception_ptr> errors;  // of the slots that failed
+  std::deque<int> waiting;                 // groups read and not yet taken, oldest first
+  bool stopping = false;                   // the workers stop
+
+  SlotState& of(int slot) { return state[static_cast<std::size_t>(slot)]; }
+  std::exception_ptr& errorOf(int slot) { return errors[static_cast<std::size_t>(slot)]; }
+  bool settled(int slot) {
+    return of(slot) == SlotState::Estimated || of(slot) == SlotState::Failed;
+  }
+};
+
+// What the calling thread keeps for itself: the workers never see it.
+struct CallerSlots {
+  std::vector<int> free;
+  std::deque<int> inOrder;  // groups read and not yet finished, in group order
+  bool readingDone = false;
+};
+
+// How reading a group into a slot ended.
+struct ReadOutcome {
+  bool read = false;            // the slot holds a group (estimable unless failure is set)
+  std::exception_ptr failure;  // the reading failed: the slot holds what it printed
+};
+
 class Pipeline {
  public:
   Pipeline(GroupSteps& steps, int threads, int slots)
-      : steps_(steps),
-        state_(static_cast<std::size_t>(slots), SlotState::Free),
-        errors_(state_.size()) {
-    for (int slot = slots - 1; slot >= 0; --slot) free_.push_back(slot);
+      : steps_(steps), slots_(slots), shared_(slots) {
     // A thread the system will not start leaves the work to the others; the
     // calling thread alone can do all of it.
     workers_.reserve(static_cast<std::size_t>(threads - 1));
@@ -49,10 +116,7 @@ class Pipeline {
 
   // The workers finish the group in hand and stop; what they estimated is dropped.
   ~Pipeline() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
+    shared_.lock()->stopping = true;
     queued_.notify_all();
     for (std::thread& worker : workers_) worker.join();
   }
@@ -64,115 +128,102 @@ class Pipeline {
   // estimated, reads while a slot is free, and otherwise estimates a waiting
   // group itself or waits for a worker.
   void run() {
-    std::unique_lock lock(mutex_);
+    CallerSlots caller;
+    for (int slot = slots_ - 1; slot >= 0; --slot) caller.free.push_back(slot);
+    auto shared = shared_.lock();
     for (;;) {
-      if (!inOrder_.empty() && settled(inOrder_.front())) {
-        const int slot = inOrder_.front();
-        inOrder_.pop_front();
-        lock.unlock();
-        finishInOrder(slot);
-        lock.lock();
-        state(slot) = SlotState::Free;
-        free_.push_back(slot);
+      if (!caller.inOrder.empty() && shared->settled(caller.inOrder.front())) {
+        const int slot = caller.inOrder.front();
+        caller.inOrder.pop_front();
+        const std::exception_ptr failure = shared->errorOf(slot);
+        shared->errorOf(slot) = nullptr;
+        shared.unlocked([&] { finishInOrder(slot, failure); });
+        shared->of(slot) = SlotState::Free;
+        caller.free.push_back(slot);
         continue;
       }
-      if (!readingDone_ && !free_.empty()) {
-        const int slot = free_.back();
-        free_.pop_back();
-        lock.unlock();
-        const bool read = readInto(slot);
-        lock.lock();
-        if (!read) {
-          free_.push_back(slot);
+      if (!caller.readingDone && !caller.free.empty()) {
+        const int slot = caller.free.back();
+        caller.free.pop_back();
+        const ReadOutcome outcome = shared.unlocked([&] { return readInto(slot); });
+        if (!outcome.read) {
+          caller.readingDone = true;
+          caller.free.push_back(slot);
           continue;
         }
-        inOrder_.push_back(slot);
-        if (state(slot) == SlotState::Waiting) {
-          waiting_.push_back(slot);
+        caller.inOrder.push_back(slot);
+        if (outcome.failure) {
+          caller.readingDone = true;
+          shared->errorOf(slot) = outcome.failure;
+          shared->of(slot) = SlotState::Failed;
+        } else {
+          shared->of(slot) = SlotState::Waiting;
+          shared->waiting.push_back(slot);
           queued_.notify_one();
         }
         continue;
       }
-      if (readingDone_ && inOrder_.empty()) return;
-      if (!waiting_.empty()) {
-        estimateNext(lock, 0);
+      if (caller.readingDone && caller.inOrder.empty()) return;
+      if (!shared->waiting.empty()) {
+        estimateNext(shared, 0);
         continue;
       }
-      estimated_.wait(lock);
+      shared.wait(estimated_);
     }
   }
 
  private:
-  SlotState& state(int slot) { return state_[static_cast<std::size_t>(slot)]; }
-  std::exception_ptr& error(int slot) { return errors_[static_cast<std::size_t>(slot)]; }
-  bool settled(int slot) {
-    return state(slot) == SlotState::Estimated || state(slot) == SlotState::Failed;
-  }
+  using Access = typename Guarded<SharedSlots>::Access;
 
-  // Reads the next group; a failure ends the reading and fails the slot.
-  // Returns whether the slot holds a group. Called without the lock; the
-  // slot is not yet visible to the workers.
-  bool readInto(int slot) {
+  // Reads the next group into a slot that no worker can see yet.
+  ReadOutcome readInto(int slot) {
     try {
-      if (!steps_.read(slot)) {
-        readingDone_ = true;
-        return false;
-      }
-      state(slot) = SlotState::Waiting;
+      return {steps_.read(slot), nullptr};
     } catch (...) {
-      error(slot) = std::current_exception();
-      state(slot) = SlotState::Failed;
-      readingDone_ = true;
+      return {true, std::current_exception()};
     }
-    return true;
   }
 
   // Takes the oldest waiting group and estimates it, without the lock.
-  void estimateNext(std::unique_lock<std::mutex>& lock, int worker) {
-    const int slot = waiting_.front();
-    waiting_.pop_front();
-    state(slot) = SlotState::Estimating;
-    lock.unlock();
-    std::exception_ptr failure;
-    try {
-      steps_.estimate(slot, worker);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    lock.lock();
-    error(slot) = failure;
-    state(slot) = failure ? SlotState::Failed : SlotState::Estimated;
+  void estimateNext(Access& shared, int worker) {
+    const int slot = shared->waiting.front();
+    shared->waiting.pop_front();
+    shared->of(slot) = SlotState::Estimating;
+    const std::exception_ptr failure = shared.unlocked([&]() -> std::exception_ptr {
+      try {
+        steps_.estimate(slot, worker);
+        return nullptr;
+      } catch (...) {
+        return std::current_exception();
+      }
+    });
+    shared->errorOf(slot) = failure;
+    shared->of(slot) = failure ? SlotState::Failed : SlotState::Estimated;
   }
 
-  void finishInOrder(int slot) {
-    if (state(slot) == SlotState::Failed) {
+  void finishInOrder(int slot, const std::exception_ptr& failure) {
+    if (failure) {
       steps_.finishFailed(slot);
-      std::rethrow_exception(error(slot));
+      std::rethrow_exception(failure);
     }
     steps_.finish(slot);
   }
 
   void work(int worker) {
-    std::unique_lock lock(mutex_);
+    auto shared = shared_.lock();
     for (;;) {
-      queued_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-      if (stopping_) return;
-      estimateNext(lock, worker);
+      shared.wait(queued_, [](SharedSlots& s) { return s.stopping || !s.waiting.empty(); });
+      if (shared->stopping) return;
+      estimateNext(shared, worker);
       estimated_.notify_one();
     }
   }
 
   GroupSteps& steps_;
-  std::mutex mutex_;
+  const int slots_;
+  Guarded<SharedSlots> shared_;
   std::condition_variable queued_;     // a group waits for estimation, or the workers stop
   std::condition_variable estimated_;  // a worker has settled a group
-  std::vector<SlotState> state_;
-  std::vector<std::exception_ptr> errors_;
-  std::vector<int> free_;
-  std::deque<int> waiting_;  // groups read and not yet taken, oldest first
-  std::deque<int> inOrder_;  // groups read and not yet finished, in group order
-  bool readingDone_ = false;
-  bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "estimation/IncompleteGroup.h"
-#include "input/GroupReader.h"
+#include "input/ScoreMeans.h"
 #include "layout/Printer.h"
 #include "model/FatalError.h"
 

@@ -19,7 +19,7 @@
 #include "estimation/Components.h"
 #include "estimation/IncompleteGroup.h"
 #include "estimation/Jackknife.h"
-#include "input/GroupReader.h"
+#include "input/ScoreMeans.h"
 #include "input/SimulatedGroups.h"
 #include "model/GroupSizeFactors.h"
 #include "model/ProblemOptions.h"

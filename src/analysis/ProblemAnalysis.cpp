@@ -19,9 +19,10 @@
 #include "estimation/Effects.h"
 #include "estimation/Jackknife.h"
 #include "input/GroupHeader.h"
-#include "input/GroupReader.h"
+#include "input/ProblemSource.h"
 #include "layout/LineBuffer.h"
 #include "model/FatalError.h"
+#include "model/GroupSizeRules.h"
 #include "report/ComponentTestTable.h"
 #include "report/MatrixPrinting.h"
 #include "report/PersonTables.h"
@@ -32,9 +33,6 @@ namespace kolvan {
 
 namespace {
 
-const Layout kDroppedMismatch(
-    "(8X,'TOTAL NUMBER OF DELETED SUBJECTS (',I3,')',/,8X,'DOES NOT EQUAL THE NUMBER ON THE "
-    "PROBLEM CARD (',I3,')')");
 const Layout kEndOfInput("(/,/,15X,'END OF INPUT SETUP ',/,/)");
 const Layout kSubjects("(/,/,12X,'NUMBER OF SUBJECTS ',I2)");
 const Layout kMeansHeading("(/,/,6X,'MEANS FOR THE DYADIC VARIABLES')");
@@ -52,10 +50,8 @@ constexpr int kSlotsPerThread = 2;
 struct GroupJob {
   int number = 0;
   GroupHeader header;
-  GroupHeaderState headerState;  // the persons in the records and who is kept
-  GroupDataLines dataLines;      // where the group's records stand in the data file
   GroupSizeFactors factors;
-  RoundRobinData data;
+  SourcedGroup group;            // the data and what the source knows of the group
   VariableVector meansAsRead{};  // the group means before the jackknife's round trip
   SelfMeanShares selfShares;
   GroupResults results;
@@ -64,34 +60,101 @@ struct GroupJob {
   JackknifeSums jackknifeSums{};
   LineBuffer listing;
   LineBuffer individualDifferences;
-  // A group of a table run with missing ratings; null for every other group.
-  const GroupMissingRatings* missingRatings = nullptr;
   bool usedFallback = false;  // its imputation fell back to one fill
 };
 
-// The diagonal of the score array: a group whose records hold no self
-// ratings leaves it as an earlier group (or problem) stored it.
-void copyDiagonal(const RoundRobinData& from, RoundRobinData& to, int persons, int variables) {
-  for (int v = 1; v <= variables; ++v)
-    for (int i = 1; i <= persons; ++i) to.scores(i, i, v) = from.scores(i, i, v);
+// A group of a table run with missing cells: its lines and listings of
+// means wait until the cells are filled (in the estimation step); a group
+// whose removed persons alone made it complete prints them as it is read.
+bool imputesCells(const GroupJob& job) {
+  return job.group.missingRatings != nullptr && job.group.missingRatings->imputes();
+}
+
+// The means, marginal means and raw data the options ask for.
+void printMeansListings(GroupJob& job, const ProblemOptions& options, const SetupTables& tables) {
+  Printer& listing = job.listing;
+  const RoundRobinData& data = job.group.data;
+  const int g = job.number;
+  if (options.printsGroupReports()) {
+    listing.print(kMeansHeading);
+    printLabelledVector(listing, data.groupMeans, tables.dyadicNames, options.dyadicCount);
+  }
+  if (options.listsMarginalMeans()) {
+    listing.print(kMarginalHeading);
+    printPersonPairs(listing, {g, data.persons, data.variables, data.actorMeans, data.partnerMeans},
+                     tables.dyadicNames);
+  }
+  if (options.listsCellScores()) {
+    listing.print(kRawHeading);
+    printDyadSquares(listing, g, data, tables.dyadicNames);
+  }
+}
+
+// The groups of the problem from the source, in group order on the calling
+// thread: each group's header, its data and the listings of means, marginal
+// means and raw data the options ask for, all printed to the group's buffer.
+class GroupReading {
+ public:
+  GroupReading(GroupSource& source, const ProblemOptions& options, const SetupTables& tables)
+      : source_(source), options_(options), tables_(tables) {}
+
+  bool groupsLeft() const { return groupsRead_ == 0 || groupsRead_ < options_.groupCount; }
+
+  void read(GroupJob& job) {
+    job.listing.clear();
+    job.individualDifferences.clear();
+    Printer& listing = job.listing;
+    ++groupsRead_;
+    job.header = source_.readGroupHeader(listing);
+    job.number = job.header.number;
+    job.usedFallback = false;
+    if (job.header.sizeChanged) factors_ = groupSizeFactors(job.header.size, options_);
+    job.factors = factors_;
+    if (options_.printsGroupReports()) listing.print(kSubjects, {job.header.size});
+    source_.readGroupData(job.factors, job.group);
+    job.meansAsRead = job.group.data.groupMeans;
+    if (!imputesCells(job)) {
+      if (job.group.missingRatings)
+        printMissingRatingsLines(listing, *job.group.missingRatings, false);
+      printMeansListings(job, options_, tables_);
+    }
+  }
+
+ private:
+  GroupSource& source_;
+  const ProblemOptions& options_;
+  const SetupTables& tables_;
+  int groupsRead_ = 0;
+  GroupSizeFactors factors_;  // of the last group read; computed anew when the size changes
+};
+
+GroupContext contextOf(const GroupJob& job, const ProblemOptions& options,
+                       const SetupTables& tables) {
+  return GroupContext{options,          tables,     job.group.data, job.factors,
+                      job.results.effects, job.number, options.printsGroupReports()};
 }
 
 class ProblemAnalysis : public GroupSteps {
  public:
+  // The first group has been read (its self ratings decided what `self` holds).
   ProblemAnalysis(const ProblemStreams& streams, const ProblemOptions& options,
-                  const SetupTables& tables, int threads)
+                  const SetupTables& tables, const SelfDataState& self, GroupReading& reading,
+                  std::unique_ptr<GroupJob> firstGroup, int threads)
       : streams_(streams),
         options_(options),
         tables_(tables),
         context_{streams.listing, streams.constructResults, streams.constructNumbering, options,
                  tables},
+        state_{.groupsProcessed = 0,
+               .self = self,
+               .factors = {},
+               .pooled = startPooledSums(options)},
+        reading_(reading),
+        firstGroup_(std::move(firstGroup)),
         threads_(std::clamp(threads, 1, std::max(options.groupCount, 1))),
         jobs_(static_cast<std::size_t>(threads_ == 1 ? 1 : kSlotsPerThread * threads_)),
         workspaces_(static_cast<std::size_t>(threads_)),
-        results_(startProblemResults(options, tables)) {
-    state_.self.enabled = options.selfMeasures;
-    state_.pooled = startPooledSums(options);
-  }
+        results_(startProblemResults(options, tables)) {}
 
   ProblemResults run() {
     runGroupPipeline(*this, threads_, static_cast<int>(jobs_.size()));
@@ -99,41 +162,19 @@ class ProblemAnalysis : public GroupSteps {
     return std::move(results_);
   }
 
-  // Reading, in group order: the group's header, its data and the self
-  // means (which the first group's decision on self data needs before any
-  // group is estimated), with the listings of means, marginal means and raw
-  // data the options ask for, all printed to the group's buffer.
+  // Reading, in group order: the group from the source (the first one was
+  // read before the pipeline started) and its self means.
   bool read(int slot) override {
-    const int groupsRead = state_.header.groupsRead;
-    if (groupsRead > 0 && groupsRead >= options_.groupCount) return false;
     std::unique_ptr<GroupJob>& held = jobs_[static_cast<std::size_t>(slot)];
-    if (!held) held = std::make_unique<GroupJob>();
-    GroupJob& job = *held;
-    job.listing.clear();
-    job.individualDifferences.clear();
-    Printer& listing = job.listing;
-
-    job.header = readGroupHeader(streams_.setup, listing, options_, tables_, state_.header);
-    const int g = job.number = job.header.number;
-    job.missingRatings = streams_.missingRatings ? streams_.missingRatings->group(g) : nullptr;
-    job.usedFallback = false;
-    if (job.header.sizeChanged) factors_ = groupSizeFactors(job.header.size, options_);
-    job.factors = factors_;
-    if (options_.printsGroupReports()) listing.print(kSubjects, {job.header.size});
-
-    RoundRobinData& data = job.data;
-    copyDiagonal(streams_.groupData, data, job.header.size, options_.dyadicCount);
-    job.dataLines = {streams_.data.name(), streams_.data.lineNumber() + 1, 0};
-    readGroupScores(streams_.data, options_, tables_,
-                    GroupRecords{g, state_.header, job.header.size, job.factors}, data);
-    job.dataLines.last = streams_.data.lineNumber();
-    job.headerState = state_.header;
-    job.meansAsRead = data.groupMeans;
-    if (!imputesCells(job)) {
-      if (job.missingRatings) printMissingRatingsLines(listing, *job.missingRatings, false);
-      printMeansListings(job);
+    if (firstGroup_) {
+      held = std::move(firstGroup_);
+    } else {
+      if (!reading_.groupsLeft()) return false;
+      if (!held) held = std::make_unique<GroupJob>();
+      reading_.read(*held);
     }
-    job.results.self = groupSelfMeans(listing, groupContext(job), state_.self, job.selfShares);
+    GroupJob& job = *held;
+    job.results.self = groupSelfMeans(job.listing, groupContext(job), state_.self, job.selfShares);
     return true;
   }
 
@@ -151,9 +192,9 @@ class ProblemAnalysis : public GroupSteps {
       job.results.effects = GroupEffects{};
     if (!imputed)
       job.results.components =
-          estimateComponents(job.data, job.factors, options_.noReciprocity, workspace);
+          estimateComponents(job.group.data, job.factors, options_.noReciprocity, workspace);
     if (options_.jackknife)
-      job.jackknifeSums = jackknifeTests(job.data, job.factors, options_.noReciprocity,
+      job.jackknifeSums = jackknifeTests(job.group.data, job.factors, options_.noReciprocity,
                                          job.results.components, workspace);
   }
 
@@ -170,18 +211,21 @@ class ProblemAnalysis : public GroupSteps {
     printPersonalityMeans(streams_.listing, context, job.results.personality);
     groupSelfEffects(context, state_.self, job.results.self, job.results.personality,
                      state_.pooled);
-    checkGroupEstimates({options_, tables_, job.data, job.results, job.headerState, job.dataLines,
+    checkGroupEstimates({options_, tables_, job.group.data, job.results, job.group.placeOf,
                          job.number, state_.self.enabled});
     const ComponentTests jackknife = groupJackknifeTests(job.results.components, job.jackknifeSums,
                                                          job.factors, options_.dyadicCount);
     GroupRecord record = groupReport(
         options_, tables_, state_.self, state_.pooled,
-        {job.number, job.factors, job.results, job.data.groupMeans, jackknife}, decisions_);
+        {job.number, job.factors, job.results, job.group.data.groupMeans, jackknife}, decisions_);
     if (record.report) printGroupReport(context_, *record.report);
-    if (job.missingRatings)
-      attachMissingRatings(record.summary, *job.missingRatings, job.usedFallback);
+    if (job.group.missingRatings)
+      attachMissingRatings(record.summary, *job.group.missingRatings, job.usedFallback);
+    record.summary.identifier = job.group.identifier;
+    record.summary.persons = job.group.persons;
     recordGroup(std::move(record));
-    copyDiagonal(job.data, streams_.groupData, job.data.persons, job.data.variables);
+    // What the problem leaves on the diagonal for the groups of later problems.
+    streams_.diagonal.takeFrom(job.group.data);
   }
 
   void finishFailed(int slot) override {
@@ -190,53 +234,19 @@ class ProblemAnalysis : public GroupSteps {
   }
 
  private:
-  // The means, marginal means and raw data the options ask for.
-  void printMeansListings(GroupJob& job) const {
-    Printer& listing = job.listing;
-    const RoundRobinData& data = job.data;
-    const int g = job.number;
-    if (options_.printsGroupReports()) {
-      listing.print(kMeansHeading);
-      printLabelledVector(listing, data.groupMeans, tables_.dyadicNames, options_.dyadicCount);
-    }
-    if (options_.listsMarginalMeans()) {
-      listing.print(kMarginalHeading);
-      printPersonPairs(listing,
-                       {g, data.persons, data.variables, data.actorMeans, data.partnerMeans},
-                       tables_.dyadicNames);
-    }
-    if (options_.listsCellScores()) {
-      listing.print(kRawHeading);
-      printDyadSquares(listing, g, data, tables_.dyadicNames);
-    }
-  }
-
-  // A group of a table run with missing cells: its lines and listings of
-  // means wait until the cells are filled (in the estimation step); a group
-  // whose removed persons alone made it complete prints them as it is read.
-  static bool imputesCells(const GroupJob& job) {
-    return job.missingRatings != nullptr && job.missingRatings->imputes();
-  }
-
   void imputeCells(GroupJob& job) const {
+    const GroupMissingRatings& missing = *job.group.missingRatings;
     const ImputedGroupEstimates estimates =
-        imputeGroup(*job.missingRatings, streams_.missingRatings->minimumRatings, job.number,
-                    job.factors, job.data);
+        imputeGroup(missing, missing.minimumRatings, job.number, job.factors, job.group.data);
     job.results.components = estimates.components;
     job.usedFallback = estimates.usedFallback;
-    job.meansAsRead = job.data.groupMeans;
-    printMissingRatingsLines(job.listing, *job.missingRatings, job.usedFallback);
-    printMeansListings(job);
+    job.meansAsRead = job.group.data.groupMeans;
+    printMissingRatingsLines(job.listing, missing, job.usedFallback);
+    printMeansListings(job, options_, tables_);
   }
 
   GroupContext groupContext(const GroupJob& job) const {
-    return GroupContext{options_,
-                        tables_,
-                        job.data,
-                        job.factors,
-                        job.results.effects,
-                        job.number,
-                        options_.printsGroupReports()};
+    return contextOf(job, options_, tables_);
   }
 
   void recordGroup(GroupRecord record) {
@@ -253,7 +263,7 @@ class ProblemAnalysis : public GroupSteps {
   // relationship effects, shown through an in-place round trip of the scores.
   void estimateGroupEffects(GroupJob& job) {
     Printer& listing = job.listing;
-    RoundRobinData& data = job.data;
+    RoundRobinData& data = job.group.data;
     GroupEffects& effects = job.results.effects;
     const int g = job.number;
     effects = estimateEffects(data, job.factors);
@@ -304,8 +314,7 @@ class ProblemAnalysis : public GroupSteps {
   // pooled report computed whole and then printed.
   void finish() {
     PooledSums& pooled = state_.pooled;
-    if (options_.dropsPersons() && pooled.droppedCount != options_.droppedTotal)
-      throw FatalError(kDroppedMismatch, {pooled.droppedCount, options_.droppedTotal});
+    if (options_.dropsPersons()) checkDroppedTotal(pooled.droppedCount, options_.droppedTotal);
     if (options_.listsTables())
       checkPooledEstimates(
           {options_, tables_, pooled, state_.groupsProcessed, state_.self.enabled});
@@ -335,7 +344,8 @@ class ProblemAnalysis : public GroupSteps {
   const SetupTables& tables_;
   const ReportContext context_;
   ProblemState state_;
-  GroupSizeFactors factors_;  // of the last group read; computed anew when the size changes
+  GroupReading& reading_;
+  std::unique_ptr<GroupJob> firstGroup_;  // read before the pipeline; handed to the first slot
   const int threads_;
   std::vector<std::unique_ptr<GroupJob>> jobs_;  // the slots of the groups in flight
   std::vector<MomentWorkspace> workspaces_;      // one a thread
@@ -347,7 +357,19 @@ class ProblemAnalysis : public GroupSteps {
 
 ProblemResults analyseProblem(const ProblemStreams& streams, const ProblemOptions& options,
                               const SetupTables& tables, int threads) {
-  auto analysis = std::make_unique<ProblemAnalysis>(streams, options, tables, threads);
+  GroupReading reading(streams.groups, options, tables);
+  auto first = std::make_unique<GroupJob>();
+  try {
+    reading.read(*first);
+  } catch (...) {
+    first->listing.handOn(streams.listing);
+    first->individualDifferences.handOn(streams.individualDifferences);
+    throw;
+  }
+  // Decided before any group is estimated, and constant for the problem.
+  const SelfDataState self = decideSelfData(contextOf(*first, options, tables));
+  auto analysis = std::make_unique<ProblemAnalysis>(streams, options, tables, self, reading,
+                                                    std::move(first), threads);
   return analysis->run();
 }
 

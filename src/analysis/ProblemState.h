@@ -2,13 +2,11 @@
 // Everything the analysis of one problem keeps from one group to the next, and
 // the results of the group being processed.
 #include "analysis/GroupContext.h"
-#include "input/GroupHeader.h"
-#include "input/TextInput.h"
+#include "input/ProblemSource.h"
 #include "layout/Printer.h"
 #include "model/GroupComponents.h"
 #include "model/GroupEffects.h"
 #include "model/GroupSizeFactors.h"
-#include "model/MissingRatingsPlan.h"
 #include "model/PooledSums.h"
 #include "model/RoundRobinData.h"
 #include "model/SelfData.h"
@@ -16,23 +14,22 @@
 
 namespace kolvan {
 
-// The files a problem reads and writes, and the group data the run keeps.
+// Where a problem's groups come from and what it writes.
 struct ProblemStreams {
-  TextInput& setup;
-  TextInput& data;
   Printer& listing;
   Printer& constructResults;
   Printer& individualDifferences;
   ConstructFileNumbering& constructNumbering;
-  RoundRobinData& groupData;  // kept for the whole run: its diagonal passes from group to group
-  // The groups of a table run estimated with missing ratings; null: none.
-  const MissingRatingsPlan* missingRatings = nullptr;
+  GroupSource& groups;
+  // The score diagonal as the groups of the run leave it: the problem's
+  // groups take it over in group order, for the problems after it.
+  ScoreDiagonal& diagonal;
 };
 
 struct ProblemState {
   int groupsProcessed = 0;
-  SelfDataState self;
-  GroupHeaderState header;
+  // Decided from the first group before any group is estimated.
+  const SelfDataState self;
   GroupSizeFactors factors;  // of the group being reported
   PooledSums pooled;
 };

@@ -25,58 +25,68 @@ bool reaches(double square, double reference) {
   return square > 0.0 && square >= kSelfDataThreshold * reference;
 }
 
-// A variable has self data when its first-group self mean is away from 0 and,
-// for a reversed variable, also away from the reverse limit (a self rating
-// read as 0 is held as the limit).
-int decideSelfData(const GroupContext& group, const GroupSelfData& self,
-                   IntegerVector& hasSelfData) {
-  const SetupTables& tables = group.tables;
-  int flagged = 0;
+// The group's self means: running single-precision sums of divided self ratings.
+VariableVector selfMeansOf(const GroupContext& group) {
+  VariableVector means{};
+  const RoundRobinData& data = group.data;
+  const double size = group.factors.size;
   for (int j = 1; j <= group.options.dyadicCount; ++j) {
-    const double mean = self.selfMean(j);
-    const double dyadicMean = group.data.groupMeans(j);
-    hasSelfData(j) = 0;
-    if (!reaches(mean * mean, dyadicMean * dyadicMean)) continue;
-    if (group.options.reverseCard && tables.reverseFlags(j) == 1) {
-      const double offset = mean - tables.reverseLimit;
-      const double limit = tables.reverseLimit;
-      if (!reaches(offset * offset, limit * limit)) continue;
-    }
-    hasSelfData(j) = 1;
-    ++flagged;
+    float mean = 0.0f;
+    for (int i = 1; i <= data.persons; ++i) mean += double(data.scores(i, i, j)) / size;
+    means(j) = mean;
   }
-  return flagged;
+  return means;
 }
 
 }  // namespace
 
-GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataState& state,
+// A variable has self data when its first-group self mean is away from 0 and,
+// for a reversed variable, also away from the reverse limit (a self rating
+// read as 0 is held as the limit).
+SelfDataState decideSelfData(const GroupContext& firstGroup) {
+  SelfDataState self;
+  if (!firstGroup.options.selfMeasures) return self;
+  const SetupTables& tables = firstGroup.tables;
+  const VariableVector selfMeans = selfMeansOf(firstGroup);
+  int flagged = 0;
+  for (int j = 1; j <= firstGroup.options.dyadicCount; ++j) {
+    const double mean = selfMeans(j);
+    const double dyadicMean = firstGroup.data.groupMeans(j);
+    if (!reaches(mean * mean, dyadicMean * dyadicMean)) continue;
+    if (firstGroup.options.reverseCard && tables.reverseFlags(j) == 1) {
+      const double offset = mean - tables.reverseLimit;
+      const double limit = tables.reverseLimit;
+      if (!reaches(offset * offset, limit * limit)) continue;
+    }
+    self.hasSelfData(j) = 1;
+    ++flagged;
+  }
+  self.enabled = flagged > 0;
+  self.firstGroupHasNone = flagged == 0;
+  return self;
+}
+
+GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, const SelfDataState& state,
                              SelfMeanShares& shares) {
   GroupSelfData self;
   shares.means = shares.covariances = false;
-  if (!state.enabled) return self;
+  const bool firstGroup = group.groupNumber == 1;
+  const bool switchedOffHere = firstGroup && state.firstGroupHasNone;
+  if (!state.enabled && !switchedOffHere) return self;
   const ProblemOptions& options = group.options;
   const SetupTables& tables = group.tables;
   const RoundRobinData& data = group.data;
   const GroupSizeFactors& factors = group.factors;
-  IntegerVector& hasSelfData = state.hasSelfData;
+  const IntegerVector& hasSelfData = state.hasSelfData;
   const int v = options.dyadicCount;
   const int n = data.persons;
-  const double size = factors.size;
   const double sizeLess1 = factors.sizeLess1;
   const auto X = [&data](int i, int j) { return double(data.scores(i, i, j)); };
 
-  for (int j = 1; j <= v; ++j) {
-    float mean = 0.0f;
-    for (int i = 1; i <= n; ++i) mean += X(i, j) / size;
-    self.selfMean(j) = mean;
-  }
+  self.selfMean = selfMeansOf(group);
   shares.means = true;
   shares.selfMeans = self.selfMean;
   shares.dyadicMeans = data.groupMeans;
-
-  const bool firstGroup = group.groupNumber == 1;
-  const int flagged = firstGroup ? decideSelfData(group, self, hasSelfData) : 0;
 
   // A reversed variable without self data holds the limit minus 0 on its
   // diagonal; this brings its mean back to 0.
@@ -88,9 +98,8 @@ GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataSt
     }
   }
 
-  if (firstGroup && flagged == 0) {
+  if (switchedOffHere) {
     out.print(kNoSelfData);
-    state.enabled = false;
     return self;
   }
 
@@ -135,7 +144,7 @@ void poolSelfMeans(const GroupContext& group, const SelfDataState& state,
   }
 }
 
-GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataState& state,
+GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, const SelfDataState& state,
                              PooledSums& pooled) {
   SelfMeanShares shares;
   const GroupSelfData self = groupSelfMeans(out, group, state, shares);

@@ -22,12 +22,15 @@ struct SelfMeanShares {
   VariableVector dyadicMeans{};  // the group's dyadic means when the step ran
 };
 
-// The group's self means and self covariances. In the first group it decides
-// which variables have self data; when none has, it prints the switch-off
-// message, switches self processing off for the problem and stops there.
-// Prints the self means with group detail. Does nothing when self processing
-// is off. What the pooled sums receive is left in shares.
-GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataState& self,
+// Which variables have self data, from the first group's self means: before
+// any group is estimated, once for the problem. Nothing without self measures.
+SelfDataState decideSelfData(const GroupContext& firstGroup);
+
+// The group's self means and self covariances. When the first group has no
+// self data, its self means are formed and it prints the switch-off message,
+// and stops there. Prints the self means with group detail. Does nothing when
+// self processing is off. What the pooled sums receive is left in shares.
+GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, const SelfDataState& self,
                              SelfMeanShares& shares);
 
 // Adds what the self means step of a group left in shares to the pooled sums.
@@ -35,7 +38,7 @@ void poolSelfMeans(const GroupContext& group, const SelfDataState& self,
                    const GroupSelfData& selfData, const SelfMeanShares& shares, PooledSums& pooled);
 
 // The two together: the group's self means, added to the pooled sums at once.
-GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, SelfDataState& self,
+GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, const SelfDataState& self,
                              PooledSums& pooled);
 
 // The self-by-actor and self-by-partner covariances of the variables with

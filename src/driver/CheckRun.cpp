@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Pooling.h"
 #include "analysis/SelfMeasures.h"
 #include "driver/CheckObserver.h"
 #include "driver/CheckText.h"
-#include "driver/ProblemSetup.h"
 #include "driver/StudyDescription.h"
 #include "input/GroupHeader.h"
-#include "input/GroupReader.h"
-#include "input/SetupCards.h"
+#include "input/ProblemSetup.h"
+#include "input/cards/CardValues.h"
+#include "input/cards/GroupReader.h"
+#include "input/cards/SetupCards.h"
 #include "layout/OutputError.h"
 #include "model/FatalError.h"
 #include "model/GroupSizeFactors.h"
@@ -53,7 +53,7 @@ class StudyCheck {
       : console_(console),
         settings_(settings),
         run_(silent_, console.errors),
-        observer_(run_.setup, run_.data, settings.common.scoreRange),
+        observer_(run_.setupFile, run_.dataFile, settings.common.scoreRange),
         details_(settings.common.quiet ? nowhere_ : console.out) {}
 
   int check() {
@@ -117,16 +117,16 @@ class StudyCheck {
     const std::string setupName = readFileName(run_);
     details_ << "  setup file: " << setupName << '\n';
     openInputFile(run_, run_.setupFile, setupName, "setup");
-    run_.setup.setRole("SETUP FILE");
+    run_.setupFile.setRole("SETUP FILE");
     const std::string dataName = readFileName(run_);
     details_ << "  data file:  " << dataName << '\n';
     openInputFile(run_, run_.dataFile, dataName, "data");
-    run_.data.setRole("DATA FILE");
+    run_.dataFile.setRole("DATA FILE");
     const std::string listingName = readFileName(run_);
     details_ << "  listing:    " << listingName << " (a run writes it; the check does not)\n";
     checkOutputName(listingName, kListingRole);
-    run_.setup.setObserver(&observer_);
-    run_.data.setObserver(&observer_);
+    run_.setupFile.setObserver(&observer_);
+    run_.dataFile.setObserver(&observer_);
   }
 
   // Claims the output as a run would before opening it, and says why a run
@@ -155,9 +155,9 @@ class StudyCheck {
       stage_ = ReadingStage::Setup;
       std::string title;
       const ReadItem item = ReadItem::of(title, 80);
-      if (!readCard(run_.setup, kTitleCard, std::span<const ReadItem>(&item, 1))) break;
+      if (!readCard(run_.setupFile, kTitleCard, std::span<const ReadItem>(&item, 1))) break;
       ++problemNumber_;
-      checkProblem(title, run_.setup.lineNumber());
+      checkProblem(title, run_.setupFile.lineNumber());
     }
   }
 
@@ -166,10 +166,11 @@ class StudyCheck {
     ProblemSetup& setup = *problem_;
     observer_.beginProblem(setup.tables);
     cardLine_ = titleLine + 1;  // the problem card is the line after the title
-    details_ << "\nPROBLEM " << problemNumber_ << ", title on " << run_.setup.name() << " line "
+    details_ << "\nPROBLEM " << problemNumber_ << ", title on " << run_.setupFile.name() << " line "
              << titleLine << ": " << trimmed(title) << '\n';
     try {
-      readProblemSetupInto({run_, silent_, ResultFileOpening::NameOnly}, title, setup);
+      SetupCardValues values(run_.setupFile, [this] { return readFileName(run_); });
+      readProblemSetupInto(values, {silent_, nullptr, kCardLimits}, title, setup);
     } catch (...) {
       // What was read before the fault: the card, and once it has passed its
       // checks the sizes, names and construct cards as far as they were read.
@@ -186,13 +187,14 @@ class StudyCheck {
 
   void describeCard(const ProblemSetup& setup) {
     if (!setup.card) return;
-    details_ << "  problem card, " << run_.setup.name() << " line " << cardLine_ << ":\n";
+    details_ << "  problem card, " << run_.setupFile.name() << " line " << cardLine_ << ":\n";
     printProblemCard(details_, *setup.card, observer_.setupLine(cardLine_).value_or(""));
   }
 
   void describeSetup(const ProblemSetup& setup) {
     printSetupTables(details_, setup);
-    for (const NamedResultFile& file : setup.resultFiles) checkOutputName(file.name, file.role);
+    for (const NamedResultFile& file : setup.resultFiles)
+      checkOutputName(file.name, resultFileRole(file.kind));
   }
 
   // --- the groups ---------------------------------------------------------------------------
@@ -201,25 +203,28 @@ class StudyCheck {
     const ProblemOptions& options = setup.options;
     const SetupTables& tables = setup.tables;
     GroupHeaderState header;
+    CardFormats formats;
+    GroupHeaderCards cards(run_.setupFile, options.extraFormatCards, formats);
     GroupSizeFactors factors;
     int dropped = 0;
     shownFormats_.clear();
     for (int g = 1; g <= options.groupCount; ++g) {
       observer_.beginGroup();
       stage_ = ReadingStage::Setup;
-      const GroupHeader group = readGroupHeader(run_.setup, silent_, options, tables, header);
+      const GroupHeader group =
+          readGroupHeader(cards, silent_, options, tables, kCardLimits, header);
       if (group.sizeChanged) factors = groupSizeFactors(group.size, options);
       dropped += group.dropped;
       // Where new format cards are read, they are shown before the data that may fail.
       const bool formatsRead = g == 1 || options.newFormatEachGroup;
       if (formatsRead) {
         details_ << groupLine(group, header) << '\n';
-        describeFormats(setup, header);
+        describeFormats(setup, header, formats);
       }
       stage_ = ReadingStage::Data;
-      RoundRobinData& data = *run_.groupData;
-      readGroupScores(run_.data, options, tables, GroupRecords{g, header, group.size, factors},
-                      data);
+      RoundRobinData& data = *groupData_;
+      readGroupScores(run_.dataFile, options, tables,
+                      GroupRecords{g, header, formats, group.size, factors}, data);
       const LineSpan lines = observer_.endGroup();
       const std::string span =
           "data lines " + std::to_string(lines.first) + "-" + std::to_string(lines.last);
@@ -249,11 +254,12 @@ class StudyCheck {
     return line;
   }
 
-  void describeFormats(const ProblemSetup& setup, const GroupHeaderState& header) {
-    describeFormat("data format", header.dataFormat, dataReadMeanings(setup, header.rawSize),
+  void describeFormats(const ProblemSetup& setup, const GroupHeaderState& header,
+                       const CardFormats& formats) {
+    describeFormat("data format", formats.data, dataReadMeanings(setup, header.rawSize),
                    RecordPart::Scores);
     if (setup.options.separatePersonalityFormat) {
-      describeFormat("personality format", header.personalityFormat,
+      describeFormat("personality format", formats.personality,
                      personalityReadMeanings(setup, header.rawSize), RecordPart::PersonalityValues);
     }
   }
@@ -262,7 +268,7 @@ class StudyCheck {
   // of the same length refers back to it.
   void describeFormat(std::string_view what, const DataFormat& format,
                       const std::vector<std::string>& meanings, RecordPart part) {
-    printFormatCards(details_, what, format, run_.setup.name());
+    printFormatCards(details_, what, format, run_.setupFile.name());
     std::string key =
         std::string(what) + '\n' + format.text + '\n' + std::to_string(meanings.size());
     if (std::find(shownFormats_.begin(), shownFormats_.end(), key) != shownFormats_.end()) {
@@ -277,13 +283,10 @@ class StudyCheck {
   void checkSelfData(const ProblemOptions& o, const SetupTables& t, const RoundRobinData& data,
                      const GroupSizeFactors& factors) {
     if (!o.selfMeasures) return;
-    SelfDataState self;
-    self.enabled = true;
     const GroupEffects effects;
-    auto pooled = std::make_unique<PooledSums>(startPooledSums(o));
     const GroupContext context{o, t, data, factors, effects, 1, false};
-    groupSelfMeans(silent_, context, self, *pooled);
-    if (!self.enabled) {
+    const SelfDataState self = decideSelfData(context);
+    if (self.firstGroupHasNone) {
       std::vector<std::string> lines = renderLines(kNoSelfData, {});
       for (auto& line : lines) line = trimmed(line);
       observer_.addWarning(
@@ -303,24 +306,24 @@ class StudyCheck {
 
   void checkEndOfData() {
     stage_ = ReadingStage::Finished;
-    run_.setup.setObserver(nullptr);
-    run_.data.setObserver(nullptr);
+    run_.setupFile.setObserver(nullptr);
+    run_.dataFile.setObserver(nullptr);
     std::string line;
     long first = 0;
     long last = 0;
     bool blank = true;
-    while (run_.data.nextLine(line)) {
-      if (first == 0) first = run_.data.lineNumber();
-      last = run_.data.lineNumber();
+    while (run_.dataFile.nextLine(line)) {
+      if (first == 0) first = run_.dataFile.lineNumber();
+      last = run_.dataFile.lineNumber();
       if (line.find_first_not_of(' ') != std::string::npos) blank = false;
     }
     if (first == 0) {
-      details_ << "\nEND OF DATA: every line of " << run_.data.name() << " was read\n";
+      details_ << "\nEND OF DATA: every line of " << run_.dataFile.name() << " was read\n";
       return;
     }
     details_ << "\nEND OF DATA:\n";
     printWarnings({{1, first, 0,
-                    run_.data.name() + ":" + std::to_string(first) +
+                    run_.dataFile.name() + ":" + std::to_string(first) +
                         ": DATA STILL REMAIN AT THE END OF DATA FILE: " +
                         (first == last ? "line " + std::to_string(first) + " is"
                                        : "lines " + std::to_string(first) + "-" +
@@ -345,10 +348,10 @@ class StudyCheck {
   std::string stopPlace() const {
     switch (stage_) {
       case ReadingStage::Setup:
-        return "at " + run_.setup.name() + " line " + std::to_string(run_.setup.lineNumber());
+        return "at " + run_.setupFile.name() + " line " + std::to_string(run_.setupFile.lineNumber());
       case ReadingStage::Data:  // the data stop a run only by ending too early
-        return "where " + run_.data.name() + " ends, after line " +
-               std::to_string(run_.data.lineNumber());
+        return "where " + run_.dataFile.name() + " ends, after line " +
+               std::to_string(run_.dataFile.lineNumber());
       case ReadingStage::AfterGroups:
         return "after the last group of problem " + std::to_string(problemNumber_);
       default: return "";
@@ -381,6 +384,8 @@ class StudyCheck {
   std::ostream nowhere_{nullptr};
   std::ostream& details_;  // what was understood; left out with --quiet
   std::unique_ptr<ProblemSetup> problem_;
+  // One group's data, kept from problem to problem as a run keeps its diagonal.
+  std::unique_ptr<RoundRobinData> groupData_ = std::make_unique<RoundRobinData>();
   std::vector<std::string> shownFormats_;
   ReadingStage stage_ = ReadingStage::Instructions;
   int problemNumber_ = 0;

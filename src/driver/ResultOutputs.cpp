@@ -47,10 +47,10 @@ std::string todaysDate() {
   return text;
 }
 
-RunResults startRunResults(const RunFiles& run) {
+RunResults startRunResults(const RunFiles& run, const ProblemSource& source) {
   RunResults results;
   results.programVersion = std::string(kProgramVersion);
-  results.inputFiles = {run.instructions.name(), run.setup.name(), run.data.name()};
+  results.inputFiles = source.inputFiles();
   results.listingFile = run.listing.name();
   return results;
 }

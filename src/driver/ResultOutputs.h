@@ -6,13 +6,14 @@
 
 #include "driver/CommandLine.h"
 #include "driver/RunFiles.h"
+#include "input/ProblemSource.h"
 #include "model/Results.h"
 
 namespace kolvan {
 
 // The run's record before its first problem: the program's version and the
 // files the run reads and writes.
-RunResults startRunResults(const RunFiles& run);
+RunResults startRunResults(const RunFiles& run, const ProblemSource& source);
 
 // Claims every file the options ask for, before anything is written, and makes
 // the CSV folder when it is missing. Throws OutputError.

@@ -2,10 +2,9 @@
 
 #include "analysis/EstimateOverflow.h"
 #include "analysis/ProblemAnalysis.h"
-#include "driver/ProblemSetup.h"
 #include "driver/ResultOutputs.h"
 #include "driver/ScoreRange.h"
-#include "input/SetupCards.h"
+#include "input/cards/CardSource.h"
 #include "layout/OutputError.h"
 #include "model/FatalError.h"
 
@@ -30,8 +29,6 @@ const Layout kCannotOpen("(/,6X,'CANNOT OPEN FILE: ',A)");
 const Layout kCannotWrite("(/,6X,'CANNOT WRITE FILE: ',A)");
 const Layout kNotFinite("(/,6X,'SCORES TOO LARGE: A RESULT IS NOT A FINITE NUMBER')");
 const Layout kInvalidInput("(/,6X,'INVALID INPUT IN ',A,' LINE',I6)");
-const ReadLayout kTitleCard("(A80)");
-const ReadLayout kEmpty("()");
 
 // The name of the I/O instructions file: the console's answer, or the command line's.
 std::string instructionsName(RunFiles& run, std::istream& console,
@@ -74,23 +71,23 @@ void endProblemOutputs(RunFiles& run) {
   if (run.listing.failed()) run.listing.takeFile().finishWriting();
 }
 
-void runProblems(RunFiles& run, RunResults& results, const CommonOptions& common) {
-  const ProblemStreams streams{run.setup,
-                               run.data,
-                               run.listing,
-                               run.constructResults,
-                               run.individualDifferences,
-                               run.constructNumbering,
-                               *run.groupData,
-                               run.missingRatings};
-  for (;;) {
-    std::string title;
-    const ReadItem item = ReadItem::of(title, 80);
-    if (!readCard(run.setup, kTitleCard, std::span<const ReadItem>(&item, 1))) break;
+void runProblems(RunFiles& run, ProblemSource& source, RunResults& results,
+                 const CommonOptions& common) {
+  // What the groups of the problems so far left on the score diagonal.
+  ScoreDiagonal diagonal;
+  while (source.nextProblem()) {
     run.listing.print(kBanner);
-    const ProblemSetup setup = readProblemSetup(run, title);
+    ProblemSetup setup;
+    source.readSetup(
+        run.listing, [&run](const NamedResultFile& file) { openResultFile(run, file); }, setup);
     ProblemOptions options = setup.options;
     options.lashleyBondTests = common.lashleyBondTests;
+    const ProblemStreams streams{run.listing,
+                                 run.constructResults,
+                                 run.individualDifferences,
+                                 run.constructNumbering,
+                                 source.groups(diagonal),
+                                 diagonal};
     ProblemResults& problem = results.problems.emplace_back(
         analyseProblem(streams, options, setup.tables, common.threadCount));
     problem.number = static_cast<int>(results.problems.size());
@@ -102,7 +99,7 @@ void runProblems(RunFiles& run, RunResults& results, const CommonOptions& common
       run.listing.print(kOneGroup);
     endProblemOutputs(run);
   }
-  if (readRecord(run.data, kEmpty.format(), {}) == ReadResult::Done) run.listing.print(kDataRemain);
+  if (source.dataRemain()) run.listing.print(kDataRemain);
 }
 
 // How a run ended, before its listing is put in place.
@@ -156,7 +153,7 @@ int finishOutputs(RunFiles& run, RunEnding ending) {
 
 }  // namespace
 
-int runToCompletion(RunFiles& run, const CommonOptions& common,
+int runToCompletion(RunFiles& run, ProblemSource& source, const CommonOptions& common,
                     const std::function<void()>& openFiles) {
   std::ostream& errors = run.errors;
   RunEnding ending;
@@ -165,8 +162,8 @@ int runToCompletion(RunFiles& run, const CommonOptions& common,
     openFiles();
     // Every output is named and claimed before the first problem is read.
     claimResultOutputs(run, common);
-    RunResults results = startRunResults(run);
-    runProblems(run, results, common);
+    RunResults results = startRunResults(run, source);
+    runProblems(run, source, results, common);
     // Whole outputs of the run (JSON, CSV, the results page), written before the listing ends.
     writeResultOutputs(run, results, common, runDate);
   } catch (const InstructionsTooShort&) {
@@ -225,8 +222,15 @@ int runCards(const ConsoleStreams& streams, const CardRunSettings& settings) {
   // --range: a line on standard error for each score outside it; the listing stays as it is.
   ScoreRangeWarnings rangeWarnings(settings.common.scoreRange.value_or(ScoreRange{}),
                                    streams.errors);
-  if (settings.common.scoreRange) run.data.setObserver(&rangeWarnings);
-  return runToCompletion(run, settings.common, [&] { openFiles(run, streams.in, settings); });
+  if (settings.common.scoreRange) run.dataFile.setObserver(&rangeWarnings);
+  CardSource source(
+      run.setupFile, run.dataFile, [&run] { return readFileName(run); },
+      [&run] {
+        return std::vector<std::string>{run.instructions.name(), run.setupFile.name(),
+                                        run.dataFile.name()};
+      });
+  return runToCompletion(run, source, settings.common,
+                         [&] { openFiles(run, streams.in, settings); });
 }
 
 int runConsoleSession(std::istream& console, std::ostream& consoleOut, std::ostream& errors) {

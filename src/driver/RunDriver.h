@@ -11,6 +11,7 @@
 
 #include "driver/CommandLine.h"
 #include "driver/RunFiles.h"
+#include "input/ProblemSource.h"
 
 namespace kolvan {
 
@@ -35,7 +36,7 @@ int runConsoleSession(std::istream& console, std::ostream& consoleOut, std::ostr
 
 // Everything of a run once its inputs are known, for card and table runs alike:
 // openFiles() opens the inputs and the listing, the JSON, CSV and page files
-// are claimed, then every problem of the setup is analysed. Every output waits
+// are claimed, then every problem of the source is analysed. Every output waits
 // as a finished temporary file until the end, when all are put in place at one
 // moment, the listing last: after a normal end everything; after a stop the
 // listing (it documents the stop) and the result files of the problems that
@@ -43,7 +44,7 @@ int runConsoleSession(std::istream& console, std::ostream& consoleOut, std::ostr
 // CSV, page and saved cards are dropped (an earlier file of the name stays as it
 // was). Errors become listing lines, messages on run.errors and the exit
 // status, which is returned.
-int runToCompletion(RunFiles& run, const CommonOptions& common,
+int runToCompletion(RunFiles& run, ProblemSource& source, const CommonOptions& common,
                     const std::function<void()>& openFiles);
 
 }  // namespace kolvan

@@ -15,6 +15,11 @@
 
 namespace kolvan {
 
+namespace {
+const Layout kConstructFileEcho("(/,10X,'CONSTRUCT RESULTS FOR EACH GROUP FILE: ',A)");
+const Layout kIndividualFileEcho("(/,10X,'INDIVIDUAL DIFFERENCES FILE: ',A)");
+}  // namespace
+
 std::string fileNameOf(RunFiles& run, const std::string& line, const std::string& where) {
   FileNameOfLine name = fileNameOfLine(line);
   if (name.wasCut) {
@@ -35,12 +40,6 @@ std::string nameField(const std::string& name) {
 }
 
 std::string readFileName(RunFiles& run) {
-  if (run.namesAreGiven) {
-    if (run.givenNames.empty()) throw InstructionsTooShort{};
-    std::string name = std::move(run.givenNames.front());
-    run.givenNames.pop_front();
-    return name;
-  }
   std::string line;
   if (!run.instructions.nextLine(line)) throw InstructionsTooShort{};
   return fileNameOf(run, line,
@@ -51,6 +50,13 @@ void openOutputFile(RunFiles& run, OutputPrinter& file, const std::string& name,
                     const std::string& role) {
   run.claims.claim(name, role);
   file.open(name, role);
+}
+
+void openResultFile(RunFiles& run, const NamedResultFile& file) {
+  run.console.print(
+      file.kind == ResultFileKind::ConstructResults ? kConstructFileEcho : kIndividualFileEcho,
+      {nameField(file.name)});
+  openOutputFile(run, resultFilePrinter(run, file.kind), file.name, resultFileRole(file.kind));
 }
 
 void writeWholeOutput(RunFiles& run, const std::string& name, const std::string& role,

@@ -6,8 +6,6 @@
 // target) after OutputClaims has checked that it is none of the run's inputs and
 // no other output of the run. A finished output waits in `pending` and is put in
 // place with all the others at the end of the run.
-#include <deque>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -15,32 +13,17 @@
 #include <vector>
 
 #include "analysis/FullNames.h"
+#include "input/ProblemCard.h"
 #include "input/TextInput.h"
 #include "layout/OutputClaims.h"
 #include "layout/OutputCommit.h"
 #include "layout/Printer.h"
-#include "model/Limits.h"
-#include "model/MissingRatingsPlan.h"
-#include "model/RoundRobinData.h"
 #include "report/ResultFiles.h"
 
 namespace kolvan {
 
 struct RunFiles {
-  // A card run: the setup and data files are named by the I/O instructions file.
-  RunFiles(Printer& console_, std::ostream& errors_)
-      : console(console_), errors(errors_), setup(setupFile), data(dataFile) {}
-  // A run on texts already made (a table run): the setup and data are read from
-  // the given inputs, and the names of the result files the problem asks for
-  // are handed out from outputNames in place of lines of an I/O instructions file.
-  RunFiles(Printer& console_, std::ostream& errors_, TextInput& setupText, TextInput& dataText,
-           std::vector<std::string> outputNames)
-      : console(console_),
-        errors(errors_),
-        setup(setupText),
-        data(dataText),
-        givenNames(outputNames.begin(), outputNames.end()),
-        namesAreGiven(true) {}
+  RunFiles(Printer& console_, std::ostream& errors_) : console(console_), errors(errors_) {}
   RunFiles(const RunFiles&) = delete;
   RunFiles& operator=(const RunFiles&) = delete;
 
@@ -50,8 +33,6 @@ struct RunFiles {
   FileInput instructions;  // the I/O instructions file (card runs)
   FileInput setupFile;     // card runs
   FileInput dataFile;      // card runs
-  TextInput& setup;        // setupFile, or the setup text of a table run
-  TextInput& data;         // dataFile, or the data text of a table run
   OutputPrinter listing;
   OutputPrinter constructResults;
   OutputPrinter individualDifferences;
@@ -61,27 +42,29 @@ struct RunFiles {
   // the run puts nothing there.
   std::vector<std::string> foldersMade;
   ConstructFileNumbering constructNumbering;
-  // One group's data; it lives for the whole run, so that a diagonal the
-  // data never fill keeps what an earlier problem stored there.
-  std::unique_ptr<RoundRobinData> groupData = std::make_unique<RoundRobinData>();
-  std::deque<std::string> givenNames;
-  bool namesAreGiven = false;
   // Lines written at the very end of the listing, after a normal end or a stop
   // (the identifiers of a table run).
   std::vector<std::string> closingLines;
-  // The groups of a table run estimated with missing ratings; null for card runs.
-  const MissingRatingsPlan* missingRatings = nullptr;
   // The full names of a table run's variables, which the result record
   // gives in place of their labels; empty for card runs.
   std::optional<VariableNames> fullNames;
-  // The sizes the problem cards may ask for: a table run's are larger.
-  InputLimits limits = kCardLimits;
 };
 
 // The roles of the outputs in messages ("cannot write construct results file ...").
 inline constexpr const char* kListingRole = "output file";
 inline constexpr const char* kConstructResultsRole = "construct results file";
 inline constexpr const char* kIndividualDifferencesRole = "individual differences file";
+
+inline const char* resultFileRole(ResultFileKind kind) {
+  return kind == ResultFileKind::ConstructResults ? kConstructResultsRole
+                                                  : kIndividualDifferencesRole;
+}
+
+// The printer of the result file a problem card asks for.
+inline OutputPrinter& resultFilePrinter(RunFiles& run, ResultFileKind kind) {
+  return kind == ResultFileKind::ConstructResults ? run.constructResults
+                                                  : run.individualDifferences;
+}
 
 // The I/O instructions file ended where a file name was expected.
 struct InstructionsTooShort {};
@@ -102,14 +85,18 @@ std::string fileNameOf(RunFiles& run, const std::string& line, const std::string
 // A file name as the echo shows it: blank-filled to 80 characters.
 std::string nameField(const std::string& name);
 
-// The next file name from the I/O instructions file (or the next given name of
-// a table run). Throws InstructionsTooShort at its end.
+// The next file name from the I/O instructions file. Throws
+// InstructionsTooShort at its end.
 std::string readFileName(RunFiles& run);
 
 // Claims the output `name` for the run and opens it. Throws OutputError when it
 // is one of the run's inputs or an earlier output of the run, or cannot be created.
 void openOutputFile(RunFiles& run, OutputPrinter& file, const std::string& name,
                     const std::string& role);
+
+// A result file a problem card names: shown on the console, claimed and
+// opened in place of any earlier one of its role. Throws OutputError.
+void openResultFile(RunFiles& run, const NamedResultFile& file);
 
 // Writes a whole output of the run (JSON, CSV, the results page, saved cards),
 // claimed earlier under the given name, to its temporary file; it is put in

@@ -4,11 +4,12 @@
 
 #include "driver/CheckObserver.h"
 #include "driver/CheckText.h"
-#include "driver/ConstructTables.h"
-#include "driver/ProblemCardFields.h"
+#include "model/ConstructRules.h"
+#include "driver/RunFiles.h"
+#include "input/ProblemCard.h"
 #include "driver/ScoreRange.h"
 #include "input/FormatColumns.h"
-#include "input/GroupReader.h"
+#include "input/cards/GroupReader.h"
 #include "layout/Printer.h"
 
 namespace kolvan {
@@ -130,7 +131,7 @@ void printSetupTables(std::ostream& out, const ProblemSetup& setup) {
   printConstructs(out, o, t);
   printReversal(out, o, t);
   for (const NamedResultFile& file : setup.resultFiles)
-    out << "  " << file.role << " file: " << file.name
+    out << "  " << resultFileRole(file.kind) << ": " << file.name
         << " (a run writes it; the check does not)\n";
 }
 

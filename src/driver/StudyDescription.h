@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/ProblemSetup.h"
-#include "input/FormatCards.h"
+#include "input/ProblemSetup.h"
+#include "input/cards/FormatCards.h"
 #include "model/RoundRobinData.h"
 
 namespace kolvan {

@@ -4,11 +4,12 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
-#include "input/TextInMemory.h"
 #include "input/table/Labels.h"
 #include "input/table/TableRoute.h"
+#include "input/table/TableSource.h"
 #include "layout/OutputError.h"
 #include "layout/Printer.h"
 
@@ -101,23 +102,28 @@ void saveCards(RunFiles& run, const std::string& folder, const TableOptions& opt
     writeWholeOutput(run, (place / card.file).string(), card.role, card.text);
 }
 
-// Whether the groups of the deck are within the limits of cards.
-bool fitsCards(const table::CardDeck& deck) {
+// Why the study cannot be saved as cards; nothing when it can. Cards keep the
+// classic limits and the columns of their fields, and cannot carry missing
+// ratings (a run of the saved cards would read their placeholders as ratings).
+std::optional<std::string> cardsRefused(const table::TableStudy& study,
+                                        const table::TableCards& cards) {
+  if (study.anyMissingRatings())
+    return "the cards cannot carry missing ratings, and groups are estimated with imputed "
+           "cells: leave out --save-cards, or drop persons with --missing drop";
   int groups = 0;
-  for (const table::GroupIdentity& group : deck.groups) {
+  bool largeGroup = false;
+  for (const table::GroupIdentity& group : study.identities) {
     if (group.excluded()) continue;
     ++groups;
-    if (static_cast<int>(group.persons.size()) > kCardLimits.mostPersons) return false;
+    largeGroup = largeGroup || static_cast<int>(group.persons.size()) > kCardLimits.mostPersons;
   }
-  return groups <= kCardLimits.mostGroups;
-}
-
-// The result files in the order the problem card asks for them.
-std::vector<std::string> resultFileNames(const TableOptions& options) {
-  std::vector<std::string> names;
-  if (options.constructResultsFile) names.push_back(*options.constructResultsFile);
-  if (options.effectsFile) names.push_back(*options.effectsFile);
-  return names;
+  if (largeGroup || groups > kCardLimits.mostGroups)
+    return "cards hold at most " + std::to_string(kCardLimits.mostGroups) + " groups of at most " +
+           std::to_string(kCardLimits.mostPersons) +
+           " persons, and the table has more: leave out --save-cards";
+  if (const auto reason = table::cardsCannotHold(study, cards))
+    return *reason + ": leave out --save-cards";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -154,13 +160,14 @@ table::TableRequest tableRequestOf(const TableOptions& options, const CommonOpti
   request.dropIncomplete = options.dropsPersonsWithMissingRatings();
   request.imputeMissing = options.imputesMissingRatings();
   request.minimumRatings = options.minimumRatings;
+  request.threads = common.threadCount;
   if (options.title) request.title = *options.title;
   for (const auto& [column, label] : options.chosenLabels)
     request.chosenLabels.push_back({column, label});
   return request;
 }
 
-std::vector<std::string> labelLines(const table::CardDeck& deck) {
+std::vector<std::string> labelLines(const table::TableStudy& study) {
   LineCollector lines;
   const auto differ = [](const std::vector<std::string>& names,
                          const std::vector<std::string>& labels) {
@@ -168,8 +175,9 @@ std::vector<std::string> labelLines(const table::CardDeck& deck) {
       if (table::trimBlanks(labels[i]) != table::trimBlanks(names[i])) return true;
     return false;
   };
-  if (!differ(deck.dyadicNames, deck.dyadicLabels) &&
-      !differ(deck.personalityNames, deck.personalityLabels))
+  const table::StudyLayout& layout = study.layout;
+  if (!differ(study.dyadicNames, layout.variableLabels) &&
+      !differ(study.personalityNames, layout.personVariableLabels))
     return {};
   render(kLabelsHeading, {}, lines);
   const auto list = [&lines](const std::vector<std::string>& names,
@@ -181,8 +189,8 @@ std::vector<std::string> labelLines(const table::CardDeck& deck) {
       render(kLabelOfColumn, values, lines);
     }
   };
-  list(deck.dyadicNames, deck.dyadicLabels);
-  list(deck.personalityNames, deck.personalityLabels);
+  list(study.dyadicNames, layout.variableLabels);
+  list(study.personalityNames, layout.personVariableLabels);
   for (std::string& line : lines.lines) line = std::string(withoutTrailingBlanks(line));
   return std::move(lines.lines);
 }
@@ -242,64 +250,53 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
     return 2;
   }
 
-  table::CardDeck deck;
+  const table::TableRequest request = tableRequestOf(options, common);
+  std::optional<table::TableFiles> files;
+  std::optional<table::TableStudy> study;
   try {
-    deck = table::buildCardDeck(tableRequestOf(options, common));
+    files.emplace(table::readTableFiles(request));
+    study.emplace(table::decodeStudy(request, files->ratings, files->personsTable()));
   } catch (const table::TableProblemsError& error) {
     for (const std::string& line : linesOf(error.report(kProblemsShown)))
       errors << "kolvan: " << line << '\n';
     return 1;
   }
-  // The cards cannot carry the missing cells: a run of the saved cards would
-  // read their placeholders as ratings.
-  if (options.saveCardsFolder && deck.missingRatings.anyGroup()) {
-    errors << "kolvan: --save-cards: the cards cannot carry missing ratings, and groups are "
-              "estimated with imputed cells: leave out --save-cards, or drop persons with "
-              "--missing drop\n";
-    return 1;
+  const table::TableCards cards = table::tableCards(*study);
+  if (options.saveCardsFolder) {
+    if (const auto refusal = cardsRefused(*study, cards)) {
+      errors << "kolvan: --save-cards: " << *refusal << '\n';
+      return 1;
+    }
   }
-  // Cards keep the classic limits: a larger study has no cards to save.
-  if (options.saveCardsFolder && !fitsCards(deck)) {
-    errors << "kolvan: --save-cards: cards hold at most " << kCardLimits.mostGroups
-           << " groups of at most " << kCardLimits.mostPersons
-           << " persons, and the table has more: leave out --save-cards\n";
-    return 1;
-  }
-  for (const std::string& warning : deck.notes.warnings)
+  const table::TableNotes& notes = study->notes;
+  for (const std::string& warning : notes.warnings)
     errors << "kolvan: warning: " << options.tableFile << ": " << warning << '\n';
   if (!common.quiet) {
-    console.out << deck.notes.mapping << '\n' << deck.notes.columnsLine() << '\n';
-    if (!deck.notes.personColumnsLine().empty())
-      console.out << deck.notes.personColumnsLine() << '\n';
+    console.out << notes.mapping << '\n' << notes.columnsLine() << '\n';
+    if (!notes.personColumnsLine().empty()) console.out << notes.personColumnsLine() << '\n';
   }
-  for (const table::GroupIdentity& group : deck.groups)
+  for (const table::GroupIdentity& group : study->identities)
     if (group.excluded())
       errors << "kolvan: warning: " << options.tableFile << ": group '"
              << table::printableIdentifier(group.identifier) << "' is left out: " << group.exclusion
              << '\n';
 
-  // The cards are read from memory; messages name them as the saved files, or
-  // as the cards of the table.
+  // The run names its inputs as the cards of the table, or as the saved files.
   const std::string saved = options.saveCardsFolder ? *options.saveCardsFolder + "/" : "";
-  TextInMemory setup(deck.setupText,
-                     saved.empty() ? options.tableFile + " (setup cards)" : saved + "setup.txt",
-                     "SETUP FILE");
-  TextInMemory data(deck.dataText,
-                    saved.empty() ? options.tableFile + " (data records)" : saved + "data.txt",
-                    "DATA FILE");
+  table::TableSource source(
+      *study, cards,
+      {"", saved.empty() ? options.tableFile + " (setup cards)" : saved + "setup.txt",
+       saved.empty() ? options.tableFile + " (data records)" : saved + "data.txt"});
   StreamPrinter consolePrinter(console.out);
   SilentPrinter silent;
-  RunFiles run(common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors, setup, data,
-               resultFileNames(options));
-  run.limits = kTableLimits;
-  run.closingLines = columnLines(deck.notes);
-  const std::vector<std::string> labels = labelLines(deck);
+  RunFiles run(common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors);
+  run.closingLines = columnLines(notes);
+  const std::vector<std::string> labels = labelLines(*study);
   run.closingLines.insert(run.closingLines.end(), labels.begin(), labels.end());
-  const std::vector<std::string> identifiers = identifierLines(deck.groups);
+  const std::vector<std::string> identifiers = identifierLines(study->identities);
   run.closingLines.insert(run.closingLines.end(), identifiers.begin(), identifiers.end());
-  run.fullNames = VariableNames{deck.dyadicNames, deck.personalityNames};
-  if (deck.missingRatings.anyGroup()) run.missingRatings = &deck.missingRatings;
-  return runToCompletion(run, common, [&] {
+  run.fullNames = VariableNames{study->dyadicNames, study->personalityNames};
+  return runToCompletion(run, source, common, [&] {
     run.console.print(kTableEcho, {options.tableFile});
     run.claims.addInput(options.tableFile, "table file");
     if (options.personsFile) {
@@ -310,7 +307,7 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
     // take them stops the run before the listing is written.
     if (options.saveCardsFolder) {
       run.console.print(kCardsEcho, {*options.saveCardsFolder});
-      saveCards(run, *options.saveCardsFolder, options, deck);
+      saveCards(run, *options.saveCardsFolder, options, table::writeCardDeck(*study, cards));
     }
     run.console.print(kOutputEcho, {options.listingFile});
     openOutputFile(run, run.listing, options.listingFile, kListingRole);

@@ -1,14 +1,14 @@
 #pragma once
 // A run on a long table, `kolvan table FILE [OPTIONS]`: the table (and the
-// persons file) read and checked before any analysis, turned into the setup
-// cards and data records that a user would write by hand, and those run
-// in-process through the same analysis and the same outputs as a card run.
-// --save-cards DIR writes them as io.txt, setup.txt and data.txt, so that
-// `kolvan io.txt` in DIR reproduces the listing.
+// persons file) read and checked before any analysis, and handed to the same
+// analysis and the same outputs as a card run, as the source of its problem
+// (input/table/TableSource.h). --save-cards DIR writes the setup cards and
+// data records that a user would write by hand as io.txt, setup.txt and
+// data.txt, so that `kolvan io.txt` in DIR reproduces the listing.
 //
-// The cards cannot carry the identifiers of the table, so the listing ends
-// with a section of its own, after END OF PROCESSING (or after the fatal lines
-// of a stop): which identifier became which group, and which person of a group
+// Cards cannot carry the identifiers of the table, so the listing ends with a
+// section of its own, after END OF PROCESSING (or after the fatal lines of a
+// stop): which identifier became which group, and which person of a group
 // became which data position and which person number. Everything before that
 // section is what the saved cards give, byte for byte.
 #include <string>
@@ -16,8 +16,8 @@
 
 #include "driver/CommandLine.h"
 #include "driver/RunDriver.h"
-#include "input/table/CardDeck.h"
 #include "input/table/TableRequest.h"
+#include "input/table/TableStudy.h"
 
 namespace kolvan {
 
@@ -35,7 +35,7 @@ table::TableRequest tableRequestOf(const TableOptions& options, const CommonOpti
 // (\t, \n, \r, \xHH), so that every identifier stays on its line.
 // The section before the identifiers when a variable's label is not its
 // column's name: each label with its column ("metaliki~a = metaliking_a").
-std::vector<std::string> labelLines(const table::CardDeck& deck);
+std::vector<std::string> labelLines(const table::TableStudy& study);
 
 std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>& groups);
 

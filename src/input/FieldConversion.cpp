@@ -124,13 +124,17 @@ constexpr std::array<double, 11> kPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
 // factors are then floats, their product or quotient is rounded once to
 // double, and rounding that to float gives the float nearest to the exact
 // value (double has more than twice the digits of float, plus two).
+float shortProduct(long digits, long power) {
+  const double scale = kPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
+  return static_cast<float>(power < 0 ? double(digits) / scale : double(digits) * scale);
+}
+
 bool convertShort(const Mantissa& m, long power, float& value) {
   if (m.nonzeroBeyond || m.keptCount > 8 || power > 10 || power < -10) return false;
   long digits = 0;
   for (std::size_t i = 0; i < m.keptCount; ++i) digits = digits * 10 + (m.kept[i] - '0');
   if (digits > (1L << 24)) return false;
-  const double scale = kPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
-  value = static_cast<float>(power < 0 ? double(digits) / scale : double(digits) * scale);
+  value = shortProduct(digits, power);
   return true;
 }
 
@@ -211,6 +215,35 @@ FieldResult convertReal(Field field, int digits, int scale, bool blankZero, floa
   }
   value = negative ? -result : result;
   return {};
+}
+
+std::optional<float> shortDecimalValue(std::string_view text) {
+  // One digit, as most ratings are written.
+  if (text.size() == 1 && isDigit(text[0])) return static_cast<float>(text[0] - '0');
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+  long digits = 0;
+  int significant = 0;
+  int fraction = 0;
+  bool point = false;
+  bool anyDigit = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!isDigit(c)) return std::nullopt;
+    anyDigit = true;
+    if (point) ++fraction;
+    if (digits == 0 && c == '0') continue;
+    if (++significant > 8) return std::nullopt;
+    digits = digits * 10 + (c - '0');
+  }
+  if (!anyDigit || fraction > 10 || digits > (1L << 24)) return std::nullopt;
+  const float value = digits == 0 ? 0.0f : shortProduct(digits, -fraction);
+  return negative ? -value : value;
 }
 
 FieldResult convertInteger(Field field, bool blankZero, int& value) {

@@ -21,6 +21,12 @@ struct FieldResult {
 };
 
 FieldResult convertReal(Field field, int digits, int scale, bool blankZero, float& value);
+
+// What convertReal reads from a field holding just this text through Fw.0,
+// for a text of few digits: an optional sign, digits with at most one point,
+// at most eight significant digits of value at most 2^24 and at most ten after
+// the point. Nothing for any other text (convertReal then reads it).
+std::optional<float> shortDecimalValue(std::string_view text);
 FieldResult convertInteger(Field field, bool blankZero, int& value);
 
 }  // namespace kolvan

@@ -1,9 +1,7 @@
 #include "input/GroupHeader.h"
 
 #include <algorithm>
-#include <span>
 
-#include "input/SetupCards.h"
 #include "model/GroupSizeRules.h"
 
 namespace kolvan {
@@ -13,48 +11,28 @@ const Layout kGroupLine("(/,21X,'GROUP BEING PROCESSED:',I4)");
 const Layout kTitle("(/,/,6X,A80)");
 const Layout kInputFormat("(/,12X,'INPUT FORMAT')");
 const Layout kPersonalityFormat("(/,12X,'PERSONALITY VARIABLE FORMAT')");
-const Layout kPrematureDrop(
-    "(/,6X,'PREMATURE END OF DATA IN GROUP,',' EXPECTING DROP SUBJECTS CARD')");
+const Layout kFormatCard("(20X,A80)");
 const Layout kDroppedHeading("(/,/,12X,'FOLLOWING SUBJECTS DROPPED FROM ANALYSIS',/)");
 const Layout kDroppedPerson("(15X,I4)");
 const Layout kNone("(15X,'NONE')");
-const ReadLayout kDropCard("(79I1)");
 
-// The card holds a flag for each of the 45 places of a classic group; a
-// larger group of a table run continues on the next card after 79 flags.
-void readDropCard(TextInput& setup, KeepFlags& keepFlags, int rawSize) {
-  const int flags = std::clamp(rawSize, kCardLimits.mostPersons, kMaxPersons);
-  std::array<ReadItem, kMaxPersons> items;
-  for (int i = 1; i <= flags; ++i)
-    items[static_cast<std::size_t>(i - 1)] = ReadItem::of(keepFlags(i));
-  readRequiredCard(setup, kDropCard, std::span<const ReadItem>(items.data(), flags), kPrematureDrop);
-}
-
-void readFormats(TextInput& setup, Printer& listing, const ProblemOptions& options, int groupNumber,
-                 GroupHeaderState& state) {
+void takeFormats(GroupHeaderValues& values, Printer& listing, const ProblemOptions& options,
+                 int groupNumber) {
   if (groupNumber != 1 && !options.newFormatEachGroup) return;
   listing.print(kInputFormat);
-  state.dataFormat = readFormatCards(setup, listing, options.extraFormatCards);
+  values.dataFormat(listing, groupNumber);
   if (options.separatePersonalityFormat) {
     listing.print(kPersonalityFormat);
-    state.personalityFormat = readFormatCards(setup, listing, options.extraFormatCards);
+    values.personalityFormat(listing, groupNumber);
   }
 }
 
-// The persons of a group's records, dropped ones included.
-struct GroupRecordsPlace {
-  int groupNumber;
-  int rawSize;
-};
-
-// Reads the drop card when it is due, lists the dropped persons among the
+// Takes the drop flags when they are due, lists the dropped persons among the
 // first rawSize and returns how many there are.
-int readDrops(TextInput& setup, Printer& listing, const ProblemOptions& options,
-              GroupRecordsPlace place, KeepFlags& keepFlags) {
-  const int groupNumber = place.groupNumber;
-  const int rawSize = place.rawSize;
+int takeDrops(GroupHeaderValues& values, Printer& listing, const ProblemOptions& options,
+              int groupNumber, int rawSize, KeepFlags& keepFlags) {
   if (!(options.drops == DropPattern::SameForAll && groupNumber > 1))
-    readDropCard(setup, keepFlags, rawSize);
+    values.dropFlags(groupNumber, rawSize, keepFlags);
   if (options.listsTables()) listing.print(kDroppedHeading);
   int dropped = 0;
   for (int i = 1; i <= rawSize; ++i) {
@@ -69,12 +47,20 @@ int readDrops(TextInput& setup, Printer& listing, const ProblemOptions& options,
 
 }  // namespace
 
-GroupHeader readGroupHeader(TextInput& setup, Printer& listing, const ProblemOptions& options,
-                            const SetupTables& tables, GroupHeaderState& state) {
+void echoFormatCard(Printer& listing, const std::string& card) {
+  // As the card was read: its 80 columns.
+  std::string columns = card.substr(0, std::min<std::size_t>(card.size(), 80));
+  columns.resize(80, ' ');
+  listing.print(kFormatCard, {columns});
+}
+
+GroupHeader readGroupHeader(GroupHeaderValues& values, Printer& listing,
+                            const ProblemOptions& options, const SetupTables& tables,
+                            InputLimits limits, GroupHeaderState& state) {
   const int groupNumber = ++state.groupsRead;
   listing.print(kGroupLine, {groupNumber});
   if (options.printsGroupReports()) listing.print(kTitle, {tables.title});
-  readFormats(setup, listing, options, groupNumber, state);
+  takeFormats(values, listing, options, groupNumber);
 
   GroupHeader header;
   header.number = groupNumber;
@@ -88,10 +74,10 @@ GroupHeader readGroupHeader(TextInput& setup, Printer& listing, const ProblemOpt
     // the first group's size before its drops.
     const int rawSize = options.equalSizes() ? (groupNumber > 1 ? state.rawSize : previous)
                                              : tables.groupSizes(groupNumber);
-    header.dropped = readDrops(setup, listing, options, {groupNumber, rawSize}, state.keepFlags);
+    header.dropped =
+        takeDrops(values, listing, options, groupNumber, rawSize, state.keepFlags);
     header.size = rawSize - header.dropped;
-    checkGroupSize(header.size, options.noReciprocity, options.jackknife,
-                   options.limits.mostPersons);
+    checkGroupSize(header.size, options.noReciprocity, options.jackknife, limits.mostPersons);
     header.sizeChanged = true;
   }
   state.retainedSize = header.size;

@@ -1,7 +1,6 @@
 #include "model/GroupSizeRules.h"
 
 #include "model/FatalError.h"
-#include "numeric/FixedArrays.h"
 
 namespace kolvan {
 
@@ -18,11 +17,22 @@ const Layout kDroppedMismatch(
     "PROBLEM CARD (',I3,')')");
 }  // namespace
 
+GroupSizeFault groupSizeFault(int n, int noReciprocity, int jackknife, int mostPersons) {
+  if (n > mostPersons) return GroupSizeFault::TooLarge;
+  if (n < 3) return GroupSizeFault::TooSmall;
+  if (n == 3 && noReciprocity < 1) return GroupSizeFault::ThreeNeedsNoReciprocity;
+  if (jackknife != 0 && n + noReciprocity == 4) return GroupSizeFault::TooSmallToJackknife;
+  return GroupSizeFault::None;
+}
+
 void checkGroupSize(int n, int noReciprocity, int jackknife, int mostPersons) {
-  if (n > mostPersons) throw FatalError(kTooLarge, {mostPersons});
-  if (n < 3) throw FatalError(kTooSmall);
-  if (n == 3 && noReciprocity < 1) throw FatalError(kThreeNeedsNoReciprocity);
-  if (jackknife != 0 && n + noReciprocity == 4) throw FatalError(kTooSmallToJackknife);
+  switch (groupSizeFault(n, noReciprocity, jackknife, mostPersons)) {
+    case GroupSizeFault::None: return;
+    case GroupSizeFault::TooLarge: throw FatalError(kTooLarge, {mostPersons});
+    case GroupSizeFault::TooSmall: throw FatalError(kTooSmall);
+    case GroupSizeFault::ThreeNeedsNoReciprocity: throw FatalError(kThreeNeedsNoReciprocity);
+    case GroupSizeFault::TooSmallToJackknife: throw FatalError(kTooSmallToJackknife);
+  }
 }
 
 void checkDroppedTotal(int dropped, int statedTotal) {

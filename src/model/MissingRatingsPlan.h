@@ -1,10 +1,8 @@
 #pragma once
-// The groups of a table run that are estimated with missing ratings, as the
-// table route hands them to the analysis beside the cards: which cells of the
-// kept persons are missing (the data records hold a placeholder there), and
-// the record of the group as read. Card runs have no plan.
-#include <cstddef>
-#include <optional>
+// A group of a table run that is estimated with missing ratings, as its
+// source hands it to the analysis with the group's data: which cells of the
+// kept persons are missing (the scores hold a placeholder there), and the
+// record of the group as read. Groups of cards are complete.
 #include <string>
 #include <vector>
 
@@ -33,6 +31,8 @@ class GroupMissingRatings {
   // made the group complete.
   bool imputes() const { return record.imputedCells > 0; }
 
+  // Observed ratings each person needs per row and per column of each variable.
+  int minimumRatings = 1;
   // Every person as read, the removed persons' labels and the count of
   // imputed cells; the analysis sets usedFallback.
   MissingRatingsRecord record;
@@ -41,24 +41,6 @@ class GroupMissingRatings {
 
  private:
   RatingFlags missing_;
-};
-
-struct MissingRatingsPlan {
-  int minimumRatings = 1;  // per row and per column of each variable
-  // Per group of the cards, from group 1; empty for a group without missing ratings.
-  std::vector<std::optional<GroupMissingRatings>> groups;
-
-  // The group numbered `number` in the cards, or null when it has no missing ratings.
-  const GroupMissingRatings* group(int number) const {
-    if (number < 1 || number > static_cast<int>(groups.size())) return nullptr;
-    const auto& entry = groups[static_cast<std::size_t>(number - 1)];
-    return entry ? &*entry : nullptr;
-  }
-  bool anyGroup() const {
-    for (const auto& entry : groups)
-      if (entry) return true;
-    return false;
-  }
 };
 
 }  // namespace kolvan

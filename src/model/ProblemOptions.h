@@ -1,7 +1,6 @@
 #pragma once
 // The problem card: its nineteen fields as punched, and the options they mean
 // once the card has been checked.
-#include "model/Limits.h"
 #include "numeric/FixedArrays.h"
 
 namespace kolvan {
@@ -83,7 +82,6 @@ struct ProblemOptions {
   EffectListing effects = EffectListing::None;
   RelationshipListing relationships = RelationshipListing::None;
   DropPattern drops = DropPattern::None;
-  InputLimits limits = kCardLimits;  // of the route the problem came by
   // From the command line, not the card: the Lashley-Bond tests are listed and recorded.
   bool lashleyBondTests = false;
 

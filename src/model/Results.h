@@ -236,12 +236,25 @@ struct MissingRatingsRecord {
   std::vector<std::vector<RatingCellState>> cells;
 };
 
+// A person of a group as a table names them.
+struct PersonIdentifier {
+  std::string identifier;
+  int position = 0;  // place in the group as read (its records), from 1
+  int number = 0;    // number in the analysis, from 1; 0 when dropped or removed
+  bool dropped() const { return number == 0; }
+};
+
 // Every group, whatever the output options: its size after drops and its estimates.
 struct GroupSummary {
   int number = 0;
   int size = 0;
   std::vector<GroupComponentEstimates> variables;
   std::optional<MissingRatingsRecord> missingRatings{};  // empty: a complete group
+  // The identifiers of a table run: the group's, and every person's as read
+  // (the analysed ones in their order, the dropped ones flagged). Empty for
+  // card runs, which have numbers only.
+  std::string identifier{};
+  std::vector<PersonIdentifier> persons{};
 };
 
 // A component tested with the standard errors of Lashley and Bond, in one group or pooled over

@@ -23,7 +23,7 @@ struct FourPersonGroup {
   RoundRobinData data;
   GroupSizeFactors factors = poolingFactors(4, 4, 1);
   GroupEffects effects;
-  SelfDataState state{true, {}};
+  SelfDataState state;
   IntegerVector& hasSelfData = state.hasSelfData;
   int groupNumber = 1;
   GroupSelfData self;
@@ -43,6 +43,8 @@ struct FourPersonGroup {
   void run(int groupDetail) {
     const GroupContext group{options,     tables,          data, factors, effects,
                              groupNumber, groupDetail == 1};
+    // The problem decides on the first group before any group is estimated.
+    if (groupNumber == 1) state = decideSelfData(group);
     self = groupSelfMeans(out, group, state, pooled);
   }
 };
@@ -99,6 +101,7 @@ TEST(GroupSelfMeans, NoSelfDataInTheFirstGroupSwitchesTheSelfProcessingOff) {
   setSelfRatings(g.data, 2, {0, 0, 0, 0});
   g.run(1);
   EXPECT_FALSE(g.state.enabled);
+  EXPECT_TRUE(g.state.firstGroupHasNone);
   const std::vector<std::string> expected = {"", "",
                                              "          THERE IS NO SELF DATA IN THE FIRST GROUP",
                                              "          SELF DATA OPTION IS REVERSED"};
@@ -169,7 +172,7 @@ TEST(GroupSelfMeans, FirstGroupDecisionHoldsForLaterGroups) {
 
 TEST(GroupSelfMeans, NothingWithoutSelfMeasures) {
   FourPersonGroup g;
-  g.state.enabled = false;
+  g.options.selfMeasures = false;
   g.run(1);
   EXPECT_TRUE(g.out.lines.empty());
   EXPECT_EQ(g.pooled.selfMeans(1), 0.0f);

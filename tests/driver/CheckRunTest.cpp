@@ -124,6 +124,12 @@ TEST_F(CheckRunTest, ExamplesCheckCleanAndNoResultFileIsWritten) {
     EXPECT_EQ(run.status, 0) << name << "\n" << run.console;
     EXPECT_TRUE(shows(run.console, "CHECK FINISHED: 0 errors, 0 warnings")) << name;
     EXPECT_FALSE(fs::exists(folder / "listing.txt")) << name;
+    if (std::string(name) == "self-and-personality") {
+      // Once named by its role ("... file file:" was a slip).
+      EXPECT_TRUE(shows(run.console, "  individual differences file: individual-differences.out "
+                                     "(a run writes it; the check does not)"))
+          << run.console;
+    }
   }
   // The last two examples name their result files; they are shown, not written.
   EXPECT_FALSE(fs::exists(folder / "construct-results.out"));

@@ -180,6 +180,31 @@ TEST(TableDropIncomplete, DropsThePersonOfAMissingDyadThroughTheCommand) {
   fs::remove_all(folder);
 }
 
+// The cards' own limits bind only the cards: a reverse limit of more than the
+// 5 columns of the reverse card runs, and only saving the cards refuses it.
+TEST(TableCardLimits, AReverseLimitLongerThanItsCardRunsButIsNotSaved) {
+  const fs::path folder = freshFolder();
+  writeWholeFile(folder / "t.csv", tableText({}));
+  const std::vector<std::string> arguments{"table",          "t.csv",     "-q",
+                                           "--reverse",      "LIKE",      "--reverse-limit",
+                                           "8.0625",         "--listing", "out.txt"};
+  const ConsoleRun run = runWithArguments(arguments, folder);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(readWholeFile(folder / "out.txt").find("\n     UPPER PLUS LOWER LIMIT IS    8.\n"),
+            std::string::npos);
+
+  std::vector<std::string> saving = arguments;
+  saving.back() = "again.txt";
+  for (const char* more : {"--save-cards", "cards"}) saving.push_back(more);
+  const ConsoleRun refused = runWithArguments(saving, folder);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.errors,
+            "kolvan: --save-cards: the reverse limit '8.0625' is longer than the 5 columns of "
+            "the reverse card: leave out --save-cards\n");
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"out.txt", "t.csv"}));
+  fs::remove_all(folder);
+}
+
 // Problems of the table: exit status 1, each problem a line of standard error
 // (the first 50, then a count; one problem in many rows of a column one line),
 // and no file written. The messages themselves

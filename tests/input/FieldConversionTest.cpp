@@ -111,5 +111,34 @@ TEST(FieldConversion, LongMantissasRoundAsAWhole) {
   }
 }
 
+// The shortcut for texts of few digits reads what convertReal reads from a
+// field of the same text through Fw.0, bit for bit, and leaves every other
+// text to it: texts at the edges of what it takes (eight significant digits,
+// 2^24, ten decimals, signs, zeros) and random decimals of up to eight digits.
+TEST(FieldConversion, ShortDecimalsReadAsTheirField) {
+  std::vector<std::string> taken = {"0",     "7",        "-0",        "+5",        "2.50",
+                                    ".5",    "5.",       "-0.05",     "000123",    "16777216",
+                                    "0.0000000001",      "1234.5678", "-9999999",  "00.00",
+                                    "12345678"};
+  std::mt19937 random(5);
+  for (int i = 0; i < 2000; ++i) {
+    std::string digits = std::to_string(std::uniform_int_distribution<int>(0, 16777216)(random));
+    const auto point = std::uniform_int_distribution<std::size_t>(0, digits.size())(random);
+    if (point < digits.size()) digits.insert(point, ".");
+    taken.push_back(i % 2 ? "-" + digits : digits);
+  }
+  for (const std::string& text : taken) {
+    SCOPED_TRACE(text);
+    const std::optional<float> shortcut = shortDecimalValue(text);
+    ASSERT_TRUE(shortcut.has_value());
+    float value = 0.0f;
+    ASSERT_TRUE(convertReal({text, 0}, 0, 0, false, value).ok);
+    EXPECT_TRUE(sameBits(*shortcut, value));
+  }
+  for (const char* text : {"", "-", ".", "1e5", "16777217", "123456789", "0.12345678901",
+                           "1.5.", "1,5", " 1", "1 ", "--1", "0x10"})
+    EXPECT_FALSE(shortDecimalValue(text).has_value()) << text;
+}
+
 }  // namespace
 }  // namespace kolvan

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "input/GroupReader.h"
+#include "input/cards/GroupReader.h"
 #include "input/InputObserver.h"
 #include "input/RecordReader.h"
 #include "model/GroupSizeFactors.h"
@@ -50,6 +50,7 @@ struct GroupReading {
   ProblemOptions options;
   SetupTables tables;
   GroupHeaderState header;
+  CardFormats formats;
   RoundRobinData data;
 
   // A group of three is estimated without reciprocity.
@@ -60,7 +61,7 @@ struct GroupReading {
     Notes notes;
     input.setObserver(&notes);
     const GroupSizeFactors factors = groupSizeFactors(size, options);
-    readGroupScores(input, options, tables, GroupRecords{1, header, size, factors}, data);
+    readGroupScores(input, options, tables, GroupRecords{1, header, formats, size, factors}, data);
     return notes;
   }
 };
@@ -73,7 +74,7 @@ TEST(InputObserver, ScoresOfKeptPersonsWithTheirPlacesAndTheValuesAsInTheFile) {
   reading.options.inputPattern = InputPattern::PersonsFastest;
   reading.tables.reverseFlags(2) = 1;
   reading.tables.reverseLimit = 8.0f;
-  reading.header.dataFormat = formatOf("(4F2.0/4F2.0)");
+  reading.formats.data = formatOf("(4F2.0/4F2.0)");
   reading.header.rawSize = 4;
   reading.header.keepFlags(3) = 0;
   const std::string data =
@@ -125,8 +126,8 @@ TEST(InputObserver, PersonalityValuesFromTheirOwnFormatAndBlankFields) {
   reading.options.inputPattern = InputPattern::VariablesFastest;
   reading.options.personalityPlace = PersonalityPlace::AfterDyadic;
   reading.options.separatePersonalityFormat = true;
-  reading.header.dataFormat = formatOf("(3F2.0)");
-  reading.header.personalityFormat = formatOf("(F3.0)");
+  reading.formats.data = formatOf("(3F2.0)");
+  reading.formats.personality = formatOf("(F3.0)");
   reading.header.rawSize = 3;
   const std::string data =
       " 5 1 2\n 12\n"

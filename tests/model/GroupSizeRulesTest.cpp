@@ -2,7 +2,8 @@
 // message of the fatal error.
 #include <gtest/gtest.h>
 
-#include "../driver/SetupHarness.h"
+#include "../input/cards/SetupHarness.h"
+#include "../input/table/TableSupport.h"
 #include "model/FatalError.h"
 #include "model/GroupSizeRules.h"
 
@@ -48,6 +49,26 @@ TEST_P(GroupSizeRules, ReportsTheFirstFailingRule) {
   }
   EXPECT_EQ(message.empty() ? 0 : 1, c.error);
   EXPECT_EQ(message, c.message);
+}
+
+// A table run refuses the same sizes by the same rules, within its own limit
+// of persons (99, where cards allow 45).
+TEST_P(GroupSizeRules, TheTableRouteRefusesTheSameSizes) {
+  const SizeCase& c = GetParam();
+  if (c.n < 2) GTEST_SKIP() << "no table has a group of fewer than two persons";
+  table::TableRequest request = table::testing::basicRequest();
+  request.noReciprocity = c.noReciprocity == 1;
+  request.jackknife = c.jackknife == 1;
+  const table::DataTable ratings = table::testing::ratingsTable(
+      table::testing::csvText({"group", "actor", "partner", "x"},
+                              table::testing::completeGroup("g", c.n, 1)));
+  bool refused = false;
+  try {
+    (void)table::decodeStudy(request, ratings, nullptr);
+  } catch (const table::TableProblemsError&) {
+    refused = true;
+  }
+  EXPECT_EQ(refused, c.error == 1 && c.n <= kCardLimits.mostPersons);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GroupSizeRules, ::testing::ValuesIn(kSizeCases),

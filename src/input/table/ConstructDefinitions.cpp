@@ -1,9 +1,12 @@
 #include "input/table/ConstructDefinitions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <tuple>
 
 #include "input/table/DataTable.h"
 #include "input/table/Labels.h"
+#include "model/ConstructRules.h"
 
 namespace kolvan::table {
 
@@ -21,6 +24,87 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
     if (end == std::string_view::npos) return parts;
     start = end + 1;
+  }
+}
+
+// The rules of the design, as the construct cards are checked
+// (model/ConstructRules.h), in the words of --constructs. Variables beyond the
+// 20 of a run, or more constructs than variables, leave nothing to check: both
+// are reported elsewhere.
+void checkDesign(ConstructCards& cards, std::size_t constructCount,
+                 const std::vector<std::string>& variableNames,
+                 const std::vector<std::string>& names, ProblemList& problems) {
+  using Kind = ConstructFault::Kind;
+  const int variableCount = static_cast<int>(variableNames.size());
+  const int count = static_cast<int>(constructCount);
+  const bool checkable = variableCount <= kMaxVariables && count <= variableCount;
+  SetupTables design;
+  std::vector<ConstructFault> faults;
+  if (checkable) {
+    for (int v = 1; v <= variableCount; ++v) {
+      design.constructOf(v) = cards.constructOf[static_cast<std::size_t>(v - 1)];
+      design.indicatorNumber(v) = cards.indicatorNumber[static_cast<std::size_t>(v - 1)];
+    }
+    buildConstructTables(variableCount, count, design);
+    faults = constructFaults(variableCount, count, design);
+  }
+  const auto variable = [&variableNames](int v) -> const std::string& {
+    return variableNames[static_cast<std::size_t>(v - 1)];
+  };
+  for (const ConstructFault& fault : faults)
+    if (fault.kind == Kind::NoSuchConstruct)
+      problems.add({kOption, 0, 0, variable(fault.variable),
+                    "the dyadic variable is in no construct; each is an indicator of exactly one"});
+  checkLabels(names, kOption, "construct", problems);  // trimmed: right-justified labels
+  cards.names.clear();
+  for (const std::string& name : names) cards.names.push_back(labelOf(name));
+
+  // Variable by variable: its number, then the earlier indicators that share it.
+  std::vector<const ConstructFault*> numbers;
+  for (const ConstructFault& fault : faults)
+    if (fault.kind == Kind::IndicatorNumberOutOfRange || fault.kind == Kind::SharedIndicatorNumber)
+      numbers.push_back(&fault);
+  const auto key = [](const ConstructFault* fault) {
+    return fault->kind == Kind::IndicatorNumberOutOfRange
+               ? std::tuple(fault->variable, 0, 0)
+               : std::tuple(fault->otherVariable, 1, fault->variable);
+  };
+  std::stable_sort(numbers.begin(), numbers.end(),
+                   [&key](const ConstructFault* a, const ConstructFault* b) { return key(a) < key(b); });
+  for (const ConstructFault* fault : numbers) {
+    if (fault->kind == Kind::IndicatorNumberOutOfRange) {
+      problems.add({kOption, 0, 0, variable(fault->variable),
+                    "indicator number " + std::to_string(design.indicatorNumber(fault->variable)) +
+                        " is above the number of dyadic variables (" +
+                        std::to_string(variableCount) + ")"});
+      continue;
+    }
+    const std::string& earlier = variable(fault->variable);
+    const std::string& later = variable(fault->otherVariable);
+    problems.add({kOption, 0, 0, later,
+                  "indicators of the same construct cannot have correlated errors: '" + earlier +
+                      "' and '" + later + "' both have number " +
+                      std::to_string(design.indicatorNumber(fault->variable))});
+  }
+
+  // Constructs with correlated errors; a construct without indicators has
+  // already been reported for the variables it names.
+  for (const ConstructFault& fault : faults) {
+    const int a = fault.construct;
+    const int b = fault.otherConstruct;
+    const auto nameOf = [&names](int c) {
+      return std::string(trimBlanks(names[static_cast<std::size_t>(c - 1)]));
+    };
+    if (fault.kind == Kind::UnequalIndicatorCounts)
+      problems.add(optionProblem("for correlated errors the constructs '" + nameOf(a) + "' (" +
+                                 std::to_string(design.indicatorCount(a)) + " indicators) and '" +
+                                 nameOf(b) + "' (" + std::to_string(design.indicatorCount(b)) +
+                                 ") must have the same number of indicators"));
+    if (fault.kind == Kind::UnmatchedIndicators &&
+        design.indicatorCount(a) == design.indicatorCount(b))
+      problems.add(optionProblem("each indicator of construct '" + nameOf(a) +
+                                 "' must share its number with one indicator of '" + nameOf(b) +
+                                 "'"));
   }
 }
 
@@ -73,7 +157,6 @@ std::vector<ConstructDefinition> parseConstructs(std::string_view text, ProblemL
 ConstructCards layOutConstructs(const std::vector<ConstructDefinition>& constructs,
                                 const std::vector<std::string>& variableNames,
                                 ProblemList& problems) {
-  const int variableCount = static_cast<int>(variableNames.size());
   ConstructCards cards;
   cards.constructOf.assign(variableNames.size(), 0);
   cards.indicatorNumber.assign(variableNames.size(), 0);
@@ -112,62 +195,7 @@ ConstructCards layOutConstructs(const std::vector<ConstructDefinition>& construc
           numbered == indicators ? indicator.indicatorNumber : static_cast<int>(v) + 1;
     }
   }
-  for (std::size_t v = 0; v < variableNames.size(); ++v)
-    if (cards.constructOf[v] == 0)
-      problems.add({kOption, 0, 0, variableNames[v],
-                    "the dyadic variable is in no construct; each is an indicator of exactly one"});
-  checkLabels(names, kOption, "construct", problems);  // trimmed: right-justified labels
-  cards.names.clear();
-  for (const std::string& name : names) cards.names.push_back(labelOf(name));
-
-  // Indicator numbers, as the construct cards are checked.
-  const int constructCount = static_cast<int>(constructs.size());
-  std::vector<int> indicatorCount(constructs.size(), 0);
-  for (int v = 0; v < variableCount; ++v) {
-    const int c = cards.constructOf[static_cast<std::size_t>(v)];
-    if (c == 0) continue;
-    ++indicatorCount[static_cast<std::size_t>(c - 1)];
-    const int number = cards.indicatorNumber[static_cast<std::size_t>(v)];
-    if (number > variableCount)
-      problems.add({kOption, 0, 0, variableNames[static_cast<std::size_t>(v)],
-                    "indicator number " + std::to_string(number) +
-                        " is above the number of dyadic variables (" +
-                        std::to_string(variableCount) + ")"});
-    for (int w = 0; w < v; ++w)
-      if (cards.constructOf[static_cast<std::size_t>(w)] == c &&
-          cards.indicatorNumber[static_cast<std::size_t>(w)] == number)
-        problems.add({kOption, 0, 0, variableNames[static_cast<std::size_t>(v)],
-                      "indicators of the same construct cannot have correlated errors: '" +
-                          variableNames[static_cast<std::size_t>(w)] + "' and '" +
-                          variableNames[static_cast<std::size_t>(v)] + "' both have number " +
-                          std::to_string(number)});
-  }
-  for (int a = 1; a <= constructCount; ++a)
-    for (int b = a + 1; b <= constructCount; ++b) {
-      const int countA = indicatorCount[static_cast<std::size_t>(a - 1)];
-      const int countB = indicatorCount[static_cast<std::size_t>(b - 1)];
-      if (countA <= 1 || countB <= 1) continue;  // one indicator: never correlated errors
-      int matching = 0;
-      for (int v = 0; v < variableCount; ++v)
-        for (int w = 0; w < variableCount; ++w)
-          if (cards.constructOf[static_cast<std::size_t>(v)] == a &&
-              cards.constructOf[static_cast<std::size_t>(w)] == b &&
-              cards.indicatorNumber[static_cast<std::size_t>(v)] ==
-                  cards.indicatorNumber[static_cast<std::size_t>(w)])
-            ++matching;
-      if (matching == 0) continue;
-      const std::string nameA(trimBlanks(names[static_cast<std::size_t>(a - 1)]));
-      const std::string nameB(trimBlanks(names[static_cast<std::size_t>(b - 1)]));
-      if (countA != countB)
-        problems.add(optionProblem("for correlated errors the constructs '" + nameA + "' (" +
-                                   std::to_string(countA) + " indicators) and '" + nameB + "' (" +
-                                   std::to_string(countB) +
-                                   ") must have the same number of indicators"));
-      else if (matching != countA)
-        problems.add(optionProblem("each indicator of construct '" + nameA +
-                                   "' must share its number with one indicator of '" + nameB +
-                                   "'"));
-    }
+  checkDesign(cards, constructs.size(), variableNames, names, problems);
   return cards;
 }
 

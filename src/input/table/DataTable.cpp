@@ -43,6 +43,37 @@ void DataTable::reserveRows(std::size_t rows) {
   adviseHugePages(cells_.data(), cells_.capacity() * sizeof(StoredCell));
 }
 
+void DataTable::appendRows(DataTable&& later, long lineOffset, long rowOffset) {
+  if (text_.size() + later.text_.size() > kMostText ||
+      binaryNumbers_.size() + later.binaryNumbers_.size() > kMostText)
+    tooLarge("more text than a table can hold");
+  const auto textShift = static_cast<std::uint32_t>(text_.size());
+  const auto numberShift = static_cast<std::uint32_t>(binaryNumbers_.size());
+  const std::size_t first = cells_.size();
+  cells_.insert(cells_.end(), later.cells_.begin(), later.cells_.end());
+  // The cells that hold a place in the text or the numbers point past this table's.
+  if ((textShift != 0 && !later.text_.empty()) || (numberShift != 0 && !later.binaryNumbers_.empty()))
+    for (std::size_t i = first; i < cells_.size(); ++i) {
+      StoredCell& cell = cells_[i];
+      if (cell.kind == CellKind::missing ||
+          (cell.inlineLength != kTextOutside && cell.inlineLength != kBinaryNumber))
+        continue;
+      std::uint32_t place = 0;
+      std::memcpy(&place, cell.bytes.data(), sizeof place);
+      place += cell.inlineLength == kTextOutside ? textShift : numberShift;
+      std::memcpy(cell.bytes.data(), &place, sizeof place);
+    }
+  text_.append(later.text_);
+  binaryNumbers_.insert(binaryNumbers_.end(), later.binaryNumbers_.begin(),
+                        later.binaryNumbers_.end());
+  for (const RowOrigin origin : later.origins_)
+    origins_.push_back({origin.dataRow + rowOffset, origin.line + lineOffset});
+  for (std::size_t c = 0; c < columnNames_.size(); ++c) {
+    textCells_[c] += later.textCells_[c];
+    numberCells_[c] += later.numberCells_[c];
+  }
+}
+
 void DataTable::beginRow(RowOrigin origin) {
   if (rowOpen_) endRow();
   origins_.push_back(origin);
@@ -63,11 +94,13 @@ void DataTable::tooLarge(const std::string& message) const {
   throw TableProblemsError(std::move(problem));
 }
 
-void DataTable::store(StoredCell cell) {
+void DataTable::store(StoredCell cell, CellKind kind) {
   const std::size_t column = cellsInRow();
   if (column >= columnNames_.size()) return;  // the reader reports the surplus fields
-  if (cell.kind == CellKind::text) ++textCells_[column];
-  if (cell.kind == CellKind::number) ++numberCells_[column];
+  // The kind comes apart from the cell: read back from a cell just made, it
+  // would wait for the cell to be written.
+  if (kind == CellKind::text) ++textCells_[column];
+  if (kind == CellKind::number) ++numberCells_[column];
   cells_.push_back(cell);
 }
 
@@ -112,6 +145,14 @@ DataTable::StoredCell DataTable::storedOutside(std::string_view text, CellKind k
 }
 
 void DataTable::addField(std::string_view field, bool quoted) {
+  // Most fields of a table are a few digits (ratings, numbered persons):
+  // a number as the general rules below make it, unless a declared missing
+  // code could be those digits.
+  if (!quoted && !field.empty() && field.size() <= kInlineText && cellReading_.missingCodes.empty() &&
+      std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    store(storedText(field, CellKind::number), CellKind::number);
+    return;
+  }
   const std::string_view text = quoted ? field : trimBlanks(field);
   const std::string_view trimmed = quoted ? trimBlanks(field) : text;
   const auto declaredMissing = [&] {
@@ -131,19 +172,19 @@ void DataTable::addField(std::string_view field, bool quoted) {
       std::string withPoint(trimmed);
       withPoint[comma] = '.';
       if (isPlainNumber(withPoint)) {
-        store(storedText(withPoint, CellKind::number));
+        store(storedText(withPoint, CellKind::number), CellKind::number);
         return;
       }
     }
   }
   // A quoted number is a number: many programs quote every field.
   if (isPlainNumber(trimmed))
-    store(storedText(trimmed, CellKind::number));
+    store(storedText(trimmed, CellKind::number), CellKind::number);
   else
-    store(storedText(text, CellKind::text));
+    store(storedText(text, CellKind::text), CellKind::text);
 }
 
-void DataTable::addMissing() { store(StoredCell{}); }
+void DataTable::addMissing() { store(StoredCell{}, CellKind::missing); }
 
 void DataTable::addBinaryNumber(double value) {
   if (binaryNumbers_.size() >= kMostText) tooLarge("more numbers than a table can hold");
@@ -153,7 +194,7 @@ void DataTable::addBinaryNumber(double value) {
   const auto index = static_cast<std::uint32_t>(binaryNumbers_.size());
   std::memcpy(cell.bytes.data(), &index, sizeof index);
   binaryNumbers_.push_back(value);
-  store(cell);
+  store(cell, CellKind::number);
 }
 
 void DataTable::endRow() {

@@ -76,6 +76,10 @@ class DataTable {
   std::size_t cellsInRow() const;
   bool rowOpen() const { return rowOpen_; }
   void reserveRows(std::size_t rows);
+  // Appends the rows of a table of the same columns, read from a later part of
+  // the same file: their lines and data rows count on from lineOffset and
+  // rowOffset. Throws TableProblemsError when the text would be too much.
+  void appendRows(DataTable&& later, long lineOffset, long rowOffset);
 
   const std::string& sourceName() const { return sourceName_; }
   std::size_t rowCount() const { return origins_.size(); }
@@ -106,7 +110,7 @@ class DataTable {
     CellKind kind = CellKind::missing;
   };
 
-  void store(StoredCell cell);
+  void store(StoredCell cell, CellKind kind);
   StoredCell storedText(std::string_view text, CellKind kind);
   StoredCell storedOutside(std::string_view text, CellKind kind);  // a text too long for the cell
   [[noreturn]] void tooLarge(const std::string& message) const;

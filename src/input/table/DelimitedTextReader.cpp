@@ -1,13 +1,18 @@
 #include "input/table/DelimitedTextReader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "input/table/ChunkedWork.h"
 #include "input/table/TableProblem.h"
 
 namespace kolvan::table {
@@ -47,6 +52,14 @@ class RecordCollector {
                   std::size_t contentSize)
       : sourceName_(sourceName), reading_(reading), contentSize_(contentSize) {}
 
+  // The records of a later part of a file whose header named the columns.
+  RecordCollector(const std::string& sourceName, const DelimitedReading& reading,
+                  std::size_t contentSize, std::vector<std::string> columns)
+      : RecordCollector(sourceName, reading, contentSize) {
+    header_ = std::move(columns);
+    startTable();
+  }
+
   void field(std::string_view text, bool quoted, long recordLine) {
     if (!table_) {
       header_.emplace_back(quoted ? text : trimBlanks(text));
@@ -60,11 +73,7 @@ class RecordCollector {
   void endRecord(long recordLine) {
     if (!table_) {
       if (header_.size() == 1) refuseOtherSeparator(sourceName_, header_.front(), reading_.separator);
-      table_.emplace(sourceName_, std::move(header_));
-      table_->setCellReading(reading_.cells);
-      // A row takes at least one character a column (its separators and
-      // line end): room for that many rows is reserved, touched only as used.
-      table_->reserveRows(contentSize_ / std::max<std::size_t>(table_->columnCount(), 1));
+      startTable();
       return;
     }
     ++dataRows_;
@@ -87,6 +96,14 @@ class RecordCollector {
   DataTable takeTable() { return std::move(*table_); }
 
  private:
+  void startTable() {
+    table_.emplace(sourceName_, std::move(header_));
+    table_->setCellReading(reading_.cells);
+    // A row takes at least one character a column (its separators and
+    // line end): room for that many rows is reserved, touched only as used.
+    table_->reserveRows(contentSize_ / std::max<std::size_t>(table_->columnCount(), 1));
+  }
+
   const std::string& sourceName_;
   const DelimitedReading& reading_;
   std::size_t contentSize_;
@@ -105,6 +122,16 @@ class LineFeeder {
       : sourceName_(sourceName),
         collector_(sourceName, reading, totalSize),
         separator_(reading.separator) {}
+
+  // The lines of a later part of a file, after linesBefore lines (the header's
+  // among them), with the columns the header named.
+  LineFeeder(const std::string& sourceName, const DelimitedReading& reading, std::size_t totalSize,
+             std::vector<std::string> columns, long linesBefore)
+      : sourceName_(sourceName),
+        collector_(sourceName, reading, totalSize, std::move(columns)),
+        separator_(reading.separator),
+        line_(linesBefore),
+        byteOrderMarkChecked_(true) {}
 
   // Raw bytes of the file before they are split into lines: a text in
   // UTF-16, or holding NUL bytes, is no table. linesBefore: the line ends
@@ -332,7 +359,180 @@ DataTable parseDelimitedText(std::string_view content, const std::string& source
   return parseDelimitedText(content, sourceName, reading);
 }
 
+namespace {
+
+// Files from this size on are split when threads allow.
+constexpr std::size_t kSplitFrom = std::size_t{1} << 20;
+
+// A block of a file fed as whole lines: first the part of a line the blocks
+// before left in pending, completed; the part of a line at its end waits in
+// pending for the rest of it.
+void feedBlock(LineFeeder& feeder, std::string_view read, std::string& pending) {
+  const std::size_t lastNewline = read.rfind('\n');
+  const std::size_t wholeLines = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+  std::string_view lines = read.substr(0, wholeLines);
+  if (!pending.empty() && !lines.empty()) {
+    const std::size_t firstLine = lines.find('\n') + 1;
+    pending.append(lines.substr(0, firstLine));
+    feeder.feed(pending);
+    pending.clear();
+    lines.remove_prefix(firstLine);
+  }
+  feeder.feed(lines);
+  pending.append(read.substr(wholeLines));
+}
+
+// A file read in blocks from a given place, with its own descriptor, so
+// that parts of one file can be read side by side.
+class FilePart {
+ public:
+  explicit FilePart(const std::filesystem::path& path)
+      : file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~FilePart() {
+    if (file_ >= 0) ::close(file_);
+  }
+  FilePart(const FilePart&) = delete;
+  FilePart& operator=(const FilePart&) = delete;
+  bool open() const { return file_ >= 0; }
+  // Up to size bytes from offset; fewer only at the end of the file; -1 on an error.
+  long read(char* into, std::size_t size, std::size_t offset) const {
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::pread(file_, into + got, size - got, static_cast<off_t>(offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return -1;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
+  }
+
+ private:
+  int file_;
+};
+
+// Where the line that holds the byte at `offset` ends (the byte after its
+// line end), or nothing when no line end follows within the longest record.
+std::optional<std::size_t> lineStartFrom(const FilePart& file, std::size_t offset,
+                                         std::size_t fileSize) {
+  std::vector<char> block(1 << 16);
+  for (std::size_t at = offset; at < fileSize && at - offset <= kLongestRecord; at += block.size()) {
+    const long got = file.read(block.data(), block.size(), at);
+    if (got <= 0) return std::nullopt;
+    const void* end = std::memchr(block.data(), '\n', static_cast<std::size_t>(got));
+    if (end) return at + static_cast<std::size_t>(static_cast<const char*>(end) - block.data()) + 1;
+  }
+  return std::nullopt;
+}
+
+// The bytes [first, last) of a file fed to a feeder in blocks of whole lines;
+// false when they hold a quote or a NUL byte, a line longer than the longest
+// record, or cannot be read.
+bool feedPart(const FilePart& file, std::size_t first, std::size_t last, LineFeeder& feeder) {
+  std::vector<char> block(std::size_t{1} << 20);
+  std::string pending;
+  for (std::size_t at = first; at < last;) {
+    const std::size_t wanted = std::min(block.size(), last - at);
+    const long got = file.read(block.data(), wanted, at);
+    if (got != static_cast<long>(wanted)) return false;
+    const std::string_view read(block.data(), wanted);
+    at += wanted;
+    if (read.find('"') != std::string_view::npos || read.find('\0') != std::string_view::npos)
+      return false;
+    feedBlock(feeder, read, pending);
+    if (pending.size() > kLongestRecord) return false;
+  }
+  feeder.feed(pending);
+  return true;
+}
+
+// The table of a file read in parts of whole lines side by side: the header
+// line first, then the rest in one part a thread. Taken only for a file
+// whose rows hold no quote (so that every line is one record or none) and
+// that one pass reads without a problem; nothing otherwise, and the one pass
+// then reads the file and reports what it finds.
+std::optional<DataTable> parseInParts(const std::filesystem::path& path, std::size_t fileSize,
+                                      const std::string& sourceName,
+                                      const DelimitedReading& reading) {
+  const FilePart file(path);
+  if (!file.open()) return std::nullopt;
+  const std::optional<std::size_t> bodyStart = lineStartFrom(file, 0, fileSize);
+  if (!bodyStart) return std::nullopt;
+  DelimitedReading partReading = reading;
+  partReading.watchRow = nullptr;
+  std::vector<std::string> columns;
+  try {
+    std::string headerLine(*bodyStart, '\0');
+    if (file.read(headerLine.data(), headerLine.size(), 0) != static_cast<long>(headerLine.size()))
+      return std::nullopt;
+    const DataTable header = parseDelimitedText(headerLine, sourceName, partReading);
+    if (header.rowCount() != 0) return std::nullopt;
+    for (std::size_t c = 0; c < header.columnCount(); ++c) columns.push_back(header.columnName(c));
+  } catch (const TableProblemsError&) {
+    return std::nullopt;
+  }
+  // The parts, each of whole lines.
+  const auto parts = static_cast<std::size_t>(std::max(reading.threads, 1));
+  std::vector<std::size_t> starts{*bodyStart};
+  for (std::size_t part = 1; part < parts; ++part) {
+    const std::size_t cut = std::max(starts.back(), *bodyStart + (fileSize - *bodyStart) * part / parts);
+    if (cut >= fileSize) break;
+    const std::optional<std::size_t> next = lineStartFrom(file, cut, fileSize);
+    if (!next) return std::nullopt;
+    if (*next > starts.back() && *next < fileSize) starts.push_back(*next);
+  }
+  starts.push_back(fileSize);
+  const std::size_t pieces = starts.size() - 1;
+  std::vector<std::optional<DataTable>> tables(pieces);
+  std::vector<long> lines(pieces, 0);
+  std::vector<char> failed(pieces, 0);  // one byte a part: the parts are side by side
+  forEachChunk(pieces, reading.threads, [&](std::size_t part) {
+    try {
+      // The first part counts its lines on from the header's and holds the rows
+      // of the whole file in the end; the others count their own lines from 0.
+      const long before = part == 0 ? 1 : 0;
+      LineFeeder feeder(sourceName, partReading,
+                        part == 0 ? fileSize - *bodyStart : starts[part + 1] - starts[part],
+                        columns, before);
+      const FilePart own(path);
+      if (!own.open() || !feedPart(own, starts[part], starts[part + 1], feeder)) {
+        failed[part] = 1;
+        return;
+      }
+      tables[part].emplace(feeder.finish());
+      lines[part] = feeder.lines() - before;
+    } catch (...) {
+      failed[part] = 1;
+    }
+  });
+  if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return std::nullopt;
+  DataTable table = std::move(*tables.front());
+  long linesBefore = 1 + lines.front();
+  try {
+    for (std::size_t part = 1; part < pieces; ++part) {
+      table.appendRows(std::move(*tables[part]), linesBefore, static_cast<long>(table.rowCount()));
+      linesBefore += lines[part];
+    }
+  } catch (const TableProblemsError&) {
+    return std::nullopt;
+  }
+  // The rows as one pass would have shown them to the watcher.
+  if (reading.watchRow)
+    for (std::size_t row = 0; row < table.rowCount(); ++row) reading.watchRow(table, row);
+  return table;
+}
+
+}  // namespace
+
 DataTable readDelimitedTextFile(const std::filesystem::path& path, const DelimitedReading& reading) {
+  if (reading.threads > 1) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size >= kSplitFrom && std::filesystem::is_regular_file(path, error))
+      if (std::optional<DataTable> table =
+              parseInParts(path, static_cast<std::size_t>(size), path.string(), reading))
+        return std::move(*table);
+  }
   const std::string sourceName = path.string();
   std::error_code error;
   if (std::filesystem::is_directory(path, error))
@@ -350,18 +550,7 @@ DataTable readDelimitedTextFile(const std::filesystem::path& path, const Delimit
   while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
     const std::string_view read(block.data(), static_cast<std::size_t>(in.gcount()));
     feeder.inspect(read, feeder.lines());
-    const std::size_t lastNewline = read.rfind('\n');
-    const std::size_t wholeLines = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
-    std::string_view lines = read.substr(0, wholeLines);
-    if (!pending.empty() && !lines.empty()) {
-      const std::size_t firstLine = lines.find('\n') + 1;
-      pending.append(lines.substr(0, firstLine));
-      feeder.feed(pending);
-      pending.clear();
-      lines.remove_prefix(firstLine);
-    }
-    feeder.feed(lines);
-    pending.append(read.substr(wholeLines));
+    feedBlock(feeder, read, pending);
     if (pending.size() > kLongestRecord)
       malformed(sourceName, feeder.nextRecordLine(),
                 "a line longer than " + std::to_string(kLongestRecord) +

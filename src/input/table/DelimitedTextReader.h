@@ -24,6 +24,10 @@ struct DelimitedReading {
   char separator = ',';
   CellReading cells;
   RowWatcher watchRow;
+  // With threads above 1 a large file whose rows hold no quotes is split
+  // into parts of whole lines parsed side by side; the table, and every
+  // problem, are the same as one pass over the file gives.
+  int threads = 1;
 };
 
 // The longest record (a line, or the lines of a record with quoted line

@@ -4,15 +4,14 @@
 #include <optional>
 
 #include "input/table/CloseNames.h"
+#include "input/table/ChunkedWork.h"
 #include "input/table/Labels.h"
 #include "input/table/NumberText.h"
+#include "model/GroupSizeRules.h"
 
 namespace kolvan::table {
 
 namespace {
-
-// The total number dropped stands in columns 25-27 of the problem card.
-constexpr std::size_t kMostDroppedInAll = 999;
 
 class GroupChecker {
  public:
@@ -32,16 +31,27 @@ class GroupChecker {
             ? std::string()
             : " after dropping " + std::to_string(group.droppedCount()) + " incomplete";
     const std::string persons = std::to_string(kept) + " persons" + after;
-    if (group.size() > kMostPersons)
+    if (group.size() > kMostPersons) {
       groupProblem(name + std::to_string(group.size()) + " persons; a group has at most " +
                    std::to_string(kMostPersons));
-    else if (kept < 3)
-      groupProblem(name + persons + "; a group needs at least 4, or 3 with --no-reciprocity");
-    else if (kept == 3 && !request_.noReciprocity)
-      groupProblem(name + persons + "; a group of three needs --no-reciprocity");
-    else if (request_.jackknife && kept + (request_.noReciprocity ? 1 : 0) == 4)
-      groupProblem(name + persons +
-                   "; the jackknife needs at least 5 persons, or 4 with --no-reciprocity");
+      return;
+    }
+    switch (groupSizeFault(static_cast<int>(kept), request_.noReciprocity ? 1 : 0,
+                           request_.jackknife ? 1 : 0, static_cast<int>(kMostPersons))) {
+      case GroupSizeFault::None:
+      case GroupSizeFault::TooLarge:  // kept persons are no more than the group's
+        return;
+      case GroupSizeFault::TooSmall:
+        groupProblem(name + persons + "; a group needs at least 4, or 3 with --no-reciprocity");
+        return;
+      case GroupSizeFault::ThreeNeedsNoReciprocity:
+        groupProblem(name + persons + "; a group of three needs --no-reciprocity");
+        return;
+      case GroupSizeFault::TooSmallToJackknife:
+        groupProblem(name + persons +
+                     "; the jackknife needs at least 5 persons, or 4 with --no-reciprocity");
+        return;
+    }
   }
 
   void checkRatings(const StudyGroup& group) {
@@ -246,25 +256,36 @@ class GroupChecker {
 
 void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings,
                  const DataTable* persons, const StudyLayout& layout, const TableRequest& request,
-                 ProblemList& problems) {
+                 ProblemList& problems, int threads) {
   if (groups.empty())
     problems.add({ratings.sourceName(), 0, 0, "", "the table has no rows of ratings"});
   if (groups.size() > kMostGroups)
     problems.add({ratings.sourceName(), 0, 0, "",
                   std::to_string(groups.size()) + " groups; at most " +
                       std::to_string(kMostGroups) + " are analysed in one run"});
-  GroupChecker checker(ratings, persons, layout, request, problems);
-  std::size_t dropped = 0;
-  for (const StudyGroup& group : groups) {
-    checker.checkSize(group);
-    checker.checkRatings(group);
-    checker.checkPersonality(group);
-    dropped += group.droppedCount();
+  const auto checkChunk = [&](std::size_t first, std::size_t last, ProblemList& found) {
+    GroupChecker checker(ratings, persons, layout, request, found);
+    for (std::size_t g = first; g < last; ++g) {
+      checker.checkSize(groups[g]);
+      checker.checkRatings(groups[g]);
+      checker.checkPersonality(groups[g]);
+    }
+  };
+  if (threads > 1 && groups.size() > 1) {
+    // The groups side by side; a table without problems is then checked. Where
+    // problems are found, the groups are checked again in turn, so that the
+    // problems are counted and listed as one pass finds them.
+    std::vector<ProblemList> found(groups.size());  // a chunk has a group at least
+    const std::size_t chunks = forEachGroupChunk(
+        groups.size(), threads,
+        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+          checkChunk(first, last, found[chunk]);
+        });
+    bool clean = true;
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) clean = clean && found[chunk].empty();
+    if (clean) return;
   }
-  if (dropped > kMostDroppedInAll)
-    problems.add({ratings.sourceName(), 0, 0, "",
-                  std::to_string(dropped) +
-                      " incomplete persons to drop in all; at most 999 can be dropped"});
+  checkChunk(0, groups.size(), problems);
 }
 
 }  // namespace kolvan::table

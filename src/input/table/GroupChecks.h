@@ -15,8 +15,10 @@
 
 namespace kolvan::table {
 
+// With threads above 1 the groups are checked side by side; the problems are
+// the same for any number of threads.
 void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings,
                  const DataTable* persons, const StudyLayout& layout, const TableRequest& request,
-                 ProblemList& problems);
+                 ProblemList& problems, int threads = 1);
 
 }  // namespace kolvan::table

@@ -20,7 +20,7 @@
 
 namespace kolvan::table {
 
-constexpr std::size_t kLabelWidth = kMostLabelCharacters;
+constexpr std::size_t kLabelWidth = kTableLimits.labelCharacters;
 
 std::string labelOf(std::string_view name);
 

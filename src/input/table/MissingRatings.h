@@ -2,7 +2,7 @@
 // Groups with missing ratings under --missing impute: which groups have them,
 // the options that cannot go with them, which persons stay (the rule of
 // model/PersonPruning.h, on the cells the table holds), and what the analysis
-// is handed beside the cards.
+// is handed with each group.
 #include <string>
 #include <vector>
 

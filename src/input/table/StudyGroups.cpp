@@ -40,6 +40,16 @@ class GroupIndex {
     if (added) groups[group].persons.push_back(identifier);
     return where->second;
   }
+  // The same for an actor: the rows of one actor mostly follow each other.
+  std::size_t actorOf(std::size_t group, const std::string& identifier,
+                      std::vector<StudyGroup>& groups) {
+    if (group != lastActorGroup_ || identifier != lastActor_) {
+      lastActorGroup_ = group;
+      lastActor_ = identifier;
+      lastActorIndex_ = personOf(group, identifier, groups);
+    }
+    return lastActorIndex_;
+  }
   const std::size_t* findGroup(const std::string& identifier) const {
     const auto where = groups_.find(identifier);
     return where == groups_.end() ? nullptr : &where->second;
@@ -53,6 +63,9 @@ class GroupIndex {
   std::unordered_map<std::string, std::size_t> groups_;
   std::vector<std::unordered_map<std::string, std::size_t>> persons_;
   std::size_t lastGroup_ = static_cast<std::size_t>(-1);
+  std::size_t lastActorGroup_ = static_cast<std::size_t>(-1);
+  std::string lastActor_;
+  std::size_t lastActorIndex_ = 0;
 };
 
 TableProblem rowProblem(const DataTable& table, std::size_t row, std::size_t column,
@@ -146,7 +159,7 @@ std::vector<StudyGroup> gatherGroups(const DataTable& ratings, const DataTable* 
     const std::size_t groupIndex = index.groupOf(group, groups);
     RowPlacement& placement = placements[row];
     placement.group = static_cast<std::uint32_t>(groupIndex);
-    placement.actor = static_cast<std::uint32_t>(index.personOf(groupIndex, actor, groups));
+    placement.actor = static_cast<std::uint32_t>(index.actorOf(groupIndex, actor, groups));
     placement.partner = static_cast<std::uint32_t>(index.personOf(groupIndex, partner, groups));
   }
 

@@ -10,8 +10,6 @@ namespace kolvan::table {
 
 namespace {
 
-// The reverse card holds the limit in columns 1-5.
-constexpr std::size_t kReverseLimitWidth = 5;
 
 // "; its columns are 'actor', 'partner', ...", the closest to the name first.
 std::string existingColumns(const DataTable& table, std::string_view name) {
@@ -236,9 +234,6 @@ void resolveReversal(const TableRequest& request, const DataTable& ratings, Stud
                   "scale)"});
   } else if (!isPlainNumber(limit)) {
     problems.add({"--reverse-limit", 0, 0, "", "'" + std::string(limit) + "' is not a number"});
-  } else if (limit.size() > kReverseLimitWidth) {
-    problems.add({"--reverse-limit", 0, 0, "",
-                  "'" + std::string(limit) + "' is longer than the 5 columns of the reverse card"});
   } else if (!readsAsSinglePrecision(limit)) {
     problems.add({"--reverse-limit", 0, 0, "", "'" + std::string(limit) + "' is too large"});
   } else {

@@ -13,11 +13,12 @@
 #include "input/table/DataTable.h"
 #include "input/table/TableProblem.h"
 #include "input/table/TableRequest.h"
+#include "model/Limits.h"
 
 namespace kolvan::table {
 
-constexpr std::size_t kMostVariables = 20;
-constexpr std::size_t kMostPersonalityVariables = 20;
+constexpr std::size_t kMostVariables = kTableLimits.mostVariables;
+constexpr std::size_t kMostPersonalityVariables = kTableLimits.mostVariables;
 
 struct ValueRange {
   double low = 0.0;
@@ -44,7 +45,7 @@ struct StudyLayout {
 
   ConstructCards constructs;
   std::vector<bool> reversed;    // per dyadic variable
-  std::string reverseLimitText;  // as it goes into columns 1-5 of the reverse card
+  std::string reverseLimitText;  // as given, a plain number (columns 1-5 of the reverse card)
   std::optional<ValueRange> range;
 
   bool hasReversedVariables() const { return !reverseLimitText.empty(); }

@@ -54,6 +54,7 @@ DataTable readTableFile(const std::filesystem::path& path, const TableReading& r
             " cannot be separated by commas: give the separator, such as --delimiter ';'"});
   delimited.cells = reading.cells;
   delimited.watchRow = reading.watchRow;
+  delimited.threads = reading.threads;
   switch (*format) {
     case TableFormat::commaSeparated:
     case TableFormat::tabSeparated: return readDelimitedTextFile(path, delimited);
@@ -74,6 +75,7 @@ TableReading readingOf(const TableRequest& request) {
   reading.separator = request.delimiter;
   reading.cells.missingCodes = request.missingCodes;
   reading.cells.decimalComma = request.decimalComma;
+  reading.threads = request.threads;
   return reading;
 }
 

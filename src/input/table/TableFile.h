@@ -20,6 +20,7 @@ struct TableReading {
   char separator = 0;  // of a text table; 0: by the extension
   CellReading cells;
   RowWatcher watchRow;
+  int threads = 1;  // that may split the parsing of a text table
 };
 
 // Throws TableProblemsError.

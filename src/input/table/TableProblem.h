@@ -56,7 +56,7 @@ class ProblemList {
   std::size_t uncounted_ = 0;  // problems neither kept nor counted with a kept one
 };
 
-// Thrown when a table cannot be turned into cards; it carries every problem.
+// Thrown when a table cannot be analysed; it carries every problem.
 class TableProblemsError : public std::runtime_error {
  public:
   explicit TableProblemsError(ProblemList problems);

@@ -85,7 +85,7 @@ struct TableRequest {
   // no row for an ordered pair) by imputation: persons with fewer than
   // minimumRatings observed ratings as actor or as partner are dropped, a group
   // left with fewer than 4 persons is left out, and the missing cells of the
-  // others travel beside the cards to the analysis.
+  // others travel with their groups to the analysis.
   bool imputeMissing = false;
   int minimumRatings = 1;
   // The title card; empty: the table file's name.
@@ -93,6 +93,10 @@ struct TableRequest {
   // Listing labels chosen for variables (--labels NAME=LABEL,...), by column
   // name; every other variable gets its label from its name.
   std::vector<ChosenLabel> chosenLabels;
+
+  // Threads that read and check the table (the analysis has its own); the
+  // study and every problem are the same for any number of them.
+  int threads = 1;
 
   bool hasPersons() const { return !personsFile.empty(); }
   bool hasConstructs() const { return !constructs.empty(); }

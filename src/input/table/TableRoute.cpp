@@ -56,27 +56,61 @@ GroupIdentity excludedIdentity(const StudyGroup& group, const std::string& reaso
   return identity;
 }
 
+// The groups of the study and their identities, in the table's order.
+void takeGroups(TableStudy& study, std::vector<StudyGroup> groups, const ImputedGroups* imputed) {
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    StudyGroup& group = groups[g];
+    if (imputed && !imputed->exclusions[g].empty()) {
+      study.identities.push_back(excludedIdentity(group, imputed->exclusions[g]));
+      continue;
+    }
+    GroupIdentity identity{group.identifier, {}, {}};
+    int analysed = 0;
+    for (std::size_t i = 0; i < group.size(); ++i)
+      identity.persons.push_back(
+          {group.persons[i], static_cast<int>(i) + 1, group.dropped[i] ? 0 : ++analysed});
+    study.identities.push_back(std::move(identity));
+    std::optional<GroupMissingRatings> missing;
+    if (imputed && imputed->hasMissingRatings[g]) {
+      missing = missingRatingsOf(group, *study.ratings, study.layout);
+      missing->minimumRatings = study.request.minimumRatings;
+    }
+    study.missingRatings.push_back(std::move(missing));
+    study.groups.push_back(std::move(group));
+  }
+}
+
 }  // namespace
 
-CardDeck buildCardDeck(const TableRequest& request, const DataTable& ratings,
+TableStudy decodeStudy(const TableRequest& request, const DataTable& ratings,
                        const DataTable* persons) {
+  const int threads = request.threads;
   ProblemList problems;
-  const StudyLayout layout = resolveStudyLayout(request, ratings, persons, problems);
+  TableStudy study;
+  study.request = request;
+  study.ratings = &ratings;
+  study.persons = persons;
+  study.layout = resolveStudyLayout(request, ratings, persons, problems);
   // Without its columns nothing in the rows can be checked.
   if (!problems.empty()) throw TableProblemsError(problems);
+  const StudyLayout& layout = study.layout;
+  for (const std::size_t column : layout.variableColumns)
+    study.dyadicNames.push_back(ratings.columnName(column));
+  if (persons)
+    for (const std::size_t column : layout.personVariableColumns)
+      study.personalityNames.push_back(persons->columnName(column));
   std::vector<StudyGroup> groups = gatherGroups(ratings, persons, layout, problems);
-  TableNotes notes = notesOf(ratings, persons, layout, groups);
-  for (const std::string& warning : notes.warnings) problems.addWarning(warning);
+  study.notes = notesOf(ratings, persons, layout, groups);
+  for (const std::string& warning : study.notes.warnings) problems.addWarning(warning);
   if (request.dropIncomplete)
     for (StudyGroup& group : groups)
       if (group.hasGrid())
         group.dropped = personsToDrop(gapsOf(group, ratings, persons, layout, request.selfRatings));
   if (!request.imputeMissing) {
-    checkGroups(groups, ratings, persons, layout, request, problems);
+    checkGroups(groups, ratings, persons, layout, request, problems, threads);
     if (!problems.empty()) throw TableProblemsError(problems);
-    CardDeck deck = writeCardDeck(groups, ratings, persons, layout, request);
-    deck.notes = std::move(notes);
-    return deck;
+    takeGroups(study, std::move(groups), nullptr);
+    return study;
   }
 
   const ImputedGroups imputed = prepareImputation(groups, ratings, layout, request);
@@ -89,35 +123,28 @@ CardDeck buildCardDeck(const TableRequest& request, const DataTable& ratings,
                     "group '" + groups[g].identifier + "' is left out: " + imputed.exclusions[g]});
     problems.add({ratings.sourceName(), 0, 0, "", "no group is left to analyse"});
   } else {
-    checkGroups(analysed, ratings, persons, layout, request, problems);
+    checkGroups(analysed, ratings, persons, layout, request, problems, threads);
   }
   if (!problems.empty()) throw TableProblemsError(problems);
+  takeGroups(study, std::move(groups), &imputed);
+  return study;
+}
 
-  CardDeck deck = writeCardDeck(analysed, ratings, persons, layout, request);
-  deck.notes = std::move(notes);
-  deck.missingRatings.minimumRatings = request.minimumRatings;
-  std::vector<GroupIdentity> identities;
-  std::size_t next = 0;  // the next group of the cards
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    if (!imputed.exclusions[g].empty()) {
-      identities.push_back(excludedIdentity(groups[g], imputed.exclusions[g]));
-      continue;
-    }
-    identities.push_back(std::move(deck.groups[next++]));
-    deck.missingRatings.groups.push_back(
-        imputed.hasMissingRatings[g]
-            ? std::optional<GroupMissingRatings>(missingRatingsOf(groups[g], ratings, layout))
-            : std::nullopt);
-  }
-  deck.groups = std::move(identities);
-  return deck;
+TableFiles readTableFiles(const TableRequest& request) {
+  TableFiles files{readRatingsTable(request), std::nullopt};
+  if (request.hasPersons()) files.persons.emplace(readPersonsTable(request));
+  return files;
+}
+
+CardDeck buildCardDeck(const TableRequest& request, const DataTable& ratings,
+                       const DataTable* persons) {
+  const TableStudy study = decodeStudy(request, ratings, persons);
+  return writeCardDeck(study, tableCards(study));
 }
 
 CardDeck buildCardDeck(const TableRequest& request) {
-  const DataTable ratings = readRatingsTable(request);
-  std::optional<DataTable> persons;
-  if (request.hasPersons()) persons.emplace(readPersonsTable(request));
-  return buildCardDeck(request, ratings, persons ? &*persons : nullptr);
+  const TableFiles files = readTableFiles(request);
+  return buildCardDeck(request, files.ratings, files.personsTable());
 }
 
 }  // namespace kolvan::table

@@ -55,7 +55,8 @@ TEST(CardDeck, SetupAndDataOfASmallStudyAsDerivedByHand) {
   request.reverseLimit = "11";
   request.multivariate = true;
   request.title = "TWO TEAMS";
-  const CardDeck deck = buildCardDeck(request, ratings, &persons);
+  const TableStudy study = decodeStudy(request, ratings, &persons);
+  const CardDeck deck = writeCardDeck(study, tableCards(study));
 
   // Problem card: sizes differ (0), 2 variables, 2 groups, no jackknife,
   // pattern 2, output 2, personality after the dyadic values (2) with one
@@ -81,13 +82,13 @@ TEST(CardDeck, SetupAndDataOfASmallStudyAsDerivedByHand) {
             " 3 3 0 3 3\n    1    2    0    4    5\n 3\n"
             " 4 4 4 0 4\n    1    2    3    0    5\n 4\n"
             " 5 5 5 5 0\n    1    2    3    4    0\n 5\n");
-  ASSERT_EQ(deck.groups.size(), 2u);
-  EXPECT_EQ(deck.groups[0].identifier, "red");
-  ASSERT_EQ(deck.groups[0].persons.size(), 4u);
-  EXPECT_EQ(deck.groups[0].persons[1].identifier, "ann");
-  EXPECT_EQ(deck.groups[0].persons[1].analysedNumber, 2);
-  EXPECT_EQ(deck.groups[1].identifier, "7");
-  EXPECT_EQ(deck.groups[1].persons[0].identifier, "1");  // "01.0" is the same person
+  ASSERT_EQ(study.identities.size(), 2u);
+  EXPECT_EQ(study.identities[0].identifier, "red");
+  ASSERT_EQ(study.identities[0].persons.size(), 4u);
+  EXPECT_EQ(study.identities[0].persons[1].identifier, "ann");
+  EXPECT_EQ(study.identities[0].persons[1].analysedNumber, 2);
+  EXPECT_EQ(study.identities[1].identifier, "7");
+  EXPECT_EQ(study.identities[1].persons[0].identifier, "1");  // "01.0" is the same person
 }
 
 TEST(CardDeck, PersonsAreNumberedByFirstAppearanceAsActorOrPartner) {
@@ -96,11 +97,12 @@ TEST(CardDeck, PersonsAreNumberedByFirstAppearanceAsActorOrPartner) {
             {"g", "ada", "bea", "4"},  {"g", "bea", "carl", "5"}, {"g", "carl", "bea", "6"}};
   TableRequest request = testing::basicRequest();
   request.noReciprocity = true;
-  const CardDeck deck = buildCardDeck(
-      request, testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows)),
-      nullptr);
-  ASSERT_EQ(deck.groups.size(), 1u);
-  const auto& persons = deck.groups[0].persons;
+  const DataTable ratings =
+      testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows));
+  const TableStudy study = decodeStudy(request, ratings, nullptr);
+  const CardDeck deck = writeCardDeck(study, tableCards(study));
+  ASSERT_EQ(study.identities.size(), 1u);
+  const auto& persons = study.identities[0].persons;
   ASSERT_EQ(persons.size(), 3u);
   EXPECT_EQ(persons[0].identifier, "ada");
   EXPECT_EQ(persons[1].identifier, "carl");
@@ -260,8 +262,7 @@ TEST(CardDeck, InstructionsNameTheResultFilesInTheirOrder) {
   CardDeck deck;
   EXPECT_EQ(deck.ioInstructions("setup.txt", "data.txt", "out.txt"),
             "setup.txt\ndata.txt\nout.txt\n");
-  deck.constructResultsFile = "constructs.out";
-  deck.effectsFile = "effects.out";
+  deck.resultFiles = {"constructs.out", "effects.out"};
   EXPECT_EQ(deck.ioInstructions("s", "d", "l"), "s\nd\nl\nconstructs.out\neffects.out\n");
   EXPECT_THROW(deck.ioInstructions(std::string(81, 'a'), "d", "l"), std::invalid_argument);
   EXPECT_THROW(deck.ioInstructions("s ", "d", "l"), std::invalid_argument);

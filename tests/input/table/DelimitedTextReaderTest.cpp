@@ -96,6 +96,16 @@ TEST(DelimitedTextReader, SeparatorDecimalCommaAndMissingCodes) {
   EXPECT_EQ(table.cell(1, 3).number(), -0.25);
 }
 
+// A missing code of digits alone wins over the number those digits would be.
+TEST(DelimitedTextReader, MissingCodeOfDigits) {
+  DelimitedReading reading;
+  reading.cells = {{"9"}, false};
+  const DataTable table = parseDelimitedText("g,x\n1,9\n2,99\n", "t.csv", reading);
+  EXPECT_TRUE(table.cell(0, 1).isMissing());
+  EXPECT_TRUE(table.cell(1, 1).isNumber());
+  EXPECT_TRUE(table.cell(1, 0).isNumber());
+}
+
 TEST(DelimitedTextReader, TabSeparatedKeepsBlanksOutOfFields) {
   const DataTable table = parseDelimitedText("g\tname\n1\t a b \n", "t.tsv", FieldSeparator::tab);
   ASSERT_EQ(table.columnCount(), 2u);

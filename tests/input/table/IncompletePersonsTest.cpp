@@ -88,7 +88,8 @@ TEST(DropIncomplete, MissingDyadDropsThePersonThroughTheDropCard) {
   EXPECT_THROW(buildCardDeck(request, ratings, nullptr), TableProblemsError);
 
   request.dropIncomplete = true;
-  const CardDeck deck = buildCardDeck(request, ratings, nullptr);
+  const TableStudy study = decodeStudy(request, ratings, nullptr);
+  const CardDeck deck = writeCardDeck(study, tableCards(study));
   // Columns 24 and 25-27: drop option 1, one person dropped in all.
   EXPECT_EQ(deck.setupText,
             "DROPPED\n"
@@ -97,8 +98,8 @@ TEST(DropIncomplete, MissingDyadDropsThePersonThroughTheDropCard) {
             "(5F2.0)\n"
             "11111\n"
             "11101\n");
-  EXPECT_TRUE(deck.groups[1].persons[3].dropped());
-  EXPECT_EQ(deck.groups[1].persons[4].analysedNumber, 4);
+  EXPECT_TRUE(study.identities[1].persons[3].dropped());
+  EXPECT_EQ(study.identities[1].persons[4].analysedNumber, 4);
 
   const auto run = kolvan::testing::runProblem(deck.setupText, deck.dataText);
   EXPECT_EQ(run.status, 0) << run.errors;

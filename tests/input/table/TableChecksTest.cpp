@@ -27,8 +27,9 @@ struct CheckCase {
   std::string persons = "";  // the persons file as CSV text; empty: none
 };
 
-std::string reportOf(const CheckCase& check) {
+std::string reportOf(const CheckCase& check, int threads = 1) {
   TableRequest request = testing::basicRequest();
+  request.threads = threads;
   std::optional<DataTable> persons;
   if (!check.persons.empty()) {
     request.personsFile = "p.csv";
@@ -58,6 +59,7 @@ class TableChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(TableChecks, ReportEveryProblemWithFileRowAndColumn) {
   EXPECT_EQ(reportOf(GetParam()), GetParam().report);
+  EXPECT_EQ(reportOf(GetParam(), 3), GetParam().report) << "with three threads";
 }
 
 const CheckCase kCases[] = {
@@ -269,14 +271,6 @@ const CheckCase kCases[] = {
      .options = [](TableRequest& r) { r.reversedVariables = {"y"}; },
      .report = "--reverse-limit: --reverse needs the sum of the scale's upper and lower limits "
                "(10 for a 1-9 scale)\n"},
-    {.name = "ReverseLimitTooWide",
-     .rows = groupOfFour,
-     .options =
-         [](TableRequest& r) {
-           r.reversedVariables = {"y"};
-           r.reverseLimit = "10.000";
-         },
-     .report = "--reverse-limit: '10.000' is longer than the 5 columns of the reverse card\n"},
     {.name = "RangeNotLowHigh",
      .rows = groupOfFour,
      .options = [](TableRequest& r) { r.valueRange = "9:1"; },
@@ -329,6 +323,24 @@ TEST(TableChecks, RepeatedProblemsAreOneLineOthersShowFiftyThenTheCount) {
     EXPECT_NE(report.find("\n... and 1930 more problems\n"), std::string::npos);
     EXPECT_EQ(report.rfind("t.csv:2: row 1, column 'x': not a number: 'v1'\n", 0), 0u);
   }
+}
+
+// Groups checked side by side report what one pass reports, in the same
+// order and with the same counts: faults of several kinds in many groups.
+TEST(TableChecks, ThreadsReportWhatOnePassReports) {
+  testing::Rows rows;
+  for (int g = 1; g <= 12; ++g) {
+    testing::Rows group = completeGroup("g" + std::to_string(g), g % 3 == 0 ? 3 : 5, 2);
+    if (g % 4 == 1) group[2][3] = "";                     // a missing value
+    if (g % 5 == 2) group[1][4] = "high";                 // a text
+    if (g % 6 == 3) group.erase(group.begin() + 4);       // a missing rating
+    rows.insert(rows.end(), group.begin(), group.end());
+  }
+  for (auto& row : rows) if (row[0] == "g7") row[4] = "";  // one kind in many rows
+  const CheckCase check{.name = "many", .rows = [&rows] { return rows; }};
+  const std::string once = reportOf(check);
+  ASSERT_NE(once, "");
+  for (const int threads : {2, 3, 8, 64}) EXPECT_EQ(reportOf(check, threads), once) << threads;
 }
 
 }  // namespace

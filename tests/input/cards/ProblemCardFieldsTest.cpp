@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include "../RunHarness.h"
-#include "driver/ProblemCardChecks.h"
-#include "driver/ProblemCardFields.h"
+#include "../../RunHarness.h"
+#include "input/ProblemCard.h"
 #include "layout/Printer.h"
 #include "model/FatalError.h"
 

@@ -1,9 +1,10 @@
-#include "input/GroupReader.h"
+#include "input/cards/GroupReader.h"
 
 #include <array>
 #include <vector>
 
 #include "input/RecordReader.h"
+#include "input/ScoreMeans.h"
 #include "model/FatalError.h"
 
 namespace kolvan {
@@ -14,24 +15,6 @@ const Layout kPremature(
     "(/,6X,'PREMATURE END OF DATA IN GROUP',I4,/,10X,'PROCESSING DISCONTINUED')");
 
 using Buffer = std::array<float, kMaxActorValues + 1>;  // 1-based
-
-// Adds score x of actor a for partner p on variable v to the running means.
-void addScoreToMeans(const GroupSizeFactors& factors, int a, int p, int v, float x,
-                     RoundRobinData& scores) {
-  scores.actorMeans(a, v) += double(x) / double(factors.sizeLess1);
-  scores.partnerMeans(p, v) += double(x) / double(factors.sizeLess1);
-  scores.groupMeans(v) += double(x) / double(factors.orderedPairs);
-}
-
-void clearMeans(int persons, int variables, RoundRobinData& scores) {
-  for (int v = 1; v <= variables; ++v) {
-    scores.groupMeans(v) = 0.0f;
-    for (int p = 1; p <= persons; ++p) {
-      scores.actorMeans(p, v) = 0.0f;
-      scores.partnerMeans(p, v) = 0.0f;
-    }
-  }
-}
 
 class ScoreReader {
  public:
@@ -107,7 +90,7 @@ void readDyads(ScoreReader& input, const ProblemOptions& options, const GroupRec
   for (int i = 1; i <= rawSize; ++i) {
     for (int j = 1; j <= rawSize; ++j) {
       if (i == j && !options.selfMeasures) continue;
-      input.read(group.header.dataFormat, buffer, 1, V);
+      input.read(group.formats.data, buffer, 1, V);
       const int a = position[static_cast<std::size_t>(i)];
       const int p = position[static_cast<std::size_t>(j)];
       if (a == 0 || p == 0) continue;
@@ -135,13 +118,13 @@ void readActors(ScoreReader& input, const ProblemOptions& options, const GroupRe
   const PersonalityPlace place = options.personalityPlace;
   for (int i = 1; i <= R; ++i) {
     if (place == PersonalityPlace::None || !options.separatePersonalityFormat) {
-      input.read(header.dataFormat, buffer, 1, L);
+      input.read(group.formats.data, buffer, 1, L);
     } else if (place == PersonalityPlace::BeforeDyadic) {
-      input.read(header.personalityFormat, buffer, 1, P);
-      input.read(header.dataFormat, buffer, P + 1, L);
+      input.read(group.formats.personality, buffer, 1, P);
+      input.read(group.formats.data, buffer, P + 1, L);
     } else {
-      input.read(header.dataFormat, buffer, 1, R * V);
-      input.read(header.personalityFormat, buffer, R * V + 1, L);
+      input.read(group.formats.data, buffer, 1, R * V);
+      input.read(group.formats.personality, buffer, R * V + 1, L);
     }
     const int a = position[static_cast<std::size_t>(i)];
     if (a == 0) continue;
@@ -188,23 +171,13 @@ void readGroupScores(TextInput& data, const ProblemOptions& options, const Setup
                      const GroupRecords& group, RoundRobinData& scores) {
   scores.persons = group.size;
   scores.variables = options.dyadicCount;
-  clearMeans(group.size, options.dyadicCount, scores);
+  clearScoreMeans(group.size, options.dyadicCount, scores);
   ScoreReader input(data, tables, group, scores);
   Buffer buffer{};
   if (options.inputPattern == InputPattern::Dyads)
     readDyads(input, options, group, scores, buffer);
   else
     readActors(input, options, group, scores, buffer);
-}
-
-void formScoreMeans(const GroupSizeFactors& factors, RoundRobinData& scores) {
-  clearMeans(scores.persons, scores.variables, scores);
-  for (int a = 1; a <= scores.persons; ++a)
-    for (int p = 1; p <= scores.persons; ++p) {
-      if (p == a) continue;
-      for (int v = 1; v <= scores.variables; ++v)
-        addScoreToMeans(factors, a, p, v, scores.scores(a, p, v), scores);
-    }
 }
 
 }  // namespace kolvan

@@ -2,9 +2,11 @@
 // every fault reported before the stop, and the tables for the analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "SetupHarness.h"
+#include "input/table/ConstructDefinitions.h"
 
 namespace kolvan::testing {
 namespace {
@@ -167,6 +169,36 @@ TEST_P(ConstructCards, ListsChecksAndTabulates) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConstructCards, ::testing::ValuesIn(kConstructCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A table's --constructs are checked by the same rules: of the designs a table
+// can state (every variable in one construct 1..C, numbers from 1), it refuses
+// exactly those whose cards stop the run.
+TEST_P(ConstructCards, TheTableRouteRefusesTheSameDesigns) {
+  const ConstructCase& c = GetParam();
+  const int variables = static_cast<int>(c.constructOf.size());
+  std::vector<std::string> names;
+  std::string definitions;
+  for (int k = 1; k <= c.constructCount; ++k) {
+    definitions += (k > 1 ? ";C" : "C") + std::to_string(k) + "=";
+    bool first = true;
+    for (int i = 1; i <= variables; ++i) {
+      if (c.constructOf[static_cast<std::size_t>(i - 1)] != k) continue;
+      definitions += (first ? "V" : ",V") + std::to_string(i) + ":" +
+                     std::to_string(c.indicatorNumber[static_cast<std::size_t>(i - 1)]);
+      first = false;
+    }
+  }
+  for (int i = 1; i <= variables; ++i) names.push_back("V" + std::to_string(i));
+  const bool stated =
+      c.constructCount <= variables &&
+      std::all_of(c.constructOf.begin(), c.constructOf.end(),
+                  [&c](int k) { return k >= 1 && k <= c.constructCount; }) &&
+      std::all_of(c.indicatorNumber.begin(), c.indicatorNumber.end(), [](int n) { return n >= 1; });
+  if (!stated) GTEST_SKIP() << "not a design a table can state";
+  table::ProblemList problems;
+  table::layOutConstructs(table::parseConstructs(definitions, problems), names, problems);
+  EXPECT_EQ(!problems.empty(), c.stopped) << definitions;
+}
 
 TEST(ConstructCards, DesignationsAndIndicatorNumbersAreKept) {
   const SetupOutcome out =

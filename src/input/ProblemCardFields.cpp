@@ -1,8 +1,8 @@
-#include "driver/ProblemCardFields.h"
+#include "input/ProblemCard.h"
 
 #include "model/FatalError.h"
 #include "model/GroupSizeRules.h"
-#include "numeric/FixedArrays.h"
+#include "model/Limits.h"
 
 namespace kolvan {
 
@@ -27,14 +27,14 @@ std::string groupSize(const ProblemCard& card) {
 }
 
 std::string dyadicCount(const ProblemCard& card) {
-  if (card.dyadicCount < 1 || card.dyadicCount > kMaxVariables)
-    return std::string("must be 1 to 20") + kStops;
+  if (card.dyadicCount < 1 || card.dyadicCount > kCardLimits.mostVariables)
+    return "must be 1 to " + std::to_string(kCardLimits.mostVariables) + kStops;
   return plural(card.dyadicCount, "dyadic variable", "dyadic variables");
 }
 
 std::string groupCount(const ProblemCard& card) {
-  if (card.groupCount < 1 || card.groupCount > kMaxGroups)
-    return std::string("must be 1 to 200") + kStops;
+  if (card.groupCount < 1 || card.groupCount > kCardLimits.mostGroups)
+    return "must be 1 to " + std::to_string(kCardLimits.mostGroups) + kStops;
   if (card.groupCount == 1) return "1 group: the pooled results are the group's";
   return plural(card.groupCount, "group", "groups");
 }
@@ -91,7 +91,8 @@ std::string personalityCount(const ProblemCard& card) {
   if (card.personalityCount == 0) return "none";
   if (card.personalitySignal == 0)
     return "ignored without a personality signal in column 11 (a run warns)";
-  if (card.personalityCount > kMaxVariables) return std::string("must be at most 20") + kStops;
+  if (card.personalityCount > kCardLimits.mostVariables)
+    return "must be at most " + std::to_string(kCardLimits.mostVariables) + kStops;
   return plural(card.personalityCount, "personality variable", "personality variables");
 }
 
@@ -191,28 +192,36 @@ std::string droppedTotal(const ProblemCard& card) {
 
 std::vector<ProblemCardField> problemCardFields(const ProblemCard& card) {
   const ProblemCard& c = card;
-  return {
-      {1, 2, "group size", c.groupSize, groupSize(c)},
-      {3, 4, "dyadic variables", c.dyadicCount, dyadicCount(c)},
-      {5, 7, "groups", c.groupCount, groupCount(c)},
-      {8, 8, "jackknife", c.jackknife, jackknife(c.jackknife)},
-      {9, 9, "input pattern", c.inputPattern, inputPattern(c.inputPattern)},
-      {10, 10, "output option", c.outputOption, outputOption(c)},
-      {11, 11, "personality signal", c.personalitySignal, personalitySignal(c.personalitySignal)},
-      {12, 13, "personality variables", c.personalityCount, personalityCount(c)},
-      {14, 14, "self measures", c.selfMeasures, selfMeasures(c.selfMeasures)},
-      {15, 15, "technical output", c.technical, technical(c.technical)},
-      {16, 16, "format option", c.formatMode, formatMode(c.formatMode)},
-      {17, 17, "additional format cards", c.extraFormatCards, extraFormatCards(c.extraFormatCards)},
-      {18, 19, "constructs", c.constructCount, constructCount(c)},
-      {20, 20, "actor and partner effects", c.actorPartnerOption,
-       actorPartnerOption(c.actorPartnerOption)},
-      {21, 21, "interaction terms", c.interactionOption, interactionOption(c.interactionOption)},
-      {22, 22, "no reciprocity", c.noReciprocity, noReciprocity(c.noReciprocity)},
-      {23, 23, "reverse option", c.reverseOption, reverseOption(c.reverseOption)},
-      {24, 24, "drop option", c.dropOption, dropOption(c.dropOption)},
-      {25, 27, "total number dropped", c.droppedTotal, droppedTotal(c)},
+  // In card order, as kProblemCardColumns lists the fields.
+  const std::string meanings[] = {
+      groupSize(c),
+      dyadicCount(c),
+      groupCount(c),
+      jackknife(c.jackknife),
+      inputPattern(c.inputPattern),
+      outputOption(c),
+      personalitySignal(c.personalitySignal),
+      personalityCount(c),
+      selfMeasures(c.selfMeasures),
+      technical(c.technical),
+      formatMode(c.formatMode),
+      extraFormatCards(c.extraFormatCards),
+      constructCount(c),
+      actorPartnerOption(c.actorPartnerOption),
+      interactionOption(c.interactionOption),
+      noReciprocity(c.noReciprocity),
+      reverseOption(c.reverseOption),
+      dropOption(c.dropOption),
+      droppedTotal(c),
   };
+  static_assert(std::size(meanings) == kProblemCardColumns.size());
+  std::vector<ProblemCardField> fields;
+  for (std::size_t i = 0; i < kProblemCardColumns.size(); ++i) {
+    const ProblemCardColumns& field = kProblemCardColumns[i];
+    fields.push_back(
+        {field.firstColumn, field.lastColumn(), field.name, card.*field.value, meanings[i]});
+  }
+  return fields;
 }
 
 }  // namespace kolvan

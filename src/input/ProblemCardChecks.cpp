@@ -1,4 +1,4 @@
-#include "driver/ProblemCardChecks.h"
+#include "input/ProblemCard.h"
 
 #include "model/FatalError.h"
 #include "model/GroupSizeRules.h"
@@ -41,7 +41,7 @@ void rejectUninterpreted(const ProblemCard& card, int personalityCount) {
   if (card.extraFormatCards >= 4) stop(kExtraCardsDigit);
   if (card.noReciprocity >= 2) stop(kReciprocityDigit);
   if (card.dropOption >= 3) stop(kDropDigit);
-  if (personalityCount > kMaxVariables) stop(kTooManyPersonality);
+  if (personalityCount > kCardLimits.mostVariables) stop(kTooManyPersonality);
 }
 
 ReportChoice reportChoice(int outputOption) {
@@ -123,7 +123,7 @@ ProblemOptions checkProblemCard(Printer& listing, const ProblemCard& card, Input
   }
   if (o.groupSize != 0)
     checkGroupSize(o.groupSize, o.noReciprocity, o.jackknife, limits.mostPersons);
-  if (o.dyadicCount < 1 || o.dyadicCount > kMaxVariables) stop(kDyadicCount);
+  if (o.dyadicCount < 1 || o.dyadicCount > limits.mostVariables) stop(kDyadicCount);
   if (o.groupCount < 1) stop(kNoGroups);
   if (o.groupCount > limits.mostGroups)
     throw FatalError(kTooManyGroups, {std::to_string(limits.mostGroups + 1)});
@@ -141,9 +141,7 @@ ProblemOptions checkProblemCard(Printer& listing, const ProblemCard& card, Input
   if (o.dropOption != 0 && o.droppedTotal <= 0) stop(kNothingDropped);
   if (o.dropOption < 1 && o.droppedTotal != 0) stop(kDropWithoutSignal);
   rejectUninterpreted(card, o.personalityCount);
-  ProblemOptions options = decode(o);
-  options.limits = limits;
-  return options;
+  return decode(o);
 }
 
 }  // namespace kolvan

@@ -1,4 +1,4 @@
-#include "driver/ConstructTables.h"
+#include "model/ConstructRules.h"
 
 #include <cassert>
 
@@ -55,6 +55,38 @@ void buildConstructTables(int dyadicCount, int constructCount, SetupTables& t) {
   for (int a = 1; a <= constructCount; ++a)
     for (int b = 1; b <= constructCount; ++b)
       if (a != b && t.errorPairs(a, b) != 0) t.hasCorrelatedErrors = 1.0f;
+}
+
+std::vector<ConstructFault> constructFaults(int dyadicCount, int constructCount,
+                                            const SetupTables& t) {
+  using Kind = ConstructFault::Kind;
+  std::vector<ConstructFault> faults;
+  for (int i = 1; i <= dyadicCount; ++i)
+    if (!isConstruct(t.constructOf(i), constructCount))
+      faults.push_back({Kind::NoSuchConstruct, i, 0, 0, 0});
+  for (int c = 1; c <= constructCount; ++c) {
+    if (t.indicatorCount(c) == 0) faults.push_back({Kind::NoIndicators, 0, 0, c, 0});
+    for (int j = 1; j <= dyadicCount; ++j) {
+      if (t.constructOf(j) != c) continue;
+      const int number = t.indicatorNumber(j);
+      if (number < 1 || number > dyadicCount)
+        faults.push_back({Kind::IndicatorNumberOutOfRange, j, 0, c, 0});
+      for (int k = j + 1; k <= dyadicCount; ++k)
+        if (t.constructOf(k) == c && t.indicatorNumber(k) == number)
+          faults.push_back({Kind::SharedIndicatorNumber, j, k, c, 0});
+    }
+  }
+  // Correlated errors must pair every indicator of one construct with exactly
+  // one indicator of the other.
+  for (int a = 1; a <= constructCount; ++a)
+    for (int b = a + 1; b <= constructCount; ++b) {
+      if (t.errorPairs(a, b) == 0) continue;
+      if (t.indicatorCount(a) != t.indicatorCount(b))
+        faults.push_back({Kind::UnequalIndicatorCounts, 0, 0, a, b});
+      if (t.indicatorCount(a) != t.errorPairs(a, b))
+        faults.push_back({Kind::UnmatchedIndicators, 0, 0, a, b});
+    }
+  return faults;
 }
 
 }  // namespace kolvan

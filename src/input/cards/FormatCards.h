@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/TextInput.h"
+#include "input/RecordReader.h"
 #include "layout/Format.h"
 #include "layout/Printer.h"
 
@@ -13,6 +14,13 @@ struct DataFormat {
   std::string text;             // the joined cards, 320 characters
   std::array<long, 4> lines{};  // setup file line of each card
   Format format;                // parsed once, when the cards are read
+};
+
+// The formats of a group's records: the data format and, with a separate
+// personality format, that one.
+struct CardFormats {
+  DataFormat data;
+  DataFormat personality;
 };
 
 // Reads 1 + k format cards (k = extraFormatCards capped at 3), echoes each to

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../RunHarness.h"
-#include "driver/ProblemSetup.h"
+#include "../../RunHarness.h"
+#include "driver/RunFiles.h"
+#include "input/ProblemSetup.h"
+#include "input/cards/CardValues.h"
 #include "model/FatalError.h"
 
 namespace kolvan::testing {
@@ -60,7 +62,11 @@ inline SetupOutcome runSetup(const std::string& setupText, const Lines& extraNam
   SetupOutcome outcome;
   ProblemSetup problem;
   try {
-    readProblemSetupInto(setup.run, "TEST" + std::string(76, ' '), problem);
+    SetupCardValues values(setup.run.setupFile, [&setup] { return readFileName(setup.run); });
+    const SetupEcho echo{setup.run.listing,
+                         [&setup](const NamedResultFile& file) { openResultFile(setup.run, file); },
+                         kCardLimits};
+    readProblemSetupInto(values, echo, "TEST" + std::string(76, ' '), problem);
   } catch (const FatalError& error) {
     printFatalError(error, setup.run.listing);
     outcome.stopped = true;
@@ -72,7 +78,7 @@ inline SetupOutcome runSetup(const std::string& setupText, const Lines& extraNam
   outcome.options = problem.options;
   outcome.tables = problem.tables;
   std::string line;
-  while (setup.run.setup.nextLine(line)) outcome.unread.push_back(line);
+  while (setup.run.setupFile.nextLine(line)) outcome.unread.push_back(line);
   const Lines all = setup.listingLines();
   const std::size_t titleEnd = std::min<std::size_t>(3, all.size());
   outcome.titleLines.assign(all.begin(), all.begin() + static_cast<long>(titleEnd));

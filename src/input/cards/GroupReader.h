@@ -1,7 +1,8 @@
 #pragma once
-// Reading one group's round-robin data from the data file.
+// Reading one group's round-robin data from the data records.
 #include "input/GroupHeader.h"
 #include "input/TextInput.h"
+#include "input/cards/FormatCards.h"
 #include "model/GroupSizeFactors.h"
 #include "model/ProblemOptions.h"
 #include "model/RoundRobinData.h"
@@ -12,7 +13,8 @@ namespace kolvan {
 // Where one group's records stand and who is kept.
 struct GroupRecords {
   int groupNumber = 0;
-  const GroupHeaderState& header;  // the formats, the raw size and the keep flags
+  const GroupHeaderState& header;  // the raw size and the keep flags
+  const CardFormats& formats;
   int size = 0;                    // persons kept
   const GroupSizeFactors& factors;
 };
@@ -24,12 +26,6 @@ struct GroupRecords {
 // is told of every score and personality value stored and where it stands.
 void readGroupScores(TextInput& data, const ProblemOptions& options, const SetupTables& tables,
                      const GroupRecords& group, RoundRobinData& scores);
-
-// The actor, partner and group means of the scores held off the diagonal,
-// formed as reading forms them (running single-precision sums of divided
-// scores, actor by actor, partner by partner, variable by variable): for
-// scores filled in after reading.
-void formScoreMeans(const GroupSizeFactors& factors, RoundRobinData& scores);
 
 // Patterns 1 and 2: the number (from 1) of the value of an actor's record that
 // holds the score for partner position j on variable v, in a group whose

@@ -1,14 +1,14 @@
-#include "input/FormatCards.h"
+#include "input/cards/FormatCards.h"
 
 #include <algorithm>
 
-#include "input/SetupCards.h"
+#include "input/GroupHeader.h"
+#include "input/cards/SetupCards.h"
 
 namespace kolvan {
 
 namespace {
 const ReadLayout kCard("(A80)");
-const Layout kEcho("(20X,A80)");
 const Layout kPremature("(/,6X,'PREMATURE END OF DATA, EXPECTING FORMAT CARD')");
 }  // namespace
 
@@ -20,7 +20,7 @@ DataFormat readFormatCards(TextInput& setup, Printer& listing, int extraFormatCa
   for (int i = 0; i < cards; ++i) {
     readRequiredCard(setup, kCard, std::span<const ReadItem>(&item, 1), kPremature);
     format.lines[static_cast<std::size_t>(i)] = setup.lineNumber();
-    listing.print(kEcho, {card});
+    echoFormatCard(listing, card);
     format.text += card;
   }
   format.text.resize(320, ' ');

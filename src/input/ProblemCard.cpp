@@ -1,15 +1,11 @@
-#include "driver/ProblemCard.h"
+#include "input/ProblemCard.h"
 
+#include <stdexcept>
 #include <string>
-
-#include "input/SetupCards.h"
 
 namespace kolvan {
 
 namespace {
-const ReadLayout kProblemCard("(2I2,I3,4I1,I2,4I1,I2,5I1,I3)");
-const Layout kPremature("(/,6X,'PREMATURE END OF DATA, EXPECTING PROBLEM CARD')");
-
 const Layout kSizesUnequal("(12X,'GROUP SIZES UNEQUAL')");
 const Layout kGroupSize("(12X,'GROUP SIZE:',I4)");
 const Layout kCounts("(12X,'NUMBER OF DYADIC VARIABLES:',I3,/,12X,'NUMBER OF GROUPS:',I4)");
@@ -37,24 +33,26 @@ const Layout kPatternSame("(15X,'PATTERN SAME FOR EACH GROUP')");
 const Layout kPatternDifferent("(15X,'PATTERN DIFFERENT FOR EACH GROUP')");
 const Layout kTotalDropped("(15X,'TOTAL NUMBER DROPPED:',I4)");
 
-const Layout kConstructFileEcho("(/,10X,'CONSTRUCT RESULTS FOR EACH GROUP FILE: ',A)");
-const Layout kIndividualFileEcho("(/,10X,'INDIVIDUAL DIFFERENCES FILE: ',A)");
-
 const char* const kYes = " YES";
 const char* const kNo = "  NO";
 
 const char* yesNo(bool yes) { return yes ? kYes : kNo; }
 
-// Takes the next name of the I/O instructions file and shows it on the
-// console; a run claims and opens the file in place of any earlier one of the
-// same role, a check only notes the name.
-void nameResultFile(const ResultFileEcho& echo, const Layout& consoleEcho, OutputPrinter& file,
-                    const char* role, std::vector<NamedResultFile>& named) {
-  RunFiles& run = echo.run;
-  const std::string name = readFileName(run);
-  run.console.print(consoleEcho, {nameField(name)});
-  if (echo.opening == ResultFileOpening::Open) openOutputFile(run, file, name, role);
-  named.push_back({role, name});
+// The largest value a field of the given width holds, and the smallest.
+int largestIn(int width) {
+  int largest = 1;
+  for (int i = 0; i < width; ++i) largest *= 10;
+  return largest - 1;
+}
+int smallestIn(int width) { return width <= 1 ? 0 : -largestIn(width - 1); }
+
+std::string readLayoutText() {
+  std::string text = "(";
+  for (const ProblemCardColumns& field : kProblemCardColumns) {
+    if (text.size() > 1) text += ',';
+    text += "I" + std::to_string(field.width);
+  }
+  return text + ")";
 }
 
 void echoInputPattern(Printer& listing, int inputPattern) {
@@ -71,18 +69,6 @@ void echoPersonalityPlace(Printer& listing, const ProblemCard& o) {
   if (o.personalitySignal == 1) listing.print(kPersonalityBefore);
   if (o.personalitySignal == 2) listing.print(kPersonalityAfter);
   if (o.formatMode > 1) listing.print(kSeparateFormat);
-}
-
-void echoOutput(const ResultFileEcho& echo, const ProblemCard& o,
-                std::vector<NamedResultFile>& named) {
-  if (o.outputOption == 4) {
-    nameResultFile(echo, kConstructFileEcho, echo.run.constructResults, kConstructResultsRole,
-                   named);
-    return;
-  }
-  const bool multivariate = o.outputOption != 0 && o.outputOption != 1;
-  const bool summaryOnly = o.outputOption != 1 && o.outputOption != 3;
-  echo.listing.print(kOutput, {yesNo(multivariate), yesNo(summaryOnly)});
 }
 
 void echoActorPartner(Printer& listing, int option) {
@@ -103,26 +89,40 @@ void echoDrop(Printer& listing, const ProblemCard& o) {
   if (o.dropOption == 1) listing.print(kPatternDifferent);
   listing.print(kTotalDropped, {o.droppedTotal});
 }
+
 }  // namespace
 
-ProblemCard readProblemCard(TextInput& setup) {
-  ProblemCard options;
-  int* const fields[] = {
-      &options.groupSize,         &options.dyadicCount,        &options.groupCount,
-      &options.jackknife,         &options.inputPattern,       &options.outputOption,
-      &options.personalitySignal, &options.personalityCount,   &options.selfMeasures,
-      &options.technical,         &options.formatMode,         &options.extraFormatCards,
-      &options.constructCount,    &options.actorPartnerOption, &options.interactionOption,
-      &options.noReciprocity,     &options.reverseOption,      &options.dropOption,
-      &options.droppedTotal};
-  std::vector<ReadItem> items;
-  for (int* field : fields) items.push_back(ReadItem::of(*field));
-  readRequiredCard(setup, kProblemCard, items, kPremature);
-  return options;
+const ReadLayout& problemCardLayout() {
+  static const ReadLayout layout(readLayoutText());
+  return layout;
 }
 
-std::vector<NamedResultFile> echoProblemCard(const ResultFileEcho& echo, const ProblemCard& o) {
-  Printer& listing = echo.listing;
+std::optional<ProblemCardColumns> fieldBeyondItsColumns(const ProblemCard& card) {
+  for (const ProblemCardColumns& field : kProblemCardColumns) {
+    const int value = card.*field.value;
+    if (value > largestIn(field.width) || value < smallestIn(field.width)) return field;
+  }
+  return std::nullopt;
+}
+
+std::string problemCardText(const ProblemCard& card) {
+  if (const auto beyond = fieldBeyondItsColumns(card))
+    throw std::invalid_argument("the " + std::string(beyond->name) + " (" +
+                                std::to_string(card.*beyond->value) + ") does not fit columns " +
+                                std::to_string(beyond->firstColumn) + "-" +
+                                std::to_string(beyond->lastColumn()) + " of the problem card");
+  std::string text;
+  for (const ProblemCardColumns& field : kProblemCardColumns) {
+    const std::string digits = std::to_string(card.*field.value);
+    text.append(static_cast<std::size_t>(field.width) - digits.size(), ' ');
+    text += digits;
+  }
+  return text + "\n";
+}
+
+std::vector<NamedResultFile> echoProblemCard(
+    Printer& listing, const ProblemCard& o,
+    const std::function<NamedResultFile(ResultFileKind)>& nameResultFile) {
   std::vector<NamedResultFile> named;
   if (o.groupSize < 1)
     listing.print(kSizesUnequal);
@@ -136,15 +136,20 @@ std::vector<NamedResultFile> echoProblemCard(const ResultFileEcho& echo, const P
   echoInputPattern(listing, o.inputPattern);
   if (o.extraFormatCards > 0) listing.print(kExtraFormatCards, {o.extraFormatCards});
   echoPersonalityPlace(listing, o);
-  echoOutput(echo, o, named);
+  if (o.outputOption == 4) {
+    named.push_back(nameResultFile(ResultFileKind::ConstructResults));
+  } else {
+    const bool multivariate = o.outputOption != 0 && o.outputOption != 1;
+    const bool summaryOnly = o.outputOption != 1 && o.outputOption != 3;
+    listing.print(kOutput, {yesNo(multivariate), yesNo(summaryOnly)});
+  }
   if (o.technical > 0) listing.print(kTechnical, {kYes});
   echoActorPartner(listing, o.actorPartnerOption);
   echoInteraction(listing, o.interactionOption);
   if (o.noReciprocity > 0) listing.print(kReciprocity, {kNo});
   echoDrop(listing, o);
   if (o.actorPartnerOption >= 5)
-    nameResultFile(echo, kIndividualFileEcho, echo.run.individualDifferences,
-                   kIndividualDifferencesRole, named);
+    named.push_back(nameResultFile(ResultFileKind::IndividualDifferences));
   return named;
 }
 

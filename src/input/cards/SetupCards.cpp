@@ -1,4 +1,4 @@
-#include "input/SetupCards.h"
+#include "input/cards/SetupCards.h"
 
 #include <algorithm>
 
