@@ -1,6 +1,8 @@
 # Fails when a source file includes a header of a layer above its own, of another layer on its
 # own level, or of a part of its own layer that its part may not use. Layers, from the top:
-#   driver > analysis > input | estimation | report > model > numeric | layout
+#   driver > analysis > input | estimation | report > model > numeric | layout > output
+# (layout: the FORMAT engine and the printers; output: the output files of a run, claimed,
+# written beside their targets and put in place at the end)
 # A layer is a folder of src/; its subfolders are parts of it (input/table, report/page,
 # report/results, report/plan). A file may include:
 #   - headers of its own folder;
@@ -15,14 +17,15 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
-set(rank_driver 4)
-set(rank_analysis 3)
-set(rank_input 2)
-set(rank_estimation 2)
-set(rank_report 2)
-set(rank_model 1)
-set(rank_numeric 0)
-set(rank_layout 0)
+set(rank_driver 5)
+set(rank_analysis 4)
+set(rank_input 3)
+set(rank_estimation 3)
+set(rank_report 3)
+set(rank_model 2)
+set(rank_numeric 1)
+set(rank_layout 1)
+set(rank_output 0)
 
 # The parts of a layer that another part of it may use.
 # the page shows the numbers of the result record (its rounding and marks)

@@ -21,7 +21,7 @@
 #include "input/cards/CardValues.h"
 #include "input/cards/GroupReader.h"
 #include "input/cards/SetupCards.h"
-#include "layout/OutputError.h"
+#include "output/OutputError.h"
 #include "model/FatalError.h"
 #include "model/GroupSizeFactors.h"
 #include "model/GroupSizeRules.h"

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "layout/InterruptCleanup.h"
+#include "output/InterruptCleanup.h"
 
 namespace kolvan {
 

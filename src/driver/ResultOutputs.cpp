@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "driver/Version.h"
-#include "layout/OutputTarget.h"
+#include "output/OutputTarget.h"
 #include "report/page/PageFromResults.h"
 #include "report/page/ResultsPage.h"
 #include "report/results/ResultsCsv.h"

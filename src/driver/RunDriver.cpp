@@ -5,7 +5,7 @@
 #include "driver/ResultOutputs.h"
 #include "driver/ScoreRange.h"
 #include "input/cards/CardSource.h"
-#include "layout/OutputError.h"
+#include "output/OutputError.h"
 #include "model/FatalError.h"
 
 namespace kolvan {

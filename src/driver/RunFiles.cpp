@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "layout/FileNameLine.h"
-#include "layout/OutputError.h"
+#include "output/OutputError.h"
 
 namespace kolvan {
 

@@ -15,8 +15,8 @@
 #include "analysis/FullNames.h"
 #include "input/ProblemCard.h"
 #include "input/TextInput.h"
-#include "layout/OutputClaims.h"
-#include "layout/OutputCommit.h"
+#include "output/OutputClaims.h"
+#include "output/OutputCommit.h"
 #include "layout/Printer.h"
 #include "report/ResultFiles.h"
 

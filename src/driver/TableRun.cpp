@@ -10,7 +10,7 @@
 #include "input/table/Labels.h"
 #include "input/table/TableRoute.h"
 #include "input/table/TableSource.h"
-#include "layout/OutputError.h"
+#include "output/OutputError.h"
 #include "layout/Printer.h"
 
 namespace kolvan {

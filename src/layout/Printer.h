@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "layout/Layout.h"
-#include "layout/OutputFile.h"
+#include "output/OutputFile.h"
 
 namespace kolvan {
 

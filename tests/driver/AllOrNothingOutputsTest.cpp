@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "../RunHarness.h"
-#include "../layout/ScratchFolder.h"
+#include "../ScratchFolder.h"
 
 namespace kolvan::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../RunHarness.h"
-#include "../layout/ScratchFolder.h"
+#include "../ScratchFolder.h"
 
 namespace kolvan::testing {
 namespace {

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../layout/ScratchFolder.h"
+#include "../ScratchFolder.h"
 #include "OutputProblems.h"
 #include "driver/RunDriver.h"
-#include "layout/OutputError.h"
+#include "output/OutputError.h"
 
 namespace kolvan::testing {
 namespace {

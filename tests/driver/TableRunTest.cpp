@@ -10,7 +10,7 @@
 #include "../ListingSections.h"
 #include "../ReadStatSupport.h"
 #include "../RunHarness.h"
-#include "../layout/ScratchFolder.h"
+#include "../ScratchFolder.h"
 #include "TableCommands.h"
 
 namespace kolvan::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../../layout/ScratchFolder.h"
+#include "../../ScratchFolder.h"
 #include "input/table/DelimitedTextReader.h"
 #include "input/table/StudyGroups.h"
 #include "input/table/TableFile.h"

@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ScratchFolder.h"
-#include "layout/InterruptCleanup.h"
-#include "layout/OutputFile.h"
+#include "../ScratchFolder.h"
+#include "output/InterruptCleanup.h"
+#include "output/OutputFile.h"
 
 namespace kolvan {
 namespace {

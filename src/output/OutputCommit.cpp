@@ -1,8 +1,8 @@
-#include "layout/OutputCommit.h"
+#include "output/OutputCommit.h"
 
 #include <utility>
 
-#include "layout/InterruptCleanup.h"
+#include "output/InterruptCleanup.h"
 
 namespace kolvan {
 

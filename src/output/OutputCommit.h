@@ -17,8 +17,8 @@
 // are dropped and their targets stay as they were.
 #include <vector>
 
-#include "layout/OutputError.h"
-#include "layout/OutputFile.h"
+#include "output/OutputError.h"
+#include "output/OutputFile.h"
 
 namespace kolvan {
 

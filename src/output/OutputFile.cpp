@@ -1,4 +1,4 @@
-#include "layout/OutputFile.h"
+#include "output/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <system_error>
 #include <utility>
 
-#include "layout/OutputError.h"
-#include "layout/OutputTarget.h"
+#include "output/OutputError.h"
+#include "output/OutputTarget.h"
 
 namespace kolvan {
 namespace {

@@ -62,7 +62,7 @@
 #include <string>
 #include <string_view>
 
-#include "layout/InterruptCleanup.h"
+#include "output/InterruptCleanup.h"
 
 namespace kolvan {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "ScratchFolder.h"
-#include "layout/OutputClaims.h"
-#include "layout/OutputError.h"
-#include "layout/OutputFile.h"
+#include "../ScratchFolder.h"
+#include "output/OutputClaims.h"
+#include "output/OutputError.h"
+#include "output/OutputFile.h"
 
 namespace kolvan {
 namespace {

@@ -1,4 +1,4 @@
-#include "layout/OutputTarget.h"
+#include "output/OutputTarget.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "layout/OutputClaims.h"
+#include "output/OutputClaims.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "layout/OutputError.h"
-#include "layout/OutputTarget.h"
+#include "output/OutputError.h"
+#include "output/OutputTarget.h"
 
 namespace kolvan {
 namespace {

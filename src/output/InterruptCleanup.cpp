@@ -1,4 +1,4 @@
-#include "layout/InterruptCleanup.h"
+#include "output/InterruptCleanup.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -10,9 +10,9 @@
 #include <optional>
 #include <thread>
 
-#include "ScratchFolder.h"
-#include "layout/OutputError.h"
-#include "layout/OutputFile.h"
+#include "../ScratchFolder.h"
+#include "output/OutputError.h"
+#include "output/OutputFile.h"
 
 namespace kolvan {
 namespace {
