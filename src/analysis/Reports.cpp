@@ -5,10 +5,10 @@
 #include "analysis/ConstructPartitioning.h"
 #include "analysis/ResultRecords.h"
 #include "analysis/SelfMeasures.h"
+#include "analysis/SelfRegressionRecords.h"
 #include "model/TableKind.h"
 #include "report/MatrixTables.h"
 #include "report/ReportListing.h"
-#include "report/SelfRegression.h"
 #include "report/VarianceTables.h"
 
 namespace kolvan {

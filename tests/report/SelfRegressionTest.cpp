@@ -5,6 +5,8 @@
 
 #include "ReportTestSupport.h"
 #include "report/MatrixTables.h"
+#include "analysis/SelfRegressionRecords.h"
+#include "estimation/SelfRegression.h"
 #include "report/SelfRegression.h"
 
 namespace kolvan {
