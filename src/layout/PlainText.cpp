@@ -15,12 +15,6 @@ std::string shortest(Number value) {
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text, std::string_view blanks) {
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 std::string shortestText(double value) { return shortest(value); }
 std::string shortestText(float value) { return shortest(value); }
 

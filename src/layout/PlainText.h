@@ -8,7 +8,13 @@ namespace kolvan {
 
 // `text` without the blanks (the characters of `blanks`: spaces and tabs unless
 // told) at its start and its end.
-std::string_view trimBlanks(std::string_view text, std::string_view blanks = " \t");
+inline std::string_view trimBlanks(std::string_view text, std::string_view blanks = " \t") {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && blanks.find(text[first]) != std::string_view::npos) ++first;
+  while (last > first && blanks.find(text[last - 1]) != std::string_view::npos) --last;
+  return text.substr(first, last - first);
+}
 
 // A number in the fewest digits that give it back exactly, as a double (or a float):
 // "7", "2.5", "-0.25", "1e+100". Not finite: "inf", "-inf" or "nan".

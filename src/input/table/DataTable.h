@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "layout/PlainText.h"
+
 namespace kolvan::table {
 
 enum class CellKind : std::uint8_t { missing, number, text };
@@ -129,13 +131,7 @@ class DataTable {
 };
 
 // The blanks (spaces and tabs) around a text removed.
-inline std::string_view trimBlanks(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
-  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-  return text.substr(first, last - first);
-}
+using kolvan::trimBlanks;
 
 inline CellView DataTable::cell(std::size_t row, std::size_t column) const {
   const StoredCell& stored = cells_[row * columnNames_.size() + column];
