@@ -328,7 +328,8 @@ class ProblemAnalysis : public GroupSteps {
       std::vector<int> numbers;
       for (const GroupSummary& group : results_.groups) numbers.push_back(group.number);
       results_.componentTests =
-          lashleyBondTests(pooled.groups, numbers, results_.dyadicNames, options_);
+          lashleyBondTests(pooled.groups, numbers, results_.dyadicNames, options_,
+                           twoIndicatorConstructs(results_.constructOf, results_.constructNames));
     }
     streams_.listing.print(kEndOfInput);
     if (options_.writesConstructResults()) return;

@@ -262,8 +262,9 @@ struct GroupSummary {
 struct ComponentTestRecord {
   std::optional<int> group;   // empty: pooled over the groups
   std::string component;      // actor_variance, ..., see the results format
-  std::string variable;       // the variable, or the first of a pair
+  std::string variable;       // the variable, the first of a pair, or the construct
   std::string otherVariable;  // the second variable of a pair; empty for one variable
+  bool ofConstruct = false;   // a stable component of the construct named by variable
   double estimate = 0.0;
   std::optional<double> standardError;  // empty when the test is undefined
   std::optional<double> t;
