@@ -8,6 +8,7 @@
 #include "input/table/Labels.h"
 #include "input/table/NumberText.h"
 #include "model/GroupSizeRules.h"
+#include "model/MissingRatingsPlan.h"
 
 namespace kolvan::table {
 
@@ -89,20 +90,77 @@ class GroupChecker {
     }
   }
 
+  // With imputation a person may lack a row or a value: personality values are
+  // used where present.
   void checkPersonality(const StudyGroup& group) {
     if (!persons_) return;
     for (std::size_t person = 0; person < group.size(); ++person) {
       if (group.dropped[person]) continue;
       const long row = group.personRows[person];
       if (row == kNoRow) {
-        problems_.add({persons_->sourceName(), 0, 0, "",
-                       "person '" + group.persons[person] + "' of group '" + group.identifier +
-                           "' has no row"});
+        if (!request_.imputeMissing)
+          problems_.add({persons_->sourceName(), 0, 0, "",
+                         "person '" + group.persons[person] + "' of group '" + group.identifier +
+                             "' has no row"});
         continue;
       }
       for (const std::size_t column : layout_.personVariableColumns)
-        checkValue(*persons_, static_cast<std::size_t>(row), column, false);
+        checkValue(*persons_, static_cast<std::size_t>(row), column, false,
+                   request_.imputeMissing);
     }
+  }
+
+  // With imputation, self ratings and personality values are used where
+  // present: every mean and covariance of them needs enough persons with its
+  // values, each variable alone and each two of them (the self ratings of a
+  // variable that has none in the whole table are not read).
+  void checkPersonValueCounts(const StudyGroup& group, const std::vector<bool>& selfRated) {
+    if (!request_.imputeMissing) return;
+    struct Values {
+      std::string name;
+      std::vector<bool> present;  // per person of the group as read
+    };
+    std::vector<Values> columns;
+    const std::size_t n = group.size();
+    for (std::size_t v = 0; v < layout_.variableColumns.size(); ++v) {
+      if (!request_.selfRatings || !selfRated[v]) continue;
+      Values& values = columns.emplace_back();
+      values.name = "a self rating of '" + ratings_.columnName(layout_.variableColumns[v]) + "'";
+      for (std::size_t i = 0; i < n; ++i) {
+        const long row = group.ratingRow(i, i);
+        values.present.push_back(
+            row != kNoRow &&
+            !ratings_.cell(static_cast<std::size_t>(row), layout_.variableColumns[v]).isMissing());
+      }
+    }
+    for (const std::size_t column : persons_ ? layout_.personVariableColumns
+                                             : std::vector<std::size_t>()) {
+      Values& values = columns.emplace_back();
+      values.name = "a value of '" + persons_->columnName(column) + "'";
+      for (std::size_t i = 0; i < n; ++i) {
+        const long row = group.personRows[i];
+        values.present.push_back(
+            row != kNoRow && !persons_->cell(static_cast<std::size_t>(row), column).isMissing());
+      }
+    }
+    for (std::size_t a = 0; a < columns.size(); ++a)
+      for (std::size_t b = a; b < columns.size(); ++b) {
+        std::size_t both = 0;
+        for (std::size_t i = 0; i < n; ++i)
+          both += !group.dropped[i] && columns[a].present[i] && columns[b].present[i];
+        if (both >= static_cast<std::size_t>(kSmallestPersonValueCount)) continue;
+        const std::string what = a == b ? columns[a].name
+                                        : "both " + columns[a].name + " and " + columns[b].name;
+        groupProblem("group '" + printableIdentifier(group.identifier) + "': " +
+                         (both == 1 ? std::string("1 person has ")
+                                    : std::to_string(both) + " persons have ") +
+                         what,
+                     "self ratings and personality values with gaps need at least " +
+                         std::to_string(kSmallestPersonValueCount) +
+                         " persons in every group with each value and with each two of them: "
+                         "add the missing values, or leave the variable out");
+        return;  // one message a group
+      }
   }
 
  private:
@@ -188,13 +246,14 @@ class GroupChecker {
     return closest;
   }
 
+  // With imputation a self rating may be missing, as a value or as a row.
   void checkSelfRow(const StudyGroup& group, std::size_t person, long row) {
     if (request_.selfRatings) {
-      if (row == kNoRow)
+      if (row != kNoRow)
+        checkValues(static_cast<std::size_t>(row), request_.imputeMissing);
+      else if (!request_.imputeMissing)
         groupProblem("group '" + group.identifier +
                      "': no self rating row (actor = partner) for '" + group.persons[person] + "'");
-      else
-        checkValues(static_cast<std::size_t>(row));
       return;
     }
     if (row == kNoRow) return;
@@ -252,6 +311,26 @@ class GroupChecker {
   ProblemList& problems_;
 };
 
+// Per dyadic variable, whether some person of some group has a self rating of it
+// (only with --self and imputation, where self ratings may be missing).
+std::vector<bool> selfRatedVariables(const std::vector<StudyGroup>& groups,
+                                     const DataTable& ratings, const StudyLayout& layout,
+                                     const TableRequest& request) {
+  std::vector<bool> rated(layout.variableColumns.size(), false);
+  if (!request.selfRatings || !request.imputeMissing) return rated;
+  for (const StudyGroup& group : groups) {
+    if (!group.hasGrid()) continue;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const long row = group.ratingRow(i, i);
+      if (group.dropped[i] || row == kNoRow) continue;
+      for (std::size_t v = 0; v < rated.size(); ++v)
+        rated[v] = rated[v] ||
+                   !ratings.cell(static_cast<std::size_t>(row), layout.variableColumns[v]).isMissing();
+    }
+  }
+  return rated;
+}
+
 }  // namespace
 
 void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings,
@@ -263,12 +342,14 @@ void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings
     problems.add({ratings.sourceName(), 0, 0, "",
                   std::to_string(groups.size()) + " groups; at most " +
                       std::to_string(kMostGroups) + " are analysed in one run"});
+  const std::vector<bool> selfRated = selfRatedVariables(groups, ratings, layout, request);
   const auto checkChunk = [&](std::size_t first, std::size_t last, ProblemList& found) {
     GroupChecker checker(ratings, persons, layout, request, found);
     for (std::size_t g = first; g < last; ++g) {
       checker.checkSize(groups[g]);
       checker.checkRatings(groups[g]);
       checker.checkPersonality(groups[g]);
+      if (groups[g].hasGrid()) checker.checkPersonValueCounts(groups[g], selfRated);
     }
   };
   if (threads > 1 && groups.size() > 1) {
