@@ -101,10 +101,13 @@ class StudyEvaluator {
   bool run(const ModelPoint& point, const PassRequest& request, PassSums& sums) {
     // Each group evaluator keeps the work of its last group: with one group per evaluator, a
     // pass at the point of the last pass with derivatives needs no new evaluation.
-    const bool reuse = lastWithDerivatives_ && request.derivatives &&
-                       study_.groups.size() <= evaluators_.size() && point.active == last_.active &&
-                       point.theta == last_.theta;
-    if (!reuse) {
+    // A pass with derivatives at the point of the last pass without them goes on from it.
+    const bool samePoint = lastValid_ && study_.groups.size() <= evaluators_.size() &&
+                           point.active == last_.active && point.theta == last_.theta;
+    const bool reuse = samePoint && lastWithDerivatives_ && request.derivatives;
+    const bool extend = samePoint && !lastWithDerivatives_ && request.derivatives;
+    if (!reuse && !extend) {
+      lastValid_ = false;
       lastWithDerivatives_ = false;
       if (!buildPointAlgebra(point, study_.scale, algebra_)) return false;
       last_ = point;
@@ -114,7 +117,8 @@ class StudyEvaluator {
       for (std::size_t g = std::size_t(worker); g < study_.groups.size(); g += std::size_t(threads_)) {
         GroupPass& pass = passes_[g];
         const PreparedGroup& group = study_.groups[g];
-        if (!reuse) pass.ok = evaluator.evaluate(group, algebra_, request.derivatives, pass.terms);
+        if (extend) pass.ok = pass.ok && evaluator.addDerivatives(group, algebra_, pass.terms);
+        else if (!reuse) pass.ok = evaluator.evaluate(group, algebra_, request.derivatives, pass.terms);
         if (!pass.ok) continue;
         if (request.information) pass.information = evaluator.expectedInformation(group, algebra_);
         pass.inactive.clear();
@@ -130,6 +134,7 @@ class StudyEvaluator {
       work(0);
       for (std::thread& thread : pool) thread.join();
     }
+    lastValid_ = true;
     lastWithDerivatives_ = request.derivatives;
     // Sums in the order of the groups, whatever the threads.
     const int K = static_cast<int>(parametersOf(study_.variables).size());
@@ -163,6 +168,7 @@ class StudyEvaluator {
   std::vector<GroupPass> passes_;
   PointAlgebra algebra_;
   ModelPoint last_;
+  bool lastValid_ = false;  // the evaluators hold the work of last_ for their groups
   bool lastWithDerivatives_ = false;
 };
 
@@ -379,28 +385,57 @@ bool projectIntoRegion(ModelPoint& point) {
   return true;
 }
 
+// With derivatives, a pass whose step is likely the last also scores the effects outside the
+// model.
+const PassRequest& withInactive(PassRequest& request, const ModelPoint& point, unsigned forbidden,
+                                double promised, double tolerance);
+
 struct Maximum {
   ModelPoint point;
   double logLikelihood = 0.0;
   int iterations = 0;
+  MatrixXd averageInformation;  // at the maximum
 };
+
+// The person effects outside the model at a point that may come back into it.
+std::vector<int> inactiveEffects(const ModelPoint& point, unsigned forbidden) {
+  std::vector<int> effects;
+  for (int e = 0; e < 2 * point.variables; ++e)
+    if (!(point.active >> e & 1u) && !(forbidden >> e & 1u)) effects.push_back(e);
+  return effects;
+}
 
 std::string studyName(const Study& study) {
   return study.groups.size() == 1 ? "group " + std::to_string(study.groups[0].number)
                                   : std::string("the pooled groups");
 }
 
+// A step promising a gain within this many tolerances is likely the last: its evaluation also
+// scores the effects outside the model.
+constexpr double kLastStep = 1000.0;
+
+const PassRequest& withInactive(PassRequest& request, const ModelPoint& point, unsigned forbidden,
+                                double promised, double tolerance) {
+  request.inactiveEffects.clear();
+  if (request.derivatives && promised <= kLastStep * tolerance)
+    request.inactiveEffects = inactiveEffects(point, forbidden);
+  return request;
+}
+
 // Average-information scoring from `start`, with the person effects in `forbidden` held out.
+// Converged when an accepted step changed ell by at most the tolerance, or when the next step
+// promises no more than that (it is then not taken).
 Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point,
                  unsigned forbidden, const RemlOptions& options) {
   const int K = parameterCount(study.variables);
   const double tolerance = options.tolerance * double(study.ratings);
-  PassRequest withDerivatives;
-  withDerivatives.derivatives = true;
+  PassRequest request;
+  request.derivatives = true;
   PassSums current;
-  if (!evaluator.run(point, withDerivatives, current))
+  if (!evaluator.run(point, request, current))
     throw RemlError(studyName(study) +
                     ": the covariance matrix of the scores is singular at the start values");
+  std::vector<int> scoredInactive;  // the effects outside the model that `current` scored
   Maximum result;
   int reactivations = 0;
   for (;;) {
@@ -425,45 +460,71 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
       const double ridge = 1e-8 * std::max(ai.diagonal().cwiseAbs().maxCoeff(), 1e-300);
       step = (ai + ridge * MatrixXd::Identity(F, F)).ldlt().solve(score);
     }
-    ++result.iterations;
-    bool accepted = false;
-    PassSums candidate;
-    ModelPoint next;
-    double length = 1.0;
-    for (int halving = 0; halving < 40 && !accepted; ++halving, length *= 0.5) {
-      next = point;
-      for (Eigen::Index f = 0; f < F; ++f) next.theta(free[std::size_t(f)]) += length * step(f);
-      for (int e = 0; e < 2 * study.variables; ++e)
-        if ((next.active >> e & 1u) &&
-            !(next.theta(varianceParameter(study.variables, false, e)) > 0.0))
-          deactivate(next, e);
-      if (!evaluator.run(next, withDerivatives, candidate)) {
-        // Outside the region: onto its edge (correlations of +-1 approached, not reached).
-        if (!projectIntoRegion(next) || !evaluator.run(next, withDerivatives, candidate)) continue;
-      }
-      accepted = candidate.logLikelihood >= current.logLikelihood - tolerance;
-    }
+    // The gain the quadratic model promises.
+    const double promised = 0.5 * step.dot(score);
     double change = 0.0;
-    if (accepted) {
-      change = candidate.logLikelihood - current.logLikelihood;
-      point = next;
-      current = candidate;
+    if (!(promised <= tolerance)) {
+      ++result.iterations;
+      bool accepted = false;
+      PassSums candidate;
+      PassRequest trial;
+      ModelPoint next;
+      double length = 1.0;
+      int halving = 0;
+      for (; halving < 40 && !accepted; ++halving, length *= 0.5) {
+        next = point;
+        for (Eigen::Index f = 0; f < F; ++f) next.theta(free[std::size_t(f)]) += length * step(f);
+        for (int e = 0; e < 2 * study.variables; ++e)
+          if ((next.active >> e & 1u) &&
+              !(next.theta(varianceParameter(study.variables, false, e)) > 0.0))
+            deactivate(next, e);
+        // The full step is evaluated with its derivatives (it is usually taken); shorter ones
+        // first without.
+        trial = PassRequest{};
+        trial.derivatives = halving == 0;
+        bool inside = evaluator.run(next, withInactive(trial, next, forbidden, promised, tolerance),
+                                    candidate);
+        if (!inside) {
+          // Outside the region: onto its edge (correlations of +-1 approached, not reached).
+          inside = projectIntoRegion(next) &&
+                   evaluator.run(next, withInactive(trial, next, forbidden, promised, tolerance),
+                                 candidate);
+        }
+        if (!inside) continue;
+        accepted = candidate.logLikelihood >= current.logLikelihood - tolerance;
+      }
+      if (accepted) {
+        change = candidate.logLikelihood - current.logLikelihood;
+        point = next;
+        if (!trial.derivatives) {
+          // A shorter step: its derivatives now.
+          trial.derivatives = true;
+          withInactive(trial, point, forbidden, std::abs(change), tolerance);
+          if (!evaluator.run(point, trial, candidate))
+            throw RemlError(studyName(study) + ": the covariance matrix of the scores is singular");
+        }
+        current = candidate;
+        scoredInactive = trial.inactiveEffects;
+      }
+      if (std::abs(change) > tolerance) continue;
     }
-    if (std::abs(change) > tolerance) continue;
     // Converged in the effects of the model; an effect outside it comes back when the score of
     // its variance at 0 promises more than the tolerance.
-    PassRequest check = withDerivatives;
-    for (int e = 0; e < 2 * study.variables; ++e)
-      if (!(point.active >> e & 1u) && !(forbidden >> e & 1u)) check.inactiveEffects.push_back(e);
+    const std::vector<int> outside = inactiveEffects(point, forbidden);
     bool reactivated = false;
-    if (!check.inactiveEffects.empty() && reactivations < 4 * study.variables) {
+    if (!outside.empty() && reactivations < 4 * study.variables) {
+      PassRequest check;
+      check.derivatives = true;
+      check.inactiveEffects = outside;
       PassSums scores;
-      if (evaluator.run(point, check, scores)) {
-        for (std::size_t k = 0; k < check.inactiveEffects.size(); ++k) {
+      const bool scored = scoredInactive == outside ? (scores = current, true)
+                                                     : evaluator.run(point, check, scores);
+      if (scored) {
+        for (std::size_t k = 0; k < outside.size(); ++k) {
           const InactiveEffectScore& s = scores.inactive[k];
           if (!(s.score > 0.0 && s.information > 0.0)) continue;
           if (0.5 * s.score * s.score / s.information <= tolerance) continue;
-          const int e = check.inactiveEffects[k];
+          const int e = outside[k];
           point.active |= 1u << e;
           point.theta(varianceParameter(study.variables, false, e)) = s.score / s.information;
           reactivated = true;
@@ -472,12 +533,15 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
     }
     if (reactivated) {
       ++reactivations;
-      if (!evaluator.run(point, withDerivatives, current))
+      request.inactiveEffects.clear();
+      if (!evaluator.run(point, request, current))
         throw RemlError(studyName(study) + ": the covariance matrix of the scores is singular");
+      scoredInactive.clear();
       continue;
     }
     result.point = point;
     result.logLikelihood = current.logLikelihood;
+    result.averageInformation = current.averageInformation;
     return result;
   }
 }
@@ -636,7 +700,8 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
         c.p = 1.0;
       } else if (options.likelihoodRatioTests) {
         try {
-          // The restricted fit starts where the information predicts its maximum.
+          // The restricted fit starts where the quadratic model of the likelihood at the maximum
+          // (the average information) puts the maximum without the effect.
           ModelPoint start = point;
           deactivate(start, effect);
           std::vector<int> kept;
@@ -650,9 +715,9 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
           VectorXd shift(removed.size());
           for (std::size_t a = 0; a < kept.size(); ++a) {
             for (std::size_t b = 0; b < kept.size(); ++b)
-              ikk(Eigen::Index(a), Eigen::Index(b)) = sums.information(kept[a], kept[b]);
+              ikk(Eigen::Index(a), Eigen::Index(b)) = maximum.averageInformation(kept[a], kept[b]);
             for (std::size_t b = 0; b < removed.size(); ++b)
-              ikr(Eigen::Index(a), Eigen::Index(b)) = sums.information(kept[a], removed[b]);
+              ikr(Eigen::Index(a), Eigen::Index(b)) = maximum.averageInformation(kept[a], removed[b]);
           }
           for (std::size_t b = 0; b < removed.size(); ++b) shift(Eigen::Index(b)) = point.theta(removed[b]);
           const VectorXd predicted = ikk.ldlt().solve(ikr * shift);

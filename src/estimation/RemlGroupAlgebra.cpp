@@ -295,8 +295,6 @@ bool GroupEvaluator::evaluate(const PreparedGroup& group, const PointAlgebra& al
   const int n = group.persons;
   const int p = Q + n * r;
   const int c = algebra.localSize();
-  const std::vector<Parameter>& parameters = parametersOf(Q);
-  const int K = static_cast<int>(parameters.size());
 
   coefficients_.setZero(p, p);
   for (int k = Q; k < p; ++k) coefficients_(k, k) = 1.0;
@@ -338,7 +336,19 @@ bool GroupEvaluator::evaluate(const PreparedGroup& group, const PointAlgebra& al
   const double quadratic = yRy - rhs_.dot(solution_);
   terms.logLikelihood = -0.5 * (logR + logC + quadratic);
   if (!std::isfinite(terms.logLikelihood)) return false;
-  if (!derivatives) return true;
+  return !derivatives || addDerivatives(group, algebra, terms);
+}
+
+bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgebra& algebra,
+                                    GroupTerms& terms) {
+  const int Q = algebra.variables;
+  const int r = algebra.effects;
+  const int n = group.persons;
+  const int p = Q + n * r;
+  const int c = algebra.localSize();
+  const std::vector<Parameter>& parameters = parametersOf(Q);
+  const int K = static_cast<int>(parameters.size());
+  SlotVector y;
 
   // P y by dyad, and Z'P y by person.
   residuals_.assign(group.dyads.size() * 4, 0.0);
@@ -397,42 +407,75 @@ bool GroupEvaluator::evaluate(const PreparedGroup& group, const PointAlgebra& al
   terms.score = VectorXd::Zero(K);
   for (const int k : free) terms.score(k) = 0.5 * (quadraticForms(k) - traces(k));
 
-  // Average information: w_r = V_r P y, AI_rs = 1/2 w_r' P w_s.
+  // Average information: w_r = V_r P y, AI_rs = 1/2 w_r' P w_s = 1/2 (w_r'R^-1 w_s -
+  // (L_C^-1 W'R^-1 w_r)'(L_C^-1 W'R^-1 w_s)), one row of w per observed value.
   const int F = static_cast<int>(free.size());
   const int P = static_cast<int>(algebra.personParameters.size());
-  MatrixXd directProducts = MatrixXd::Zero(F, F);
-  MatrixXd projected = MatrixXd::Zero(p, F);
-  SlotParameterMatrix w;
+  int observations = 0;
+  for (const Dyad& dyad : group.dyads) observations += algebra.masks[dyad.mask].size;
+  directions_.resize(observations, F);
+  weightedDirections_.resize(observations, F);
+  projected_.setZero(p, F);
+  std::array<int, 16> rows{};
+  std::array<int, 16> columns{};
+  for (int f = 0; f < P; ++f) {
+    rows[std::size_t(f)] = parameters[std::size_t(free[std::size_t(f)])].row;
+    columns[std::size_t(f)] = parameters[std::size_t(free[std::size_t(f)])].column;
+  }
+  int row = 0;
   for (std::size_t d = 0; d < group.dyads.size(); ++d) {
     const Dyad& dyad = group.dyads[d];
     const MaskAlgebra& m = algebra.masks[dyad.mask];
-    w.resize(m.size, F);
-    const Eigen::Map<const SlotVector> e(&residuals_[d * 4], m.size);
-    for (int f = 0; f < P; ++f) {
-      const Parameter& parameter = parameters[std::size_t(free[std::size_t(f)])];
-      const int s = parameter.row;
-      const int t = parameter.column;
-      for (int a = 0; a < m.size; ++a) {
-        const int slot = m.slots[std::size_t(a)];
+    const double* e = &residuals_[d * 4];
+    for (int a = 0; a < m.size; ++a) {
+      const int slot = m.slots[std::size_t(a)];
+      const int effects[2] = {firstEffect(slot), secondEffect(slot)};
+      const int persons[2] = {dyad.first, dyad.second};
+      double* w = &directions_(row + a, 0);
+      for (int f = 0; f < P; ++f) {
+        const int s = rows[std::size_t(f)];
+        const int t = columns[std::size_t(f)];
         double value = 0.0;
-        const int effects[2] = {firstEffect(slot), secondEffect(slot)};
-        const int persons[2] = {dyad.first, dyad.second};
         for (int u = 0; u < 2; ++u) {
           if (effects[u] == s) value += personResiduals_(persons[u], t);
           if (effects[u] == t && s != t) value += personResiduals_(persons[u], s);
         }
-        w(a, f) = value;
+        w[f] = value;
+      }
+      for (int f = P; f < F; ++f) {
+        const SlotMatrix& pattern = m.pattern[std::size_t(f - P)];
+        double value = 0.0;
+        for (int b = 0; b < m.size; ++b) value += pattern(a, b) * e[b];
+        w[f] = value;
       }
     }
-    for (int f = P; f < F; ++f) w.col(f) = m.pattern[std::size_t(f - P)] * e;
-    const SlotParameterMatrix rw = m.inverse * w;
-    directProducts.noalias() += w.transpose() * rw;
-    const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, 10, 16> local =
-        m.design.transpose() * rw;
-    projected.topRows(Q) += local.topRows(Q);
-    projected.middleRows(personColumn(algebra, dyad.first), r) += local.middleRows(Q, r);
-    projected.middleRows(personColumn(algebra, dyad.second), r) += local.middleRows(Q + r, r);
+    for (int a = 0; a < m.size; ++a) {
+      double* rw = &weightedDirections_(row + a, 0);
+      for (int f = 0; f < F; ++f) rw[f] = 0.0;
+      for (int b = 0; b < m.size; ++b) {
+        const double weight = m.inverse(a, b);
+        const double* w = &directions_(row + b, 0);
+        for (int f = 0; f < F; ++f) rw[f] += weight * w[f];
+      }
+      // W'R^-1 w: the value's design row is its mean and the two persons' scaled effects.
+      const double* rwRow = rw;
+      const int localColumns[3] = {0, personColumn(algebra, dyad.first), personColumn(algebra, dyad.second)};
+      for (int part = 0; part < 3; ++part) {
+        const int width = part == 0 ? Q : r;
+        const int offset = part == 0 ? 0 : Q + (part - 1) * r;
+        for (int j = 0; j < width; ++j) {
+          const double coefficient = m.design(a, offset + j);
+          if (coefficient == 0.0) continue;
+          double* target = &projected_(localColumns[part] + j, 0);
+          for (int f = 0; f < F; ++f) target[f] += coefficient * rwRow[f];
+        }
+      }
+    }
+    row += m.size;
   }
+  MatrixXd directProducts(F, F);
+  directProducts.noalias() = directions_.transpose() * weightedDirections_;
+  const MatrixXd projected = projected_;
   const MatrixXd whitened = inverseFactor_.triangularView<Eigen::Lower>() * projected;
   MatrixXd ai = directProducts;
   ai.noalias() -= whitened.transpose() * whitened;

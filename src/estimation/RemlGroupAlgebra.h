@@ -139,6 +139,9 @@ class GroupEvaluator {
   // False when C is not positive definite (V singular at this point).
   bool evaluate(const PreparedGroup& group, const PointAlgebra& algebra, bool derivatives,
                 GroupTerms& terms);
+  // The score and the average information after evaluate(group, algebra, false, terms) of the
+  // same group and point, with nothing evaluated in between.
+  bool addDerivatives(const PreparedGroup& group, const PointAlgebra& algebra, GroupTerms& terms);
   // After evaluate(..., true, ...) at the same point: 1/2 tr(P V_r P V_s) over all parameters.
   MatrixXd expectedInformation(const PreparedGroup& group, const PointAlgebra& algebra);
   // After evaluate(..., true, ...): person effect e, not active at the point.
@@ -166,6 +169,11 @@ class GroupEvaluator {
   MatrixXd meanRows_;              // rows of the means, variables x p
   std::vector<EffectMatrix> diagonalBlocks_;  // per person, r x r
   std::vector<LocalMatrix> partialInverse_;   // C^-1[d] of each partial pair
+  // The average information's w = V_r P y and R^-1 w, a row per observed value, and W'R^-1 w.
+  using RowMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+  RowMatrix directions_;
+  RowMatrix weightedDirections_;
+  RowMatrix projected_;
   MatrixXd sumOfDiagonalBlocks_;
   MatrixXd personSums_;            // C^-1 U, p x r (U sums the persons of each effect)
   MatrixXd personSumsInner_;       // U'C^-1 U, r x r
