@@ -250,6 +250,7 @@ bool buildPointAlgebra(const ModelPoint& point, double scale, PointAlgebra& alge
     m.scaledDesign = m.inverse * m.design;
     m.crossProduct = m.design.transpose() * m.scaledDesign;
     m.pattern.clear();
+    m.patternColumn.clear();
     m.patternCross.clear();
     m.patternTrace.clear();
     for (const Eigen::Matrix4d& full : relationshipPatterns) {
@@ -257,6 +258,11 @@ bool buildPointAlgebra(const ModelPoint& point, double scale, PointAlgebra& alge
       for (int a = 0; a < m.size; ++a)
         for (int b = 0; b < m.size; ++b)
           pattern(a, b) = full(m.slots[std::size_t(a)], m.slots[std::size_t(b)]);
+      std::array<int, 4> columns{-1, -1, -1, -1};
+      for (int a = 0; a < m.size; ++a)
+        for (int b = 0; b < m.size; ++b)
+          if (pattern(a, b) != 0.0) columns[std::size_t(a)] = b;
+      m.patternColumn.push_back(columns);
       m.patternCross.push_back(m.scaledDesign.transpose() * pattern * m.scaledDesign);
       m.patternTrace.push_back(traceOfProduct(m.inverse, pattern));
       m.pattern.push_back(std::move(pattern));
@@ -388,7 +394,12 @@ bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgeb
     const Eigen::Map<const SlotVector> e(&residuals_[d * 4], m.size);
     for (std::size_t rp = 0; rp < R; ++rp) {
       const int k = algebra.relationshipParameters[rp];
-      quadraticForms(k) += e.dot(m.pattern[rp] * e);
+      double form = 0.0;
+      for (int a = 0; a < m.size; ++a) {
+        const int b = m.patternColumn[rp][std::size_t(a)];
+        if (b >= 0) form += e(a) * e(b);
+      }
+      quadraticForms(k) += form;
       traces(k) += m.patternTrace[rp];
     }
   }
@@ -416,6 +427,7 @@ bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgeb
   directions_.resize(observations, F);
   weightedDirections_.resize(observations, F);
   projected_.setZero(p, F);
+  effectSums_.setZero(n * 2 * Q, F);
   std::array<int, 16> rows{};
   std::array<int, 16> columns{};
   for (int f = 0; f < P; ++f) {
@@ -443,36 +455,33 @@ bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgeb
         w[f] = value;
       }
       for (int f = P; f < F; ++f) {
-        const SlotMatrix& pattern = m.pattern[std::size_t(f - P)];
-        double value = 0.0;
-        for (int b = 0; b < m.size; ++b) value += pattern(a, b) * e[b];
-        w[f] = value;
+        const int b = m.patternColumn[std::size_t(f - P)][std::size_t(a)];
+        w[f] = b >= 0 ? e[b] : 0.0;
       }
     }
     for (int a = 0; a < m.size; ++a) {
-      double* rw = &weightedDirections_(row + a, 0);
-      for (int f = 0; f < F; ++f) rw[f] = 0.0;
-      for (int b = 0; b < m.size; ++b) {
-        const double weight = m.inverse(a, b);
-        const double* w = &directions_(row + b, 0);
-        for (int f = 0; f < F; ++f) rw[f] += weight * w[f];
-      }
-      // W'R^-1 w: the value's design row is its mean and the two persons' scaled effects.
-      const double* rwRow = rw;
-      const int localColumns[3] = {0, personColumn(algebra, dyad.first), personColumn(algebra, dyad.second)};
-      for (int part = 0; part < 3; ++part) {
-        const int width = part == 0 ? Q : r;
-        const int offset = part == 0 ? 0 : Q + (part - 1) * r;
-        for (int j = 0; j < width; ++j) {
-          const double coefficient = m.design(a, offset + j);
-          if (coefficient == 0.0) continue;
-          double* target = &projected_(localColumns[part] + j, 0);
-          for (int f = 0; f < F; ++f) target[f] += coefficient * rwRow[f];
-        }
-      }
+      auto target = weightedDirections_.row(row + a);
+      target = m.inverse(a, 0) * directions_.row(row);
+      for (int b = 1; b < m.size; ++b) target += m.inverse(a, b) * directions_.row(row + b);
+    }
+    // W'R^-1 w: a value's design row is its variable's mean and the scaled effects of its two
+    // persons; sums by person and effect first, scaled below.
+    for (int a = 0; a < m.size; ++a) {
+      const int slot = m.slots[std::size_t(a)];
+      const auto rw = weightedDirections_.row(row + a);
+      projected_.row(slot / 2) += rw;
+      effectSums_.row(dyad.first * 2 * Q + firstEffect(slot)) += rw;
+      effectSums_.row(dyad.second * 2 * Q + secondEffect(slot)) += rw;
     }
     row += m.size;
   }
+  // Person i's rows of W'R^-1 w: L' (the sums of its effects); L(l, k) is active effect l's
+  // loading on column k.
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < r; ++k)
+      for (int l = k; l < r; ++l)
+        projected_.row(personColumn(algebra, i) + k) +=
+            algebra.factor(l, k) * effectSums_.row(i * 2 * Q + algebra.effectOf[std::size_t(l)]);
   MatrixXd directProducts(F, F);
   directProducts.noalias() = directions_.transpose() * weightedDirections_;
   const MatrixXd projected = projected_;
@@ -571,17 +580,23 @@ MatrixXd GroupEvaluator::expectedInformation(const PreparedGroup& group,
   // G_s = C^-1 A_s, A_s = W'R^-1 V_s R^-1 W.
   std::vector<MatrixXd> weighted(R);
   MatrixXd a(p, p);
+  std::array<int, 10> idx{};
+  for (int q = 0; q < Q; ++q) idx[std::size_t(q)] = q;
+  const int c = algebra.localSize();
+  std::array<int, 16> maskCounts{};
+  for (const Dyad& dyad : group.dyads) ++maskCounts[dyad.mask];
   for (std::size_t rp = 0; rp < R; ++rp) {
     a.setZero();
     for (const Dyad& dyad : group.dyads) {
       const LocalMatrix& local = algebra.masks[dyad.mask].patternCross[rp];
-      const int starts[3] = {0, personColumn(algebra, dyad.first), personColumn(algebra, dyad.second)};
-      const int sizes[3] = {Q, r, r};
-      const int offsets[3] = {0, Q, Q + r};
-      for (int u = 0; u < 3; ++u)
-        for (int v = 0; v < 3; ++v)
-          a.block(starts[u], starts[v], sizes[u], sizes[v]) +=
-              local.block(offsets[u], offsets[v], sizes[u], sizes[v]);
+      for (int e = 0; e < r; ++e) {
+        idx[std::size_t(Q + e)] = personColumn(algebra, dyad.first) + e;
+        idx[std::size_t(Q + r + e)] = personColumn(algebra, dyad.second) + e;
+      }
+      for (int u = 0; u < c; ++u) {
+        double* column = &a(0, idx[std::size_t(u)]);
+        for (int v = 0; v < c; ++v) column[idx[std::size_t(v)]] += local(v, u);
+      }
     }
     weighted[rp].noalias() = gamma * a;
   }
@@ -599,11 +614,12 @@ MatrixXd GroupEvaluator::expectedInformation(const PreparedGroup& group,
   for (std::size_t rp = 0; rp < R; ++rp)
     for (std::size_t sp = rp; sp < R; ++sp) {
       double direct = 0.0;
-      for (const Dyad& dyad : group.dyads) {
-        const MaskAlgebra& m = algebra.masks[dyad.mask];
+      for (unsigned mask = 1; mask <= algebra.fullMask; ++mask) {
+        if (maskCounts[mask] == 0) continue;
+        const MaskAlgebra& m = algebra.masks[mask];
         const SlotMatrix left = m.inverse * m.pattern[rp];
         const SlotMatrix right = m.inverse * m.pattern[sp];
-        direct += traceOfProduct(left, right);
+        direct += maskCounts[mask] * traceOfProduct(left, right);
       }
       std::array<LocalMatrix, 16> cross;
       std::array<const LocalMatrix*, 16> terms{};

@@ -95,6 +95,8 @@ struct MaskAlgebra {
   // Per relationship parameter (index into relationshipParameters): the pattern F on the
   // observed slots, design' R^-1 F R^-1 design, and tr(R^-1 F).
   std::vector<SlotMatrix> pattern;
+  // Each row of a pattern holds at most one 1: its column, or -1.
+  std::vector<std::array<int, 4>> patternColumn;
   std::vector<LocalMatrix> patternCross;
   std::vector<double> patternTrace;
 };
@@ -174,6 +176,7 @@ class GroupEvaluator {
   RowMatrix directions_;
   RowMatrix weightedDirections_;
   RowMatrix projected_;
+  RowMatrix effectSums_;  // R^-1 w summed by person and person effect
   MatrixXd sumOfDiagonalBlocks_;
   MatrixXd personSums_;            // C^-1 U, p x r (U sums the persons of each effect)
   MatrixXd personSumsInner_;       // U'C^-1 U, r x r
