@@ -36,28 +36,54 @@ struct PassSums {
   std::vector<InactiveEffectScore> inactive;
 };
 
+// A group's moment estimates as covariance matrices, when it has them.
+struct GroupMoments {
+  bool present = false;
+  Eigen::Matrix4d person = Eigen::Matrix4d::Zero();
+  Eigen::Matrix4d relationship = Eigen::Matrix4d::Zero();
+};
+
 struct Study {
   int variables = 1;
   std::vector<PreparedGroup> groups;
   int ratings = 0;
   double scale = 0.0;  // the largest within-group variance of a variable, averaged over groups
+  std::vector<GroupMoments> moments;  // per group; empty until momentsOf fills it
 };
 
-Study prepareStudy(const std::vector<RemlGroupData>& data, int variables, int firstNumber) {
+Study studyOf(std::vector<PreparedGroup> groups, int variables) {
   Study study;
   study.variables = variables;
+  study.groups = std::move(groups);
   std::array<double, 2> variance{};
-  for (std::size_t g = 0; g < data.size(); ++g) {
-    study.groups.push_back(prepareGroup(data[g], variables, firstNumber + static_cast<int>(g)));
-    const PreparedGroup& group = study.groups.back();
+  for (const PreparedGroup& group : study.groups)
     for (int q = 0; q < variables; ++q) {
       study.ratings += group.ratings[std::size_t(q)];
       variance[std::size_t(q)] += group.variance[std::size_t(q)];
     }
-  }
   if (study.groups.empty()) throw RemlError("no groups to fit");
   study.scale = std::max(variance[0], variance[1]) / double(study.groups.size());
   return study;
+}
+
+Study prepareStudy(const std::vector<RemlGroupData>& data, int variables, int firstNumber) {
+  std::vector<PreparedGroup> groups;
+  for (std::size_t g = 0; g < data.size(); ++g)
+    groups.push_back(prepareGroup(data[g], variables, firstNumber + static_cast<int>(g)));
+  return studyOf(std::move(groups), variables);
+}
+
+// Runs work(g) for every g < count on up to `threads` threads, g = worker, worker + threads, ...
+template <typename Work>
+void forEachIndex(std::size_t count, int threads, const Work& work) {
+  const int used = std::clamp(threads, 1, std::max(1, static_cast<int>(count)));
+  auto run = [&](int worker) {
+    for (std::size_t g = std::size_t(worker); g < count; g += std::size_t(used)) work(g);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < used; ++t) pool.emplace_back(run, t);
+  run(0);
+  for (std::thread& thread : pool) thread.join();
 }
 
 const std::string kEstimable =
@@ -320,6 +346,15 @@ bool momentMatrices(const PreparedGroup& group, Eigen::Matrix4d& person,
   return person.allFinite() && relationship.allFinite();
 }
 
+void fillMoments(Study& study, int threads) {
+  if (study.moments.size() == study.groups.size()) return;
+  study.moments.assign(study.groups.size(), {});
+  forEachIndex(study.groups.size(), threads, [&](std::size_t g) {
+    GroupMoments& m = study.moments[g];
+    m.present = momentMatrices(study.groups[g], m.person, m.relationship);
+  });
+}
+
 // The start of a fit: the groups' moment estimates, averaged with weights n - 1.
 ModelPoint momentStart(const Study& study) {
   const int Q = study.variables;
@@ -327,14 +362,14 @@ ModelPoint momentStart(const Study& study) {
   Eigen::Matrix4d relationship = Eigen::Matrix4d::Zero();
   double weights = 0.0;
   std::array<double, 2> variance{};
-  for (const PreparedGroup& group : study.groups) {
+  for (std::size_t k = 0; k < study.groups.size(); ++k) {
+    const PreparedGroup& group = study.groups[k];
     for (int q = 0; q < Q; ++q) variance[std::size_t(q)] += group.variance[std::size_t(q)];
-    Eigen::Matrix4d p;
-    Eigen::Matrix4d g;
-    if (!momentMatrices(group, p, g)) continue;
+    const GroupMoments& moments = study.moments[k];
+    if (!moments.present) continue;
     const double w = group.persons - 1.0;
-    person += w * p;
-    relationship += w * g;
+    person += w * moments.person;
+    relationship += w * moments.relationship;
     weights += w;
   }
   for (double& v : variance) v /= double(study.groups.size());
@@ -750,7 +785,8 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
   return fit;
 }
 
-RemlFitResult fitStudy(const Study& study, const RemlOptions& options) {
+RemlFitResult fitStudy(Study& study, const RemlOptions& options) {
+  fillMoments(study, options.threads);
   StudyEvaluator evaluator(study, options.threads);
   const Maximum maximum = maximise(evaluator, study, momentStart(study), 0u, options);
   return describeFit(evaluator, study, maximum, options);
@@ -760,13 +796,13 @@ RemlFitResult fitStudy(const Study& study, const RemlOptions& options) {
 
 RemlFitResult fitRemlPooled(const std::vector<RemlGroupData>& groups, int variables,
                             const RemlOptions& options) {
-  const Study study = prepareStudy(groups, variables, 1);
+  Study study = prepareStudy(groups, variables, 1);
   requireEstimable(study, groups.size() == 1);
   return fitStudy(study, options);
 }
 
 RemlFitResult fitRemlGroup(const RemlGroupData& group, int variables, const RemlOptions& options) {
-  const Study study = prepareStudy({group}, variables, 1);
+  Study study = prepareStudy({group}, variables, 1);
   requireEstimable(study, true);
   return fitStudy(study, options);
 }
@@ -774,26 +810,24 @@ RemlFitResult fitRemlGroup(const RemlGroupData& group, int variables, const Reml
 RemlStudyFit fitRemlStudy(const std::vector<RemlGroupData>& groups, int variables,
                           const RemlOptions& options) {
   RemlStudyFit result;
-  result.pooled = fitRemlPooled(groups, variables, options);
+  Study pooled = prepareStudy(groups, variables, 1);
+  requireEstimable(pooled, groups.size() == 1);
+  fillMoments(pooled, options.threads);
+  // The groups' own fits start from the same moment estimates.
   result.groups.resize(groups.size());
   RemlOptions single = options;
   single.threads = 1;
-  const int threads = std::clamp(options.threads, 1, std::max(1, static_cast<int>(groups.size())));
-  auto work = [&](int worker) {
-    for (std::size_t g = std::size_t(worker); g < groups.size(); g += std::size_t(threads)) {
-      try {
-        Study study = prepareStudy({groups[g]}, variables, static_cast<int>(g) + 1);
-        requireEstimable(study, true);
-        result.groups[g].fit = fitStudy(study, single);
-      } catch (const RemlError& error) {
-        result.groups[g].failure = error.what();
-      }
+  result.pooled = fitStudy(pooled, options);
+  forEachIndex(groups.size(), options.threads, [&](std::size_t g) {
+    try {
+      Study study = studyOf({pooled.groups[g]}, variables);
+      study.moments = {pooled.moments[g]};
+      requireEstimable(study, true);
+      result.groups[g].fit = fitStudy(study, single);
+    } catch (const RemlError& error) {
+      result.groups[g].failure = error.what();
     }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
-  work(0);
-  for (std::thread& thread : pool) thread.join();
+  });
   return result;
 }
 

@@ -514,8 +514,14 @@ void GroupEvaluator::selectedInverse(const PreparedGroup& group, const PointAlge
     sumOfDiagonalBlocks_ += diagonalBlocks_[std::size_t(i)];
     columnSums.bottomRows(p - b) += X.block(b, b, p - b, r);
   }
-  personSums_.noalias() = X.transpose().triangularView<Eigen::Upper>() * columnSums;
-  personSumsInner_.noalias() = columnSums.transpose() * columnSums;
+  if (r > 0) {
+    personSums_.noalias() = X.transpose().triangularView<Eigen::Upper>() * columnSums;
+    personSumsInner_.noalias() = columnSums.transpose() * columnSums;
+  } else {
+    // No person effect in the model (Eigen's triangular product wants columns).
+    personSums_.resize(p, 0);
+    personSumsInner_.resize(0, 0);
+  }
   partialInverse_.resize(group.partialPairs.size());
   for (std::size_t k = 0; k < group.partialPairs.size(); ++k)
     localInverse(algebra, group.partialPairs[k][0], group.partialPairs[k][1], partialInverse_[k]);
