@@ -583,7 +583,8 @@ MatrixXd GroupEvaluator::expectedInformation(const PreparedGroup& group,
 
   const std::size_t R = algebra.relationshipParameters.size();
   const std::size_t P = algebra.personParameters.size();
-  // G_s = C^-1 A_s, A_s = W'R^-1 V_s R^-1 W.
+  // G_s = C^-1 A_s, A_s = W'R^-1 V_s R^-1 W (dense: a product of this size is faster whole
+  // than split into the complete pattern and the partial pairs).
   std::vector<MatrixXd> weighted(R);
   MatrixXd a(p, p);
   std::array<int, 10> idx{};
@@ -606,16 +607,36 @@ MatrixXd GroupEvaluator::expectedInformation(const PreparedGroup& group,
     }
     weighted[rp].noalias() = gamma * a;
   }
-  // N_r = C^-1 (I (x) K_r) on the person columns.
-  std::vector<MatrixXd> personWeighted(P);
-  for (std::size_t pp = 0; pp < P; ++pp) {
-    MatrixXd& nr = personWeighted[pp];
-    nr = MatrixXd::Zero(p, p);
-    for (int j = 0; j < n; ++j) {
-      const int b = personColumn(algebra, j);
-      nr.middleCols(b, r).noalias() = gamma.middleCols(b, r) * algebra.personPattern[pp];
+  // tr(G_r G_s) as sums of elementwise products with G_s' stored.
+  std::vector<MatrixXd> weightedTransposed(R);
+  for (std::size_t rp = 0; rp < R; ++rp) weightedTransposed[rp] = weighted[rp].transpose();
+  // For the person parameters (V_r = Z (I (x) E_r) Z', K_r = L^-1 E_r L^-T):
+  //   tr(P V_r P V_s), s a relationship parameter, = sum_i tr([G_s C^-1]_ii K_r);
+  //   tr(C^-1 (I (x) K_r) C^-1 (I (x) K_s)) = sum K_r(b,c) K_s(d,a) T(a,b,d,c),
+  //   T(a,b,d,c) = sum over persons i, j of C^-1_ij(a,b) C^-1_ij(d,c).
+  std::vector<EffectMatrix> personBlocks(R);
+  for (std::size_t rp = 0; rp < R; ++rp) {
+    EffectMatrix sum = EffectMatrix::Zero(r, r);
+    for (int i = 0; i < n; ++i) {
+      const int b = personColumn(algebra, i);
+      sum.noalias() += weighted[rp].middleRows(b, r) * gamma.middleCols(b, r);
     }
+    personBlocks[rp] = sum;
   }
+  std::vector<double> blockProducts(std::size_t(r * r * r * r), 0.0);
+  const auto at = [r](int a, int b, int d, int c) {
+    return std::size_t(((a * r + b) * r + d) * r + c);
+  };
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const auto block = gamma.block(personColumn(algebra, i), personColumn(algebra, j), r, r);
+      for (int a = 0; a < r; ++a)
+        for (int b = 0; b < r; ++b) {
+          const double x = block(a, b);
+          for (int d = 0; d < r; ++d)
+            for (int c = 0; c < r; ++c) blockProducts[at(a, b, d, c)] += x * block(d, c);
+        }
+    }
   MatrixXd information = MatrixXd::Zero(K, K);
   for (std::size_t rp = 0; rp < R; ++rp)
     for (std::size_t sp = rp; sp < R; ++sp) {
@@ -637,7 +658,7 @@ MatrixXd GroupEvaluator::expectedInformation(const PreparedGroup& group,
         terms[mask] = &cross[mask];
       }
       const double value = 0.5 * (direct - dyadSum(group, algebra, terms) +
-                                  traceOfProduct(weighted[rp], weighted[sp]));
+                                  inner(weighted[rp], weightedTransposed[sp]));
       const int k = algebra.relationshipParameters[rp];
       const int l = algebra.relationshipParameters[sp];
       information(k, l) = information(l, k) = value;
@@ -647,16 +668,20 @@ MatrixXd GroupEvaluator::expectedInformation(const PreparedGroup& group,
     for (std::size_t rp = 0; rp < R; ++rp) {
       const int l = algebra.relationshipParameters[rp];
       information(k, l) = information(l, k) =
-          0.5 * traceOfProduct(weighted[rp], personWeighted[pp]);
+          0.5 * traceOfProduct(personBlocks[rp], algebra.personPattern[pp]);
     }
     for (std::size_t qp = pp; qp < P; ++qp) {
       const int l = algebra.personParameters[qp];
       const MatrixXd& kr = algebra.personPattern[pp];
       const MatrixXd& ks = algebra.personPattern[qp];
+      double both = 0.0;
+      for (int a = 0; a < r; ++a)
+        for (int b = 0; b < r; ++b)
+          for (int c = 0; c < r; ++c)
+            for (int d = 0; d < r; ++d) both += kr(b, c) * ks(d, a) * blockProducts[at(a, b, d, c)];
       const double value = 0.5 * (double(n) * traceOfProduct(kr, ks) -
                                   traceOfProduct(sumOfDiagonalBlocks_, kr * ks) -
-                                  traceOfProduct(sumOfDiagonalBlocks_, ks * kr) +
-                                  traceOfProduct(personWeighted[pp], personWeighted[qp]));
+                                  traceOfProduct(sumOfDiagonalBlocks_, ks * kr) + both);
       information(k, l) = information(l, k) = value;
     }
   }
