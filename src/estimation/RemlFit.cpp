@@ -221,8 +221,8 @@ void deactivate(ModelPoint& point, int effect) {
       point.theta(static_cast<Eigen::Index>(k)) = 0.0;
 }
 
-// Shrinks the correlations of a covariance matrix toward 0 until its smallest eigenvalue is at
-// least `floor` times its largest variance... of the correlation matrix: floor.
+// Shrinks the correlations of a covariance matrix toward 0 (the variances kept) until the
+// smallest eigenvalue of its correlation matrix is at least `floor`.
 MatrixXd shrinkCorrelations(const MatrixXd& covariance, double floor) {
   const Eigen::Index m = covariance.rows();
   if (m <= 1) return covariance;

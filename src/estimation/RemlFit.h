@@ -8,8 +8,12 @@
 // with its covariances and comes back when the score asks for it), the relationship covariance
 // positive definite, so that every V_k is positive definite. Stops when an accepted step changes
 // ell by less than tolerance times the number of ratings (a relative change that does not
-// depend on the unit of the scores), or fails after iterationLimit steps. Standard errors come
-// from the inverse expected information (1/2 tr(P V_r P V_s)) at the estimate.
+// depend on the unit of the scores), or when the next step promises less than that, or fails
+// after iterationLimit steps. Standard errors come from the inverse expected information
+// (1/2 tr(P V_r P V_s)) at the estimate. Known limitation: a maximum where the person covariance
+// is singular with positive variances (a correlation of +-1) is approached by steps projected
+// onto that edge and can be missed by a little; such components are marked on the boundary and
+// get no standard errors.
 //
 // Every group costs O(|O_k| + (n_k r)^3) a step, r the number of person effects (2 or 4):
 // V_k = Z G Z' + R is never formed; the Woodbury identity works in the person space.
