@@ -10,7 +10,7 @@ RUN cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKOLVAN_TESTS=OFF \
  && cmake --build build -j "$(nproc)" && cmake --install build --prefix /opt/kolvan
 
 FROM debian:bookworm-slim
-RUN apt-get update -q && apt-get install -y -q --no-install-recommends libcsv3 libreadstat1 \
+RUN apt-get update -q && apt-get install -y -q --no-install-recommends libreadstat1 \
  && rm -rf /var/lib/apt/lists/*
 COPY --from=build /opt/kolvan /usr/local
 WORKDIR /data

@@ -25,16 +25,27 @@ test:
 	if [ $$status -eq 0 ]; then $(MAKE) --no-print-directory test-r; status=$$?; fi; \
 	echo "make test: $$(( $$(date +%s) - start )) s"; exit $$status
 
-# The R package against the program just built (skipped, and said so, where R is missing).
+# The R package against the program just built (skipped, and said so, where R is missing),
+# within 20 minutes.
 test-r:
-	@if [ -x r/check ]; then r/check $(RELEASE)/kolvan; else echo "no R package to check"; fi
+	@if [ -x r/check ]; then timeout --kill-after=30 20m r/check $(RELEASE)/kolvan; \
+	else echo "no R package to check"; fi
 
-# The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer, in the clang build
+# that also holds the fuzz targets (tools/sanitized-build).
 sanitize:
 	@tools/install-dependencies test
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DKOLVAN_SANITIZE=ON >/dev/null
-	cmake --build $(SANITIZE) -j $(JOBS)
+	BUILD=$(BUILD) JOBS=$(JOBS) tools/sanitized-build
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS, in the same build.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := FormatFuzzer RecordFuzzer RunFuzzer TableFuzzer
+fuzz:
+	@tools/install-dependencies test
+	BUILD=$(BUILD) JOBS=$(JOBS) tools/sanitized-build $(FUZZ_TARGETS)
+	for target in $(FUZZ_TARGETS); do \
+	  BUILD=$(BUILD) JOBS=$(JOBS) fuzz/run.sh $$target $(FUZZ_SECONDS) || exit $$?; done
 
 bench:
 	@tools/install-dependencies bench

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "analysis/ResultRecords.h"
 #include "report/results/ResultsCsv.h"
 #include "report/results/ResultsJson.h"
 
@@ -16,6 +17,12 @@ constexpr int kVariables = 20;
 
 // Distinct values that look like estimates.
 float valueOf(int a, int b, int c) { return float(a * 0.37 - b * 0.011 + c * 0.0013 - 0.5); }
+
+// A test as the analysis decides it: t of an estimate with a standard error of 0.5, so that
+// the writers have p values and intervals to write.
+TestResult tested(float t, int df, TestSides sides) {
+  return decideTest({t, df, sides, 0.5 * t, 0.5, ""});
+}
 
 RunResults largestRecord() {
   ProblemResults problem;
@@ -44,11 +51,11 @@ RunResults largestRecord() {
     row.actorShare = 0.25;
     row.actorReliability.raw = 0.5f;
     row.actorPartnerCorrelation.raw = valueOf(v, 2, 2);
-    row.actorVarianceTest = TestResult{valueOf(v, 3, 3), df, TestSides::One, true};
-    row.partnerVarianceTest = TestResult{valueOf(v, 4, 3), df, TestSides::One, true};
-    row.relationshipVarianceTest = TestResult{valueOf(v, 5, 3), df, TestSides::One, true};
-    row.actorPartnerTest = TestResult{valueOf(v, 6, 3), df, TestSides::Two, false};
-    row.relationshipCovarianceTest = TestResult{valueOf(v, 7, 3), df, TestSides::Two, false};
+    row.actorVarianceTest = tested(valueOf(v, 3, 3), df, TestSides::One);
+    row.partnerVarianceTest = tested(valueOf(v, 4, 3), df, TestSides::One);
+    row.relationshipVarianceTest = tested(valueOf(v, 5, 3), df, TestSides::One);
+    row.actorPartnerTest = tested(valueOf(v, 6, 3), df, TestSides::Two);
+    row.relationshipCovarianceTest = tested(valueOf(v, 7, 3), df, TestSides::Two);
   }
   for (int kind = 1; kind <= 5; ++kind) {
     MatrixTableResult& table = pooled.matrices.emplace_back();
@@ -59,7 +66,7 @@ RunResults largestRecord() {
       for (int j = 1; j <= kVariables; ++j) {
         table.covariance.push_back(valueOf(kind, i, j));
         table.correlation.push_back({valueOf(i, j, kind) / 10.0f, false, ""});
-        table.tests.push_back({valueOf(j, i, kind), df, TestSides::Two, false});
+        table.tests.push_back(tested(valueOf(j, i, kind), df, TestSides::Two));
       }
   }
   problem.pooled = std::move(pooled);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "driver/RunDriver.h"
 
@@ -17,13 +18,29 @@ namespace {
 
 constexpr std::string_view kSeparator = "\n%%DATA%%\n";
 
-const std::filesystem::path& folder() {
-  static const std::filesystem::path made = [] {
+// The run's folder, made once and removed when the fuzzer ends.
+class RunFolder {
+ public:
+  RunFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kolvan-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return made;
+    path_ = pattern;
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& folder() {
+  static const RunFolder made;
+  return made.path();
 }
 
 void write(const std::filesystem::path& path, std::string_view text) {

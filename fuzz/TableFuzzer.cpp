@@ -1,6 +1,8 @@
 // Reads a long table and turns it into cards. The first byte chooses the
 // separator and the options; the rest is the table, whose columns group,
-// actor and partner name the group, the actor and the partner.
+// actor and partner name the group, the actor and the partner. With the
+// highest bit the table is read as European spreadsheets write it: ';'
+// between fields, a decimal comma, and "-99" and "." as missing codes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,9 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   request.jackknife = (choice & 32U) != 0;
   if ((choice & 64U) != 0) request.valueRange = "1:7";
   try {
-    const table::DataTable ratings = table::parseDelimitedText(
-        text, "fuzz.csv",
-        (choice & 1U) != 0 ? table::FieldSeparator::tab : table::FieldSeparator::comma);
+    table::DelimitedReading reading;
+    reading.separator = (choice & 1U) != 0 ? '\t' : ',';
+    if ((choice & 128U) != 0) {
+      reading.separator = ';';
+      reading.cells.decimalComma = true;
+      reading.cells.missingCodes = {"-99", "."};
+    }
+    const table::DataTable ratings = table::parseDelimitedText(text, "fuzz.csv", reading);
     const table::CardDeck deck = table::buildCardDeck(request, ratings, nullptr);
     (void)deck;
   } catch (const table::TableProblemsError&) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in $FUZZ_BUILD (default $BUILD/fuzz) and runs one
-# of them for a given time.
+# Builds a fuzz target in the sanitized build (tools/sanitized-build: clang,
+# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, the folder the
+# tests under sanitizers use too) and runs it for a given time.
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
 # TARGET is FormatFuzzer, RecordFuzzer, RunFuzzer or TableFuzzer. The working corpus lives
 # under $BUILD/fuzz-corpus/TARGET and starts from fuzz/seeds/TARGET and the
@@ -22,10 +22,8 @@ case "$target" in
 esac
 
 BUILD=${BUILD:-build}
-dir=${FUZZ_BUILD:-$BUILD/fuzz}
-cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKOLVAN_FUZZ=ON -DKOLVAN_TESTS=OFF >/dev/null
-cmake --build "$dir" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target "$target" >/dev/null
+dir=${SANITIZE_BUILD:-$BUILD/sanitize}
+SANITIZE_BUILD=$dir tools/sanitized-build "$target" >/dev/null
 
 corpus="$BUILD/fuzz-corpus/$target"
 artifacts="$BUILD/fuzz-artifacts"

@@ -1,29 +1,20 @@
 #include "analysis/ConstructPartitioning.h"
 
-#include "report/MatrixPrinting.h"
 #include "report/VarianceTables.h"
 
 namespace kolvan {
 
 namespace {
-const Layout kHeading(
-    "(/,/,3X,'VARIANCE PARTITIONING OF CONSTRUCTS',/,7X,'VARIABLE     STABLE  UNSTABLE')");
-const Layout kShareLine("(5X,A10,3X,2F8.3)");
-const Layout kStableTitle("(/,12X,'STABLE CONSTRUCT VARIANCE')");
-const Layout kUnstableTitle("(/,12X,'UNSTABLE CONSTRUCT VARIANCE')");
-const Layout kMeansTitle("(/,/,6X,'MEANS FOR THE CONSTRUCTS')");
-
 float positive(float x) { return x < 0.0f ? 0.0f : x; }
 }  // namespace
 
-ConstructPartitionResult partitionConstructs(Printer& out, const ProblemOptions& options,
+ConstructPartitionResult partitionConstructs(const ProblemOptions& options,
                                              const SetupTables& tables,
                                              const ConstructComponents& constructs,
                                              bool selfMeasures) {
   ConstructPartitionResult result;
   VariableVector stableShare{};
   VariableVector unstableShare{};
-  out.print(kHeading);
   for (int c = 1; c <= options.constructCount; ++c) {
     const float sa = positive(constructs.stable.actorVariance(c));
     const float sp = positive(constructs.stable.partnerVariance(c));
@@ -38,31 +29,25 @@ ConstructPartitionResult partitionConstructs(Printer& out, const ProblemOptions&
     unstableShare(c) = static_cast<float>(1.0 - double(stableShare(c)));
     result.shares.push_back(
         {recordName(tables.constructNames(c)), stableShare(c), unstableShare(c)});
-    out.print(kShareLine, {tables.constructNames(c), stableShare(c), unstableShare(c)});
   }
-  // No significance marks at the construct level; no reliability table (group size 0).
-  const SignificanceMarks marks;
-  out.print(kStableTitle);
-  result.stable =
-      printVarianceTables(out, {constructs.stable, options.constructCount, tables.constructNames,
-                                selfMeasures, marks, 0.0f, stableShare});
-  out.print(kUnstableTitle);
+  // No tests and no marks at the construct level; no reliability table (group size 0). Each
+  // part's shares add up to the construct's share of it.
+  result.stable = computeVarianceTables({constructs.stable, options.constructCount,
+                                         tables.constructNames, selfMeasures, 0.0f, stableShare});
   result.unstable =
-      printVarianceTables(out, {constructs.unstable, options.constructCount, tables.constructNames,
-                                selfMeasures, marks, 0.0f, unstableShare});
+      computeVarianceTables({constructs.unstable, options.constructCount, tables.constructNames,
+                             selfMeasures, 0.0f, unstableShare});
   return result;
 }
 
-std::vector<NamedValue> printConstructMeans(Printer& out, const ProblemOptions& options,
-                                            const SetupTables& tables, const PooledSums& pooled) {
+std::vector<NamedValue> constructMeans(const ProblemOptions& options, const SetupTables& tables,
+                                       const PooledSums& pooled) {
   VariableVector means{};
   for (int c = 1; c <= options.constructCount; ++c)
     for (int j = 1; j <= options.dyadicCount; ++j)
       if (tables.constructOf(j) == c)
         means(c) +=
             double(pooled.dyadicMeans(j)) / double(static_cast<float>(tables.indicatorCount(c)));
-  out.print(kMeansTitle);
-  printLabelledVector(out, means, tables.constructNames, options.constructCount);
   return namedValues(means, tables.constructNames, options.constructCount);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The construct variance partitioning of a report and the construct means.
-#include "layout/Printer.h"
+#include <vector>
+
 #include "model/ConstructComponents.h"
 #include "model/PooledSums.h"
 #include "model/ProblemOptions.h"
@@ -9,17 +10,17 @@
 
 namespace kolvan {
 
-// Shares of stable and unstable variance per construct, then the stable and
-// the unstable variance tables, from the construct values the matrix tables
-// of the same report left behind. Returns what it printed.
-ConstructPartitionResult partitionConstructs(Printer& out, const ProblemOptions& options,
+// Shares of stable and unstable variance per construct, then the values of the
+// stable and the unstable variance tables, from the construct values the
+// matrix tables of the same report computed.
+ConstructPartitionResult partitionConstructs(const ProblemOptions& options,
                                              const SetupTables& tables,
                                              const ConstructComponents& constructs,
                                              bool selfMeasures);
 
 // The pooled mean of each construct: its indicators' pooled means, each
-// divided by the number of indicators before it is added. Returns the means.
-std::vector<NamedValue> printConstructMeans(Printer& out, const ProblemOptions& options,
-                                            const SetupTables& tables, const PooledSums& pooled);
+// divided by the number of indicators before it is added.
+std::vector<NamedValue> constructMeans(const ProblemOptions& options, const SetupTables& tables,
+                                       const PooledSums& pooled);
 
 }  // namespace kolvan

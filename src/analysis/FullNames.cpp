@@ -23,10 +23,17 @@ void renameValues(std::vector<NamedValue>& values, const NameMap& names) {
   for (NamedValue& value : values) rename(value.name, names);
 }
 
-void renameMatrix(MatrixTableResult& table, const NameMap& names) {
-  if (table.level != MatrixLevel::Variables) return;
-  for (std::string& name : table.rowNames) rename(name, names);
-  for (std::string& name : table.columnNames) rename(name, names);
+// The names of a table's rows and columns, each by the set they come from (the
+// constructs keep theirs).
+void renameMatrix(MatrixTableResult& table, const NameMap& dyadic, const NameMap& personality) {
+  const auto mapOf = [&](NameSet set) -> const NameMap* {
+    if (set == NameSet::Dyadic) return &dyadic;
+    return set == NameSet::Personality ? &personality : nullptr;
+  };
+  if (const NameMap* names = mapOf(table.rowSet))
+    for (std::string& name : table.rowNames) rename(name, *names);
+  if (const NameMap* names = mapOf(table.columnSet))
+    for (std::string& name : table.columnNames) rename(name, *names);
 }
 
 void renameReport(ReportResults& report, const NameMap& dyadic, const NameMap& personality) {
@@ -36,14 +43,10 @@ void renameReport(ReportResults& report, const NameMap& dyadic, const NameMap& p
   for (SelfDyadicTestLine& line : report.selfDyadicTests) rename(line.name, dyadic);
   if (report.variance)
     for (VarianceTableRow& row : report.variance->rows) rename(row.name, dyadic);
-  NameMap both = dyadic;
-  both.insert(personality.begin(), personality.end());
-  for (MatrixTableResult& table : report.matrices) renameMatrix(table, both);
-  if (report.selfRegression) {
+  for (MatrixTableResult& table : report.matrices) renameMatrix(table, dyadic, personality);
+  if (report.selfRegression)
     for (SelfRegressionWeights& weights : report.selfRegression->weights)
       rename(weights.name, dyadic);
-    for (MatrixTableResult& table : report.selfRegression->tables) renameMatrix(table, dyadic);
-  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "analysis/ResultRecords.h"
 #include "estimation/LashleyBondErrors.h"
 #include "numeric/Significance.h"
 
@@ -68,14 +69,14 @@ std::array<double, 4> variancesOf(const VariableComponents& x) {
 // the engine keeps actor r with partner c at actorPartner(r, c).
 CrossComponents crossOf(const GroupComponents& c, int first, int second) {
   const int high = std::max(first, second), low = std::min(first, second);
-  return {c.actorActor(high, low),         c.partnerPartner(high, low),
-          c.actorPartner(first, second),   c.actorPartner(second, first),
-          c.relationship(high, low),       c.dyadicReciprocity(high, low)};
+  return {c.actorActor(high, low),       c.partnerPartner(high, low),
+          c.actorPartner(first, second), c.actorPartner(second, first),
+          c.relationship(high, low),     c.dyadicReciprocity(high, low)};
 }
 
 ComponentTestRecord record(const ComponentTest& test, const ComponentSpec& spec,
                            std::optional<int> group, const std::string& variable,
-                           const std::string& other) {
+                           const std::string& other, TestDecisions& decisions) {
   ComponentTestRecord r;
   r.group = group;
   r.component = spec.name;
@@ -88,9 +89,72 @@ ComponentTestRecord record(const ComponentTest& test, const ComponentSpec& spec,
   r.degreesOfFreedom = test.degreesOfFreedom;
   r.sides = spec.kind == ComponentKindOfTest::Variance ? TestSides::One : TestSides::Two;
   r.undefinedReason = test.undefinedReason;
-  if (test.t)
+  if (test.t) {
     r.significant = reachesSignificance(float(*test.t), int(test.degreesOfFreedom), r.sides);
+    if (test.standardError)
+      r.interval = decisions.interval(test.estimate, *test.standardError, test.degreesOfFreedom);
+  }
   return r;
+}
+
+// Every group's estimates and squared standard errors of one variable (second == 0) or of a
+// pair, and the variances each group's tests are conditioned on.
+struct GroupValues {
+  bool pair = false;
+  std::span<const ComponentSpec> specs;
+  std::vector<ComponentValues> values;
+  std::vector<std::array<double, 4>> variances1, variances2;
+};
+
+GroupValues groupValuesOf(const std::vector<PooledGroup>& groups, int first, int second) {
+  GroupValues x;
+  x.pair = second != 0;
+  x.specs = x.pair ? std::span<const ComponentSpec>(kPairComponents)
+                   : std::span<const ComponentSpec>(kVariableComponents);
+  for (const PooledGroup& group : groups) {
+    const GroupComponents& c = group.components;
+    const int n = group.size;
+    const VariableComponents v1 = variableOf(c, first);
+    const VariableComponents v2 = x.pair ? variableOf(c, second) : v1;
+    ComponentValues values;
+    if (x.pair) {
+      const CrossComponents cross = crossOf(c, first, second);
+      values.estimates = inTestOrder(cross);
+      values.squaredErrors = inTestOrder(crossSquaredErrors(v1, v2, cross, n));
+    } else {
+      values.estimates = inTestOrder(v1);
+      values.squaredErrors = inTestOrder(variableSquaredErrors(v1, n));
+    }
+    x.values.push_back(values);
+    x.variances1.push_back(variancesOf(v1));
+    x.variances2.push_back(variancesOf(v2));
+  }
+  return x;
+}
+
+// The pooled variance of index i of a variable (1 or 2), weights n - 1.
+double pooledVariance(const std::vector<PooledGroup>& groups,
+                      const std::vector<std::array<double, 4>>& variances, int i) {
+  double W = 0.0, sum = 0.0;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const double w = double(groups[g].size) - 1.0;
+    W += w;
+    sum += w * variances[g][static_cast<std::size_t>(i)];
+  }
+  return W > 0.0 ? sum / W : 0.0;
+}
+
+// The pooled test of component k of x, and its estimate and squared error.
+PooledLashleyBondTest pooledTestOf(const std::vector<PooledGroup>& groups, const GroupValues& x,
+                                   std::size_t k) {
+  const ComponentSpec& spec = x.specs[k];
+  std::vector<GroupComponentError> parts;
+  parts.reserve(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    parts.push_back({x.values[g].estimates[k], x.values[g].squaredErrors[k], groups[g].size});
+  const bool positive = pooledVariance(groups, x.variances1, spec.firstVariance) > 0.0 &&
+                        pooledVariance(groups, x.variances2, spec.secondVariance) > 0.0;
+  return {pooledComponentTest(parts, {spec.kind, positive}), pooledComponentError(parts)};
 }
 
 }  // namespace
@@ -101,66 +165,26 @@ std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>
                                                   const ProblemOptions& options) {
   const int V = options.dyadicCount;
   std::vector<ComponentTestRecord> groupRecords, pooledRecords;
+  TestDecisions decisions;
 
-  // For one variable (second == 0) or a pair: every group's values, each group's tests, the
-  // pooled tests.
+  // For one variable (second == 0) or a pair: each group's tests, the pooled tests.
   auto testComponents = [&](int first, int second) {
-    const bool pair = second != 0;
-    const std::span<const ComponentSpec> specs =
-        pair ? std::span<const ComponentSpec>(kPairComponents)
-             : std::span<const ComponentSpec>(kVariableComponents);
+    const GroupValues x = groupValuesOf(groups, first, second);
     const std::string& name1 = names[static_cast<std::size_t>(first - 1)];
-    const std::string name2 = pair ? names[static_cast<std::size_t>(second - 1)] : std::string();
-    std::vector<ComponentValues> values;
-    std::vector<std::array<double, 4>> variances1, variances2;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      const GroupComponents& c = groups[g].components;
-      const int n = groups[g].size;
-      const VariableComponents v1 = variableOf(c, first);
-      const VariableComponents v2 = pair ? variableOf(c, second) : v1;
-      ComponentValues x;
-      if (pair) {
-        const CrossComponents cross = crossOf(c, first, second);
-        x.estimates = inTestOrder(cross);
-        x.squaredErrors = inTestOrder(crossSquaredErrors(v1, v2, cross, n));
-      } else {
-        x.estimates = inTestOrder(v1);
-        x.squaredErrors = inTestOrder(variableSquaredErrors(v1, n));
-      }
-      values.push_back(x);
-      variances1.push_back(variancesOf(v1));
-      variances2.push_back(variancesOf(v2));
-    }
-    // The pooled variance of index i of a variable (1 or 2), weights n - 1.
-    auto pooledVariance = [&](const std::vector<std::array<double, 4>>& variances, int i) {
-      double W = 0.0, sum = 0.0;
+    const std::string name2 = x.pair ? names[static_cast<std::size_t>(second - 1)] : std::string();
+    for (std::size_t k = 0; k < x.specs.size(); ++k) {
+      const ComponentSpec& spec = x.specs[k];
       for (std::size_t g = 0; g < groups.size(); ++g) {
-        const double w = double(groups[g].size) - 1.0;
-        W += w;
-        sum += w * variances[g][static_cast<std::size_t>(i)];
-      }
-      return W > 0.0 ? sum / W : 0.0;
-    };
-    for (std::size_t k = 0; k < specs.size(); ++k) {
-      const ComponentSpec& spec = specs[k];
-      std::vector<GroupComponentError> parts;
-      for (std::size_t g = 0; g < groups.size(); ++g) {
-        const double estimate = values[g].estimates[k];
-        const double se2 = values[g].squaredErrors[k];
-        const bool positive =
-            variances1[g][static_cast<std::size_t>(spec.firstVariance)] > 0.0 &&
-            variances2[g][static_cast<std::size_t>(spec.secondVariance)] > 0.0;
+        const bool positive = x.variances1[g][static_cast<std::size_t>(spec.firstVariance)] > 0.0 &&
+                              x.variances2[g][static_cast<std::size_t>(spec.secondVariance)] > 0.0;
         const ComponentTest test =
-            groupComponentTest(estimate, se2, groups[g].size, {spec.kind, positive});
+            groupComponentTest(x.values[g].estimates[k], x.values[g].squaredErrors[k],
+                               groups[g].size, {spec.kind, positive});
         const int number = g < groupNumbers.size() ? groupNumbers[g] : static_cast<int>(g + 1);
-        groupRecords.push_back(record(test, spec, number, name1, name2));
-        parts.push_back({estimate, se2, groups[g].size});
+        groupRecords.push_back(record(test, spec, number, name1, name2, decisions));
       }
-      const bool positive = pooledVariance(variances1, spec.firstVariance) > 0.0 &&
-                            pooledVariance(variances2, spec.secondVariance) > 0.0;
       pooledRecords.push_back(
-          record(pooledComponentTest(parts, {spec.kind, positive}), spec, std::nullopt, name1,
-                 name2));
+          record(pooledTestOf(groups, x, k).test, spec, std::nullopt, name1, name2, decisions));
     }
   };
   for (int v = 1; v <= V; ++v) testComponents(v, 0);
@@ -174,6 +198,19 @@ std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>
                    });
   groupRecords.insert(groupRecords.end(), pooledRecords.begin(), pooledRecords.end());
   return groupRecords;
+}
+
+std::vector<PooledLashleyBondTest> pooledLashleyBondTests(const std::vector<PooledGroup>& groups,
+                                                          int variables) {
+  std::vector<PooledLashleyBondTest> tests;
+  auto testComponents = [&](int first, int second) {
+    const GroupValues x = groupValuesOf(groups, first, second);
+    for (std::size_t k = 0; k < x.specs.size(); ++k) tests.push_back(pooledTestOf(groups, x, k));
+  };
+  for (int v = 1; v <= variables; ++v) testComponents(v, 0);
+  for (int v = 1; v <= variables; ++v)
+    for (int w = v + 1; w <= variables; ++w) testComponents(v, w);
+  return tests;
 }
 
 }  // namespace kolvan

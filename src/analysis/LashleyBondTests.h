@@ -3,6 +3,7 @@
 // size, and the pooled ones, with weights n - 1.
 #include <vector>
 
+#include "estimation/LashleyBondErrors.h"
 #include "model/PooledSums.h"
 #include "model/ProblemOptions.h"
 #include "model/Results.h"
@@ -15,5 +16,16 @@ std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>
                                                   const std::vector<int>& groupNumbers,
                                                   const std::vector<std::string>& names,
                                                   const ProblemOptions& options);
+
+// One pooled test, with the pooled estimate and squared standard error that it rests on; those
+// are there also where the test is not made (a variance at or below 0).
+struct PooledLashleyBondTest {
+  ComponentTest test;
+  PooledComponentError error;
+};
+
+// The pooled tests alone, in the order of the pooled records of lashleyBondTests.
+std::vector<PooledLashleyBondTest> pooledLashleyBondTests(const std::vector<PooledGroup>& groups,
+                                                          int variables);
 
 }  // namespace kolvan

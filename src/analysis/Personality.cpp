@@ -9,7 +9,7 @@ const Layout kPersonalityMeansHeading("(/,/,6X,'MEANS FOR THE PERSONALITY VARIAB
 
 }  // namespace
 
-GroupPersonalityData groupPersonality(Printer& out, const GroupContext& group, PooledSums& pooled) {
+GroupPersonalityData groupPersonality(const GroupContext& group, PooledSums& pooled) {
   GroupPersonalityData personality;
   const int p = group.options.personalityCount;
   if (p == 0) return personality;
@@ -30,11 +30,6 @@ GroupPersonalityData groupPersonality(Printer& out, const GroupContext& group, P
   }
   for (int q = 1; q <= p; ++q) {
     pooled.personalityMeans(q) += personality.personalityMean(q) / double(factors.sizeWeight);
-  }
-
-  if (group.groupDetail) {
-    out.print(kPersonalityMeansHeading);
-    printLabelledVector(out, personality.personalityMean, group.tables.personalityNames, p);
   }
 
   for (int q = 1; q <= p; ++q) {
@@ -72,6 +67,14 @@ GroupPersonalityData groupPersonality(Printer& out, const GroupContext& group, P
     }
   }
   return personality;
+}
+
+void printPersonalityMeans(Printer& out, const GroupContext& group,
+                           const GroupPersonalityData& personality) {
+  const int p = group.options.personalityCount;
+  if (p == 0 || !group.groupDetail) return;
+  out.print(kPersonalityMeansHeading);
+  printLabelledVector(out, personality.personalityMean, group.tables.personalityNames, p);
 }
 
 }  // namespace kolvan

@@ -8,8 +8,11 @@
 namespace kolvan {
 
 // Computes the group's personality means and covariances and adds them to the
-// pooled sums; prints the means with group detail. Nothing without
-// personality variables.
-GroupPersonalityData groupPersonality(Printer& out, const GroupContext& group, PooledSums& pooled);
+// pooled sums. Nothing without personality variables.
+GroupPersonalityData groupPersonality(const GroupContext& group, PooledSums& pooled);
+
+// The group's personality means, with group detail and personality variables.
+void printPersonalityMeans(Printer& out, const GroupContext& group,
+                           const GroupPersonalityData& personality);
 
 }  // namespace kolvan

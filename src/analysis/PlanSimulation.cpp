@@ -7,11 +7,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "analysis/IncompleteGroups.h"
+#include "analysis/LashleyBondTests.h"
 #include "analysis/Pooling.h"
 #include "estimation/Components.h"
 #include "estimation/IncompleteGroup.h"
@@ -89,6 +92,7 @@ struct PlanWorker {
   MomentWorkspace workspace;
   MissingCells missing;
   std::vector<EstimatedGroup> groups;
+  std::vector<PooledGroup> acrossGroups, jackknifeGroups;  // storage of DesignSimulation::Pools
   std::map<std::tuple<int, int, int>, GroupSizeFactors> factors;  // (persons, groups, subjects)
   CriticalValueCache critical;
 
@@ -138,7 +142,7 @@ class DesignSimulation {
       subjects += group.persons;
       everyJackknifed = everyJackknifed && group.jackknifed;
     }
-    Pools pools(variables_, estimated, subjects, everyJackknifed);
+    Pools pools(worker, variables_, estimated, subjects, everyJackknifed);
     for (int g = 0; g < estimated; ++g) {
       const EstimatedGroup& group = worker.groups[static_cast<std::size_t>(g)];
       pools.add(group, worker.factorsOf(group.persons, estimated, subjects, variables_));
@@ -236,7 +240,7 @@ class DesignSimulation {
     const GroupSizeFactors& factors =
         worker.factorsOf(design_.persons, design_.groups, subjects, variables_);
     const bool jackknifed = jackknife_ && design_.persons >= kJackknifeMinPersons;
-    Pools pools(variables_, design_.groups, subjects, jackknifed);
+    Pools pools(worker, variables_, design_.groups, subjects, jackknifed);
     worker.groups.resize(1);
     EstimatedGroup& group = worker.groups[0];
     RoundRobinData& data = *worker.data;
@@ -250,13 +254,28 @@ class DesignSimulation {
   }
 
   // The pooled sums of both tests, as an analysis of the groups pools them.
+  // The lists of pooled groups keep the storage of the worker's earlier
+  // replications: allocated anew each time, these lists of large records
+  // cost more in page faults than the replication's arithmetic.
   struct Pools {
-    Pools(int variables, int groups, int subjects, bool jackknifed)
+    Pools(PlanWorker& worker, int variables, int groups, int subjects, bool jackknifed)
         : acrossOptions(poolingOptions(variables, groups, subjects, false)),
           jackknifeOptions(poolingOptions(variables, groups, subjects, true)),
           across(startPooledSums(acrossOptions)),
           jackknife(startPooledSums(jackknifeOptions)),
-          jackknifed(jackknifed) {}
+          jackknifed(jackknifed),
+          worker_(worker) {
+      across.groups = std::move(worker.acrossGroups);
+      across.groups.clear();
+      jackknife.groups = std::move(worker.jackknifeGroups);
+      jackknife.groups.clear();
+    }
+    ~Pools() {
+      worker_.acrossGroups = std::move(across.groups);
+      worker_.jackknifeGroups = std::move(jackknife.groups);
+    }
+    Pools(const Pools&) = delete;
+    Pools& operator=(const Pools&) = delete;
     void add(const EstimatedGroup& group, const GroupSizeFactors& factors) {
       poolComponents(group.components, factors, acrossOptions, across);
       if (!jackknifed) return;
@@ -268,16 +287,19 @@ class DesignSimulation {
     PooledSums across;
     PooledSums jackknife;
     bool jackknifed;
+
+   private:
+    PlanWorker& worker_;
   };
 
   void test(PlanWorker& worker, Pools& pools, int r) {
     analysed_[static_cast<std::size_t>(r)] = 1;
-    PooledSums& across = pools.across;
-    PooledSums& jackknifed = pools.jackknife;
+    const PooledSums& across = pools.across;
+    const PooledSums& jackknifed = pools.jackknife;
     const bool everyJackknifed = pools.jackknifed;
     const ProblemOptions& acrossOptions = pools.acrossOptions;
     const ProblemOptions& jackknifeOptions = pools.jackknifeOptions;
-    // Both pools hold the same weighted means; the tests replace the squares by t.
+    // Both pools hold the same weighted means.
     const std::size_t C = components_.size();
     const std::size_t T = request_.tests.size();
     for (std::size_t c = 0; c < C; ++c) {
@@ -285,28 +307,61 @@ class DesignSimulation {
       estimates_[std::size_t(r) * C + c] =
           across.componentMeans[component.kind](component.row, component.column);
     }
-    const int acrossDf = testPooledComponents(acrossOptions, across);
-    const int jackknifeDf = everyJackknifed ? testPooledComponents(jackknifeOptions, jackknifed) : 0;
+    const ComponentTests acrossTests = testPooledComponents(acrossOptions, across);
+    const ComponentTests jackknifeTests =
+        everyJackknifed ? testPooledComponents(jackknifeOptions, jackknifed) : ComponentTests{};
     for (std::size_t t = 0; t < T; ++t) {
+      if (request_.tests[t] == PlanTest::LashleyBond) {
+        testLashleyBond(worker, across.groups, r, t);
+        continue;
+      }
       const bool isJackknife = request_.tests[t] == PlanTest::Jackknife;
-      const int df = isJackknife ? jackknifeDf : acrossDf;
-      const PooledSums& pooled = isJackknife ? jackknifed : across;
+      const ComponentTests& tests = isJackknife ? jackknifeTests : acrossTests;
+      const int df = tests.df;
       if (df <= 0) continue;
       const CriticalValueCache::Values& critical = worker.critical.of(df);
       for (std::size_t c = 0; c < C; ++c) {
         const PlanComponent& component = components_[c];
         const double estimate = estimates_[std::size_t(r) * C + c];
-        const double tValue = pooled.componentSquares[component.kind](component.row, component.column);
+        const double tValue = tests.t(component.kind, component.row, component.column);
         PlanTestOutcome& outcome = outcomes_[(std::size_t(r) * C + c) * T + t];
         // A t of exactly 0 is a test the engine could not make (a standard error of 0).
         if (tValue == 0.0 || !std::isfinite(tValue)) continue;
         outcome.defined = true;
         outcome.rejects = component.isVariance ? tValue > critical.oneTailed
                                                : std::abs(tValue) > critical.twoTailed;
-        outcome.standardError = std::abs(estimate / tValue);
+        const double standardError = std::abs(estimate / tValue);
+        outcome.squaredStandardError = standardError * standardError;
         outcome.covers =
-            std::abs(estimate - component.trueValue) <= critical.interval95 * outcome.standardError;
+            std::abs(estimate - component.trueValue) <= critical.interval95 * standardError;
       }
+    }
+  }
+
+  // The Lashley-Bond tests of the pooled groups, as `kolvan table --test lashley-bond` makes
+  // them: its pooled tests come in the order of the plan's components (per variable actor,
+  // partner, relationship, actor-partner, reciprocity; then the six of the pair).
+  void testLashleyBond(PlanWorker& worker, const std::vector<PooledGroup>& groups, int r,
+                       std::size_t t) {
+    const std::vector<PooledLashleyBondTest> tests = pooledLashleyBondTests(groups, variables_);
+    const std::size_t C = components_.size();
+    const std::size_t T = request_.tests.size();
+    if (tests.size() != C)
+      throw std::logic_error("the Lashley-Bond tests are not the plan's components");
+    for (std::size_t c = 0; c < C; ++c) {
+      const PooledLashleyBondTest& pooled = tests[c];
+      const double df = pooled.error.degreesOfFreedom;
+      if (!(df > 0.0)) continue;
+      PlanTestOutcome& outcome = outcomes_[(std::size_t(r) * C + c) * T + t];
+      outcome.defined = pooled.test.defined();
+      outcome.rejects = outcome.defined && *pooled.test.p < request_.alpha;
+      const double squared = pooled.error.squaredError;
+      if (!std::isfinite(squared)) continue;
+      outcome.squaredStandardError = squared;
+      if (!(squared > 0.0)) continue;
+      const double interval =
+          worker.critical.of(static_cast<int>(df)).interval95 * std::sqrt(squared);
+      outcome.covers = std::abs(pooled.error.estimate - components_[c].trueValue) <= interval;
     }
   }
 
@@ -361,22 +416,32 @@ PlanDesignResult summariseDesign(const PlanDesign& design,
       test.test = tests[t];
       int rejections = 0;
       int covered = 0;
-      double standardErrors = 0.0;
+      int withSquares = 0, withErrors = 0;
+      double squares = 0.0, standardErrors = 0.0;
       for (int r = 0; r < replications; ++r) {
         const PlanTestOutcome& outcome = outcomes[(std::size_t(r) * C + c) * T + t];
-        if (!outcome.defined) continue;
-        ++test.testedReplications;
+        if (outcome.defined) ++test.testedReplications;
         if (outcome.rejects) ++rejections;
+        const double squared = outcome.squaredStandardError;
+        if (!std::isfinite(squared)) continue;
+        ++withSquares;
+        squares += squared;
+        if (!(squared > 0.0)) continue;
+        ++withErrors;
+        standardErrors += std::sqrt(squared);
         if (outcome.covers) ++covered;
-        standardErrors += outcome.standardError;
       }
-      if (test.testedReplications > 0) {
+      // The test applies to the design where it was made, or had a standard error, at all.
+      if (test.testedReplications > 0 || withSquares > 0) {
         const double power = rejections / R;
         test.power = power;
         test.powerMonteCarloError = std::sqrt(power * (1.0 - power) / R);
-        test.meanStandardError = standardErrors / test.testedReplications;
-        test.coverage = double(covered) / test.testedReplications;
       }
+      if (withErrors > 0) {
+        test.meanStandardError = standardErrors / withErrors;
+        test.coverage = double(covered) / withErrors;
+      }
+      if (withSquares > 0) test.meanSquaredStandardError = squares / withSquares;
       summary.tests.push_back(test);
     }
     result.components.push_back(std::move(summary));
@@ -385,6 +450,11 @@ PlanDesignResult summariseDesign(const PlanDesign& design,
 }
 
 PlanResults simulatePlan(const PlanRequest& request, int threads, const PlanProgress& progress) {
+  if (const std::string fault = populationFault(request.population); !fault.empty())
+    throw std::invalid_argument(fault);
+  if (request.replications < 1 || request.replications > kMaxPlanReplications)
+    throw std::invalid_argument("the replications are not from 1 to " +
+                                std::to_string(kMaxPlanReplications));
   PlanResults results;
   results.request = request;
   results.components = planComponents(request.population);

@@ -8,6 +8,7 @@
 // results do not depend on the number of threads or on the shards a grid is
 // split into.
 #include <functional>
+#include <limits>
 
 #include "model/StudyPlan.h"
 
@@ -26,8 +27,10 @@ PlanResults simulatePlan(const PlanRequest& request, int threads,
 struct PlanTestOutcome {
   bool defined = false;   // the test has a statistic in this replication
   bool rejects = false;   // p < alpha
-  double standardError = 0.0;
   bool covers = false;    // the 95% interval holds the true value
+  // As the test's formula gives it; a standard error (and an interval) where
+  // it is above 0. NaN: none.
+  double squaredStandardError = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The summaries of one design from its replications' outcomes: estimates[r * C + c]

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "numeric/Significance.h"
@@ -80,6 +81,15 @@ void poolJackknifeSums(const JackknifeSums& sums, const GroupSizeFactors& factor
   }
 }
 
+const char* testGapReason(TestGap gap) {
+  switch (gap) {
+    case TestGap::NoSpread: return "the estimates the standard error comes from do not vary";
+    case TestGap::StandardErrorAtFloor:
+      return "standard error at or below 1.0e-7 of the scale of the estimates";
+    default: return "";
+  }
+}
+
 AcrossGroupsTest acrossGroupsT(float shownMean, std::span<const WeightedEstimate> groups) {
   AcrossGroupsTest test;
   const std::size_t G = groups.size();
@@ -100,28 +110,70 @@ AcrossGroupsTest acrossGroupsT(float shownMean, std::span<const WeightedEstimate
     deviations += g.weight / D * (g.estimate - mean) * (g.estimate - mean);
   test.squaredStandardError = deviations / double(G - 1);
   const double standardError = std::sqrt(test.squaredStandardError);
-  if (!(standardError > kRelativeStandardErrorFloor * largest)) return test;
+  if (!(standardError > kRelativeStandardErrorFloor * largest)) {
+    test.gap = standardError > 0.0 ? TestGap::StandardErrorAtFloor : TestGap::NoSpread;
+    return test;
+  }
   test.t = float(double(shownMean) / standardError);
   test.defined = true;
+  test.gap = TestGap::None;
   return test;
 }
 
-float pooledJackknifeT(float mean, float squares, float c, double scale) {
-  const double standardError = std::sqrt(double(squares)) / double(c);
-  if (!(standardError > kRelativeStandardErrorFloor * scale) || !(squares > 0.0f)) return 0.0f;
-  const float scaled = float(double(mean) * c);
-  return float(double(scaled) / std::sqrt(double(squares)));
+ComponentTestValue pooledJackknifeTest(float mean, float squares, float c, double scale) {
+  ComponentTestValue test;
+  test.standardError = std::sqrt(double(squares)) / double(c);
+  if (!(squares > 0.0f)) {
+    test.gap = TestGap::NoSpread;
+  } else if (!(test.standardError > kRelativeStandardErrorFloor * scale)) {
+    test.gap = TestGap::StandardErrorAtFloor;
+  } else {
+    const float scaled = float(double(mean) * c);
+    test.t = float(double(scaled) / std::sqrt(double(squares)));
+  }
+  return test;
 }
 
-float correlationT(float covariance, float variance1, float variance2, float df, double floor1,
-                   double floor2) {
-  if (!(variance1 > floor1) || !(variance2 > floor2) || !(variance1 > 0.0f) ||
-      !(variance2 > 0.0f))
-    return 0.0f;
+ComponentTestValue groupJackknifeTest(float t, float estimate, float squares, float sizeLess1) {
+  ComponentTestValue test;
+  test.t = t;
+  const double m = sizeLess1;
+  test.standardError = std::sqrt(double(squares) * m / (m + 1.0));
+  // The estimation leaves 0 where the standard error was 0 or at its floor; a t of 0 with an
+  // estimate of 0 and a spread is a test like any other.
+  if (!(squares > 0.0f))
+    test.gap = TestGap::NoSpread;
+  else if (t == 0.0f && estimate != 0.0f)
+    test.gap = TestGap::StandardErrorAtFloor;
+  return test;
+}
+
+const char* correlationGapReason(CorrelationGap gap) {
+  switch (gap) {
+    case CorrelationGap::RowVarianceAtFloor:
+      return "variance of the row at or below 1.0e-5 of the largest variance of its kind";
+    case CorrelationGap::ColumnVarianceAtFloor:
+      return "variance of the column at or below 1.0e-5 of the largest variance of its kind";
+    case CorrelationGap::BothVariancesAtFloor:
+      return "variances of the row and the column at or below 1.0e-5 of the largest variance "
+             "of their kinds";
+    case CorrelationGap::PerfectCorrelation: return "correlation of +-1 (r squared >= 0.99999)";
+    default: return "";
+  }
+}
+
+CorrelationTestValue correlationTest(float covariance, float variance1, float variance2, float df,
+                                     double floor1, double floor2) {
+  const bool rowAbsent = !(variance1 > floor1) || !(variance1 > 0.0f);
+  const bool columnAbsent = !(variance2 > floor2) || !(variance2 > 0.0f);
+  if (rowAbsent || columnAbsent)
+    return {0.0f, rowAbsent && columnAbsent ? CorrelationGap::BothVariancesAtFloor
+                                            : (rowAbsent ? CorrelationGap::RowVarianceAtFloor
+                                                         : CorrelationGap::ColumnVarianceAtFloor)};
   const float r = float(double(covariance) / std::sqrt(double(variance1) * variance2));
   const double r2 = double(r) * r;
-  if (r2 >= double(0.99999f)) return 0.0f;
-  return float(r * std::sqrt(double(df) / (1.0 - r2)));
+  if (r2 >= double(0.99999f)) return {0.0f, CorrelationGap::PerfectCorrelation};
+  return {float(r * std::sqrt(double(df) / (1.0 - r2))), CorrelationGap::None};
 }
 
 double varianceFloorOf(const VariableVector& variances, int count) {
@@ -137,10 +189,8 @@ double varianceFloorOf(const VariableMatrix& covariances, int count) {
 }
 
 namespace {
-constexpr int kTestOrder[] = {kActor, kPartner, kActorPartner, kRelationship, kDyadicReciprocity};
-}  // namespace
 
-namespace {
+constexpr int kTestOrder[] = {kActor, kPartner, kActorPartner, kRelationship, kDyadicReciprocity};
 
 // The estimate of (kind, j, k) in every group, weighted by n - 1.
 std::vector<WeightedEstimate> groupEstimates(const PooledSums& pooled, int kind, int j, int k) {
@@ -161,71 +211,70 @@ double estimateScale(const PooledSums& pooled, float mean, int kind, int j, int 
 
 }  // namespace
 
-int testPooledComponents(const ProblemOptions& options, PooledSums& pooled) {
+ComponentTests testPooledComponents(const ProblemOptions& options, const PooledSums& pooled) {
+  ComponentTests tests;
   const int v = options.dyadicCount;
   const float G = options.groupCountReal;
   const float N = options.subjectTotalReal;
   const float D = float(double(N) - G);
-  auto& means = pooled.componentMeans;
-  auto& squares = pooled.componentSquares;
+  const auto& means = pooled.componentMeans;
+  const auto& squares = pooled.componentSquares;
 
+  std::function<ComponentTestValue(int, int, int)> test;
   if (!options.jackknife) {
-    const int df = options.groupCount - 1;
-    if (df == 0) return 0;
-    auto test = [&](int kind, int j, int k) {
-      squares[kind](j, k) = acrossGroupsT(means[kind](j, k), groupEstimates(pooled, kind, j, k)).t;
+    tests.df = options.groupCount - 1;
+    if (tests.df == 0) return tests;
+    test = [&](int kind, int j, int k) {
+      const AcrossGroupsTest across =
+          acrossGroupsT(means[kind](j, k), groupEstimates(pooled, kind, j, k));
+      return ComponentTestValue{across.t, std::sqrt(across.squaredStandardError), across.gap};
     };
-    for (int j = 1; j <= v; ++j) {
-      for (int k = 1; k <= j; ++k) {
-        for (const int kind : kTestOrder) test(kind, j, k);
-        if (j != k) test(kActorPartner, k, j);
-      }
-    }
-    return df;
+  } else {
+    tests.df = static_cast<int>(D);
+    const float c = float(std::sqrt(double(D) * N));
+    test = [&, c](int kind, int j, int k) {
+      return pooledJackknifeTest(means[kind](j, k), squares[kind](j, k), c,
+                                 estimateScale(pooled, means[kind](j, k), kind, j, k));
+    };
   }
-
-  const int df = static_cast<int>(D);
-  const float c = float(std::sqrt(double(D) * N));
-  auto test = [&](int kind, int j, int k) {
-    squares[kind](j, k) = pooledJackknifeT(means[kind](j, k), squares[kind](j, k), c,
-                                           estimateScale(pooled, means[kind](j, k), kind, j, k));
-  };
   for (int j = 1; j <= v; ++j) {
     for (int k = 1; k <= j; ++k) {
-      for (const int kind : kTestOrder) test(kind, j, k);
-      if (j != k) test(kActorPartner, k, j);
+      for (const int kind : kTestOrder) tests.values[kind](j, k) = test(kind, j, k);
+      if (j != k) tests.values[kActorPartner](k, j) = test(kActorPartner, k, j);
     }
   }
-  return df;
+  for (const int kind : {kActor, kPartner, kRelationship, kDyadicReciprocity})
+    mirrorLowerTriangle(tests.values[kind], v);
+  return tests;
 }
 
-void completeSymmetric(int count, PooledSums& pooled) {
-  for (const int kind : {kActor, kPartner, kRelationship, kDyadicReciprocity}) {
-    mirrorLowerTriangle(pooled.componentSquares[kind], count);
-    mirrorLowerTriangle(pooled.componentMeans[kind], count);
-  }
-}
-
-void markPooledComponents(int componentDf, int count, const PooledSums& pooled,
-                          SignificanceMarks& marks) {
-  if (componentDf <= 0) {
-    // A single group without the jackknife has no t values to mark.
-    for (int i = 1; i <= count; ++i) {
-      marks.actor(i) = marks.partner(i) = ' ';
-      marks.actor(20 + i) = marks.partner(20 + i) = ' ';
+ComponentTests groupJackknifeTests(const GroupComponents& components, const JackknifeSums& sums,
+                                   const GroupSizeFactors& factors, int count) {
+  ComponentTests tests;
+  tests.df = factors.jackknifeDf;
+  if (tests.df <= 0) return tests;
+  const float m = factors.sizeLess1;
+  const auto test = [&](int kind, int j, int k) {
+    return groupJackknifeTest(components.jackknifeT[static_cast<std::size_t>(kind)](j, k),
+                              components.component(kind)(j, k),
+                              sums[static_cast<std::size_t>(kind)](j, k), m);
+  };
+  for (int j = 1; j <= count; ++j) {
+    for (int k = 1; k <= j; ++k) {
+      for (const int kind : kTestOrder) tests.values[kind](j, k) = test(kind, j, k);
+      if (j != k) tests.values[kActorPartner](k, j) = test(kActorPartner, k, j);
     }
-    return;
   }
-  const CriticalValues critical = criticalTValues(componentDf);
-  const auto& t = pooled.componentSquares;
-  for (int i = 1; i <= count; ++i) {
-    markSignificance(marks.actor(i), critical.oneTailed, t[kActor](i, i), TestSides::One);
-    markSignificance(marks.partner(i), critical.oneTailed, t[kPartner](i, i), TestSides::One);
-    markSignificance(marks.actor(20 + i), critical.twoTailed, t[kActorPartner](i, i),
-                     TestSides::Two);
-    markSignificance(marks.partner(20 + i), critical.twoTailed, t[kDyadicReciprocity](i, i),
-                     TestSides::Two);
-  }
+  for (const int kind : {kActor, kPartner, kRelationship, kDyadicReciprocity})
+    mirrorLowerTriangle(tests.values[kind], count);
+  return tests;
+}
+
+void completeSymmetric(const ProblemOptions& options, PooledSums& pooled) {
+  for (const int kind : {kActor, kPartner, kRelationship, kDyadicReciprocity})
+    mirrorLowerTriangle(pooled.componentMeans[kind], options.dyadicCount);
+  mirrorLowerTriangle(pooled.personalityCov, options.personalityCount);
+  mirrorLowerTriangle(pooled.selfCov, options.dyadicCount);
 }
 
 }  // namespace kolvan

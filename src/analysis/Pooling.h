@@ -1,6 +1,7 @@
 #pragma once
-// Pooling the groups' components: the weighted sums per group, the tests of the
-// pooled components after the last group, and their significance marks.
+// Pooling the groups' components: the weighted sums per group, and the tests of
+// the pooled components after the last group.
+#include <array>
 #include <span>
 
 #include "estimation/Effects.h"
@@ -9,7 +10,6 @@
 #include "model/GroupSizeFactors.h"
 #include "model/PooledSums.h"
 #include "model/ProblemOptions.h"
-#include "model/SignificanceMarks.h"
 
 namespace kolvan {
 
@@ -33,6 +33,16 @@ void poolComponents(const GroupComponents& components, const GroupSizeFactors& f
 void poolJackknifeSums(const JackknifeSums& sums, const GroupSizeFactors& factors, int count,
                        PooledSums& pooled);
 
+// Why a test of a component could not be made; the listing shows its t as 0.
+enum class TestGap : unsigned char {
+  None,
+  NoSpread,              // the estimates it is judged by do not vary: a standard error of 0
+  StandardErrorAtFloor,  // a standard error at or below kRelativeStandardErrorFloor of the scale
+};
+
+// The reason of an undefined test in words; empty for TestGap::None.
+const char* testGapReason(TestGap gap);
+
 // One group's estimate and its weight n - 1.
 struct WeightedEstimate {
   double estimate = 0.0;
@@ -47,34 +57,81 @@ struct AcrossGroupsTest {
   float t = 0.0f;
   double squaredStandardError = 0.0;
   bool defined = false;
+  TestGap gap = TestGap::NoSpread;
 };
 AcrossGroupsTest acrossGroupsT(float shownMean, std::span<const WeightedEstimate> groups);
 
-// t of a pooled jackknife estimate: (mean c) / sqrt(squares); 0 when the standard error
-// sqrt(squares) / c is at or below the relative floor of scale, the largest magnitude among the
-// estimate and the groups' estimates.
-float pooledJackknifeT(float mean, float squares, float c, double scale);
+// A test of a pooled or of a group's component: t, the standard error it divides by, and why
+// it is undefined (t is then 0).
+struct ComponentTestValue {
+  float t = 0.0f;
+  double standardError = 0.0;
+  TestGap gap = TestGap::None;
+};
 
-// t of the correlation of a covariance with df degrees of freedom; 0 for a
-// variance at or below its floor (or not above 0) and for r^2 >= 0.99999.
-float correlationT(float covariance, float variance1, float variance2, float df, double floor1,
-                   double floor2);
+// t of a pooled jackknife estimate: (mean c) / sqrt(squares), with the standard error
+// sqrt(squares) / c; undefined when the squares are 0 or that standard error is at or below
+// the relative floor of scale, the largest magnitude among the estimate and the groups'
+// estimates.
+ComponentTestValue pooledJackknifeTest(float mean, float squares, float c, double scale);
+
+// A group's jackknife test from the t the estimation left (0 where it found no standard
+// error), the estimate, its sum of squared leave-one-out deviations and n - 1: the standard
+// error sqrt(squares (n - 1) / n).
+ComponentTestValue groupJackknifeTest(float t, float estimate, float squares, float sizeLess1);
+
+// Why a correlation's t could not be made.
+enum class CorrelationGap : unsigned char {
+  None,
+  RowVarianceAtFloor,     // the variance of the row at or below its floor, or not above 0
+  ColumnVarianceAtFloor,  // the same of the column
+  BothVariancesAtFloor,
+  PerfectCorrelation,  // r^2 at or above 0.99999: no t
+};
+
+// The reason in words; empty for CorrelationGap::None.
+const char* correlationGapReason(CorrelationGap gap);
+
+struct CorrelationTestValue {
+  float t = 0.0f;
+  CorrelationGap gap = CorrelationGap::None;
+};
+
+// t of the correlation of a covariance with df degrees of freedom, variance 1 of its row and
+// variance 2 of its column; 0 for a variance at or below its floor (or not above 0) and for
+// r^2 >= 0.99999.
+CorrelationTestValue correlationTest(float covariance, float variance1, float variance2, float df,
+                                     double floor1, double floor2);
 
 // kRelativeVarianceFloor times the largest of variances 1..count: the floor of a family of
 // variances (the personality variables', the self ratings', the actor effects').
 double varianceFloorOf(const VariableVector& variances, int count);
 double varianceFloorOf(const VariableMatrix& covariances, int count);  // of the diagonal
 
-// Replaces componentSquares by the t values of the pooled components and
-// returns the component degrees of freedom (0: no test).
-int testPooledComponents(const ProblemOptions& options, PooledSums& pooled);
+// The tests of the components, pooled or a group's, apart from the sums they come from: per kind,
+// the lower triangle and its mirror, and for the actor-partner kind both triangles.
+struct ComponentTests {
+  int df = 0;  // 0: the components are not tested (one group without the jackknife)
+  std::array<FixedMatrix<ComponentTestValue, kMaxVariables, kMaxVariables>, kComponentKinds>
+      values{};
 
-// Mirrors the lower triangle of the four symmetric kinds into the upper one,
-// squares first, then means.
-void completeSymmetric(int count, PooledSums& pooled);
+  const ComponentTestValue& of(int kind, int row, int column) const {
+    return values[static_cast<std::size_t>(kind)](row, column);
+  }
+  float t(int kind, int row, int column) const { return of(kind, row, column).t; }
+};
 
-// Marks 1..20 and 21..40 of both sides from the pooled component t values.
-void markPooledComponents(int componentDf, int count, const PooledSums& pooled,
-                          SignificanceMarks& marks);
+// The tests of the pooled components: across groups (df G - 1) without the jackknife, from
+// the pooled jackknife squares (df N - G) with it.
+ComponentTests testPooledComponents(const ProblemOptions& options, const PooledSums& pooled);
+
+// A group's jackknife tests (df n - 1 with the jackknife, else none) from the t values and the
+// sums of squared leave-one-out deviations the estimation left.
+ComponentTests groupJackknifeTests(const GroupComponents& components, const JackknifeSums& sums,
+                                   const GroupSizeFactors& factors, int count);
+
+// Mirrors the lower triangle of the symmetric pooled matrices into the upper one: the means
+// of the four symmetric component kinds, the personality and the self covariances.
+void completeSymmetric(const ProblemOptions& options, PooledSums& pooled);
 
 }  // namespace kolvan

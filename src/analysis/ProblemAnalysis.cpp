@@ -25,6 +25,7 @@
 #include "report/ComponentTestTable.h"
 #include "report/MatrixPrinting.h"
 #include "report/PersonTables.h"
+#include "report/ReportListing.h"
 #include "report/ResultFiles.h"
 
 namespace kolvan {
@@ -165,12 +166,18 @@ class ProblemAnalysis : public GroupSteps {
     state_.factors = job.factors;
     poolGroup(job);
     const GroupContext context = groupContext(job);
-    job.results.personality = groupPersonality(streams_.listing, context, state_.pooled);
+    job.results.personality = groupPersonality(context, state_.pooled);
+    printPersonalityMeans(streams_.listing, context, job.results.personality);
     groupSelfEffects(context, state_.self, job.results.self, job.results.personality,
                      state_.pooled);
     checkGroupEstimates({options_, tables_, job.data, job.results, job.headerState, job.dataLines,
                          job.number, state_.self.enabled});
-    GroupRecord record = printGroupReport(context_, state_, job.results, job.data.groupMeans);
+    const ComponentTests jackknife = groupJackknifeTests(job.results.components, job.jackknifeSums,
+                                                         job.factors, options_.dyadicCount);
+    GroupRecord record = groupReport(
+        options_, tables_, state_.self, state_.pooled,
+        {job.number, job.factors, job.results, job.data.groupMeans, jackknife}, decisions_);
+    if (record.report) printGroupReport(context_, *record.report);
     if (job.missingRatings)
       attachMissingRatings(record.summary, *job.missingRatings, job.usedFallback);
     recordGroup(std::move(record));
@@ -293,33 +300,34 @@ class ProblemAnalysis : public GroupSteps {
            options_.personalityCount > 0;
   }
 
-  // After the last group: the dropped-subject check, the pooled tests and the
-  // pooled report.
+  // After the last group: the dropped-subject check, the pooled tests, and the
+  // pooled report computed whole and then printed.
   void finish() {
     PooledSums& pooled = state_.pooled;
     if (options_.dropsPersons() && pooled.droppedCount != options_.droppedTotal)
       throw FatalError(kDroppedMismatch, {pooled.droppedCount, options_.droppedTotal});
-    // Before the tests overwrite the sums of squares with their t values.
     if (options_.listsTables())
       checkPooledEstimates(
           {options_, tables_, pooled, state_.groupsProcessed, state_.self.enabled});
     const VarianceSummary summary =
         summarisePooled(pooled, options_.dyadicCount, state_.self.enabled);
-    const int componentDf = testPooledComponents(options_, pooled);
-    completeSymmetric(options_.dyadicCount, pooled);
-    PooledCorrelationTests correlations =
+    const ComponentTests componentTests = testPooledComponents(options_, pooled);
+    completeSymmetric(options_, pooled);
+    const PooledCorrelationTests correlations =
         testPooledCorrelations(options_, state_.self.enabled, pooled);
-    streams_.listing.print(kEndOfInput);
     if (options_.lashleyBondTests) {
       std::vector<int> numbers;
       for (const GroupSummary& group : results_.groups) numbers.push_back(group.number);
       results_.componentTests =
           lashleyBondTests(pooled.groups, numbers, results_.dyadicNames, options_);
     }
+    streams_.listing.print(kEndOfInput);
     if (options_.writesConstructResults()) return;
-    results_.pooled =
-        printPooledReport(context_, state_, PooledTests{summary, componentDf, correlations});
-    if (options_.lashleyBondTests) printPooledComponentTests(streams_.listing, results_.componentTests);
+    results_.pooled = pooledReport(options_, tables_, state_.self, pooled,
+                                   PooledTests{summary, componentTests, correlations}, decisions_);
+    printPooledReport(context_, *results_.pooled);
+    if (options_.lashleyBondTests)
+      printPooledComponentTests(streams_.listing, results_.componentTests);
   }
 
   const ProblemStreams& streams_;
@@ -332,6 +340,7 @@ class ProblemAnalysis : public GroupSteps {
   std::vector<std::unique_ptr<GroupJob>> jobs_;  // the slots of the groups in flight
   std::vector<MomentWorkspace> workspaces_;      // one a thread
   ProblemResults results_;
+  TestDecisions decisions_;  // of the groups' and the pooled reports, on the finishing thread
 };
 
 }  // namespace

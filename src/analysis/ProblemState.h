@@ -5,7 +5,6 @@
 #include "input/GroupHeader.h"
 #include "input/TextInput.h"
 #include "layout/Printer.h"
-#include "model/ConstructComponents.h"
 #include "model/GroupComponents.h"
 #include "model/GroupEffects.h"
 #include "model/GroupSizeFactors.h"
@@ -36,9 +35,6 @@ struct ProblemState {
   GroupHeaderState header;
   GroupSizeFactors factors;  // of the group being reported
   PooledSums pooled;
-  // Construct-level values the matrix tables leave for the construct
-  // partitioning; they start at zero for each problem.
-  ConstructComponents constructs;
 };
 
 // What is estimated and computed for the group being processed.

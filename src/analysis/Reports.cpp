@@ -3,12 +3,11 @@
 #include <array>
 
 #include "analysis/ConstructPartitioning.h"
-#include "analysis/Pooling.h"
 #include "analysis/ResultRecords.h"
 #include "analysis/SelfMeasures.h"
 #include "model/TableKind.h"
-#include "report/MatrixPrinting.h"
 #include "report/MatrixTables.h"
+#include "report/ReportListing.h"
 #include "report/SelfRegression.h"
 #include "report/VarianceTables.h"
 
@@ -16,151 +15,108 @@ namespace kolvan {
 
 namespace {
 
-const Layout kGroupResults("(/,/,/,5X,'RESULTS FOR GROUP',I4)");
-const Layout kTitle("(/,/,6X,A80)");
-const Layout kPooledResults("(/,/,/,5X,'RESULTS FOR THE',I4,' GROUPS')");
-const Layout kDyadicMeans("(/,/,6X,'MEANS FOR THE DYADIC VARIABLES')");
-const Layout kPersonalityMeans("(/,/,6X,'MEANS FOR THE PERSONALITY VARIABLES')");
-
-// When a table's heading is printed (the table itself is always passed on).
-enum class HeadingRule {
-  MultivariateUnlessSingle,  // multivariate output, except one variable without technical output
-  Multivariate,
-  Always,
-};
-
-// The variances that belong to a table's rows or columns.
-enum class VarianceOf { Actor, Partner, Relationship, Personality, Self };
-
-// One table kind of the reports: its heading, when the heading is printed,
-// and what its rows and columns are.
-struct TableDescription {
-  int kind;
-  const char* heading;
-  HeadingRule rule;
-  VarianceOf columns;
-  VarianceOf rows;
-};
-
-constexpr int kTableKinds = 12;
-
-// In report order; both reports show the kinds of a section in this order.
-constexpr std::array<TableDescription, kTableKinds> kTables = {{
-    {TableKind::ActorActor, "(/,/,/,12X,'ACTOR BY ACTOR ')", HeadingRule::MultivariateUnlessSingle,
-     VarianceOf::Actor, VarianceOf::Actor},
-    {TableKind::PartnerPartner, "(/,/,/,12X,'PARTNER BY PARTNER')",
-     HeadingRule::MultivariateUnlessSingle, VarianceOf::Partner, VarianceOf::Partner},
-    {TableKind::ActorPartner, "(/,/,/,12X,'ACTOR(ROW) BY PARTNER(COLUMN)')",
-     HeadingRule::Multivariate, VarianceOf::Partner, VarianceOf::Actor},
-    {TableKind::Relationship, "(/,/,/,12X,'RELATIONSHIP-INTRAPERSONAL')",
-     HeadingRule::MultivariateUnlessSingle, VarianceOf::Relationship, VarianceOf::Relationship},
-    {TableKind::DyadicReciprocity, "(/,/,/,12X,'RELATIONSHIP-INTERPERSONAL')",
-     HeadingRule::Multivariate, VarianceOf::Relationship, VarianceOf::Relationship},
-    {TableKind::PersonalityPersonality,
-     "(/,/,/,12X,'PERSONALITY VARIABLES BY PERSONALITY VARIABLES')",
-     HeadingRule::MultivariateUnlessSingle, VarianceOf::Personality, VarianceOf::Personality},
-    {TableKind::PersonalityActor, "(/,/,/,12X,'PERSONALITY VARIABLES(ROW) BY ACTOR(COL)')",
-     HeadingRule::Always, VarianceOf::Actor, VarianceOf::Personality},
-    {TableKind::PersonalityPartner, "(/,/,/,12X,'PERSONALITY VARIABLES(ROW) BY PARTNER(COL)')",
-     HeadingRule::Always, VarianceOf::Partner, VarianceOf::Personality},
-    {TableKind::SelfSelf, "(/,/,12X,'SELF MEASURES BY SELF MEASURES')",
-     HeadingRule::MultivariateUnlessSingle, VarianceOf::Self, VarianceOf::Self},
-    {TableKind::SelfActor, "(/,/,/,12X,'SELF MEASURE(ROW) BY ACTOR(COLUMN)')",
-     HeadingRule::Multivariate, VarianceOf::Actor, VarianceOf::Self},
-    {TableKind::SelfPartner, "(/,/,/,12X,'SELF MEASURE(ROW) BY PARTNER(COLUMN)')",
-     HeadingRule::Multivariate, VarianceOf::Partner, VarianceOf::Self},
-    {TableKind::PersonalitySelf, "(/,/,/,12X,'PERSONALITY VARIABLES(ROW) BY SELF(COL)')",
-     HeadingRule::Multivariate, VarianceOf::Self, VarianceOf::Personality},
-}};
-
-const std::array<Layout, kTableKinds>& tableHeadings() {
-  static const std::array<Layout, kTableKinds> headings = [] {
-    std::array<Layout, kTableKinds> layouts{
-        Layout(kTables[0].heading), Layout(kTables[1].heading),  Layout(kTables[2].heading),
-        Layout(kTables[3].heading), Layout(kTables[4].heading),  Layout(kTables[5].heading),
-        Layout(kTables[6].heading), Layout(kTables[7].heading),  Layout(kTables[8].heading),
-        Layout(kTables[9].heading), Layout(kTables[10].heading), Layout(kTables[11].heading)};
-    return layouts;
-  }();
-  return headings;
-}
-
-// The matrices one report shows, the group's or the pooled ones, by kind.
+// The matrices one report shows, the group's or the pooled ones, by kind, with
+// their tests: the component tests for kinds 1 to 5, the correlation tests for
+// the others (none in a group report).
 struct ReportMatrices {
   const VarianceSummary& summary;
   const VariableVector& personalityVariance;
   std::array<const VariableMatrix*, kTableKinds + 1> matrix{};
-  std::array<const VariableMatrix*, kTableKinds + 1> tests{};  // nullptr: no tests (df 0)
-  std::array<int, kTableKinds + 1> df{};
+  const ComponentTests* components = nullptr;
+  const PooledCorrelationTests* correlations = nullptr;
+  TestDecisions* decisions = nullptr;
 };
+
+// The diagonal of the actor, partner and relationship tables holds variances,
+// tested one-tailed; every other value is tested two-tailed.
+TestSides cellSides(int kind, int row, int column) {
+  const bool variance = kind == TableKind::ActorActor || kind == TableKind::PartnerPartner ||
+                        kind == TableKind::Relationship;
+  return variance && row == column ? TestSides::One : TestSides::Two;
+}
+
+NameSet nameSetOf(TableVariances variances) {
+  return variances == TableVariances::Personality ? NameSet::Personality : NameSet::Dyadic;
+}
 
 class TableSequence {
  public:
-  TableSequence(const ReportContext& context, ProblemState& state, const ReportMatrices& m,
-                ReportResults& report)
-      : context_(context), state_(state), m_(m), report_(report) {}
+  TableSequence(const ProblemOptions& options, const SetupTables& tables, const SelfDataState& self,
+                const ReportMatrices& m, ReportResults& report)
+      : options_(options), tables_(tables), self_(self), m_(m), report_(report) {}
 
   // The tables of kinds 1 to 12 in their order, under the conditions of the
-  // options, with the self regression between kinds 9 and 10; each table
-  // written goes to the report's record.
-  void printAll() {
-    const ProblemOptions& options = context_.options;
-    for (const int kind : {1, 2, 3, 4}) table(kind);
-    if (!options.noReciprocity) table(TableKind::DyadicReciprocity);
-    if (options.personalityCount > 0) {
-      for (const int kind : {6, 7, 8}) table(kind);
-    }
-    if (state_.self.enabled) {
-      table(TableKind::SelfSelf);
-      if (options.technical) selfRegression();
-      table(TableKind::SelfActor);
-      table(TableKind::SelfPartner);
-      if (options.personalityCount > 0) table(TableKind::PersonalitySelf);
+  // options, with the self regression between kinds 9 and 10, into the
+  // report's record; the construct-level values they compute are kept for the
+  // construct partitioning.
+  void computeAll() {
+    for (const int step : reportTableSteps(options_, self_.enabled)) {
+      if (step == kSelfRegressionStep)
+        selfRegression();
+      else
+        table(step);
     }
   }
 
+  const ConstructComponents& constructs() const { return constructs_; }
+
  private:
-  const VariableVector& variances(VarianceOf of) const {
+  const VariableVector& variances(TableVariances of) const {
     const VarianceSummary& s = m_.summary;
     switch (of) {
-      case VarianceOf::Actor: return s.actorVariance;
-      case VarianceOf::Partner: return s.partnerVariance;
-      case VarianceOf::Relationship: return s.relationshipVariance;
-      case VarianceOf::Personality: return m_.personalityVariance;
+      case TableVariances::Actor: return s.actorVariance;
+      case TableVariances::Partner: return s.partnerVariance;
+      case TableVariances::Relationship: return s.relationshipVariance;
+      case TableVariances::Personality: return m_.personalityVariance;
       default: return s.selfVariance;
     }
   }
 
-  bool headingWanted(const TableDescription& table, int count) const {
-    const ProblemOptions& options = context_.options;
-    if (!options.listsTables()) return false;
-    switch (table.rule) {
-      case HeadingRule::MultivariateUnlessSingle:
-        return options.multivariate() && !(!options.technical && count == 1);
-      case HeadingRule::Multivariate: return options.multivariate();
-      default: return true;
+  // The tests of a table's cells, row-major; none without degrees of freedom.
+  std::vector<TestResult> tests(int kind, const VariableMatrix& matrix, int rows, int columns,
+                                int df) const {
+    std::vector<TestResult> cells;
+    if (df == 0) return cells;
+    for (int i = 1; i <= rows; ++i) {
+      for (int j = 1; j <= columns; ++j) {
+        if (kind <= TableKind::DyadicReciprocity)
+          cells.push_back(m_.decisions->component(m_.components->of(kind - 1, i, j), matrix(i, j),
+                                                  df, cellSides(kind, i, j)));
+        else
+          cells.push_back(m_.decisions->correlation(m_.correlations->of(kind)(i, j), df));
+      }
     }
+    return cells;
+  }
+
+  int testDf(int kind) const {
+    if (kind <= TableKind::DyadicReciprocity) return m_.components ? m_.components->df : 0;
+    return m_.correlations ? m_.correlations->df : 0;
   }
 
   void table(int kind) {
-    const TableDescription& description = kTables[static_cast<std::size_t>(kind - 1)];
-    const ProblemOptions& options = context_.options;
-    const SetupTables& tables = context_.tables;
-    const bool personalityColumns = description.columns == VarianceOf::Personality;
-    const bool personalityRows = description.rows == VarianceOf::Personality;
-    const int columns = personalityColumns ? options.personalityCount : options.dyadicCount;
-    const int rows = personalityRows ? options.personalityCount : options.dyadicCount;
-    if (headingWanted(description, rows))
-      context_.listing.print(tableHeadings()[static_cast<std::size_t>(kind - 1)]);
-    const auto index = static_cast<std::size_t>(kind);
-    const VariableMatrix& matrix = *m_.matrix[index];
-    record(printMatrixTable(
-        context_, state_.constructs,
-        MatrixTable{matrix, variances(description.columns), variances(description.rows),
-                    m_.tests[index] ? *m_.tests[index] : matrix,
-                    personalityColumns ? tables.personalityNames : tables.dyadicNames,
-                    personalityRows ? tables.personalityNames : tables.dyadicNames, columns, rows,
-                    m_.df[index], kind}));
+    const TableKindDescription& description = tableKind(kind);
+    const bool personalityColumns = description.columns == TableVariances::Personality;
+    const bool personalityRows = description.rows == TableVariances::Personality;
+    const int columns = personalityColumns ? options_.personalityCount : options_.dyadicCount;
+    const int rows = personalityRows ? options_.personalityCount : options_.dyadicCount;
+    const VariableMatrix& matrix = *m_.matrix[static_cast<std::size_t>(kind)];
+    const int df = testDf(kind);
+    record(computeMatrixTables(
+        options_, tables_, constructs_,
+        MatrixTable{
+            .matrix = matrix,
+            .columnVariances = variances(description.columns),
+            .rowVariances = variances(description.rows),
+            .columnLabels = personalityColumns ? tables_.personalityNames : tables_.dyadicNames,
+            .rowLabels = personalityRows ? tables_.personalityNames : tables_.dyadicNames,
+            .columnSet = nameSetOf(description.columns),
+            .rowSet = nameSetOf(description.rows),
+            .columns = columns,
+            .rows = rows,
+            .df = df,
+            .tests = tests(kind, matrix, rows, columns, df),
+            .kind = kind}));
   }
 
   void record(std::vector<MatrixTableResult> written) {
@@ -170,23 +126,24 @@ class TableSequence {
   void selfRegression() {
     const VarianceSummary& s = m_.summary;
     const auto& matrix = m_.matrix;
-    SelfRegressionResult regression = printSelfRegression(
-        context_, state_.constructs,
+    SelfRegressionRecords regression = computeSelfRegression(
+        options_, tables_, constructs_,
         SelfRegressionInput{*matrix[TableKind::SelfActor], *matrix[TableKind::SelfPartner],
-                            *matrix[TableKind::SelfSelf], context_.options.dyadicCount,
-                            context_.tables.dyadicNames, s.actorVariance, s.partnerVariance,
-                            s.actorPartnerCovariance, *matrix[TableKind::ActorActor],
-                            *matrix[TableKind::PartnerPartner], *matrix[TableKind::ActorPartner],
-                            state_.self.hasSelfData});
+                            *matrix[TableKind::SelfSelf], options_.dyadicCount, tables_.dyadicNames,
+                            s.actorVariance, s.partnerVariance, s.actorPartnerCovariance,
+                            *matrix[TableKind::ActorActor], *matrix[TableKind::PartnerPartner],
+                            *matrix[TableKind::ActorPartner], self_.hasSelfData});
     record(std::move(regression.tables));
-    regression.tables.clear();
-    report_.selfRegression = std::move(regression);
+    report_.selfRegression = std::move(regression.weights);
   }
 
-  const ReportContext& context_;
-  ProblemState& state_;
+  const ProblemOptions& options_;
+  const SetupTables& tables_;
+  const SelfDataState& self_;
   const ReportMatrices& m_;
   ReportResults& report_;
+  // Construct-level values of this report's tables; zero before its first table.
+  ConstructComponents constructs_;
 };
 
 // The per-variable values the variance tables read, from the diagonals of the
@@ -214,85 +171,84 @@ VariableVector diagonal(const VariableMatrix& matrix, int count) {
   return d;
 }
 
+VariableMatrix symmetric(VariableMatrix matrix, int count) {
+  mirrorLowerTriangle(matrix, count);
+  return matrix;
+}
+
 }  // namespace
 
-GroupRecord printGroupReport(const ReportContext& context, ProblemState& state, GroupResults& group,
-                             const VariableVector& groupMeans) {
-  const ProblemOptions& options = context.options;
-  const SetupTables& tables = context.tables;
+GroupRecord groupReport(const ProblemOptions& options, const SetupTables& tables,
+                        const SelfDataState& self, const PooledSums& pooled,
+                        const GroupReportInput& input, TestDecisions& decisions) {
   const int v = options.dyadicCount;
-  GroupComponents& c = group.components;
+  const GroupResults& group = input.group;
+  const GroupComponents& c = group.components;
+  // The symmetric matrices completed from their lower triangles.
+  const VariableMatrix actorActor = symmetric(c.actorActor, v);
+  const VariableMatrix partnerPartner = symmetric(c.partnerPartner, v);
+  const VariableMatrix relationship = symmetric(c.relationship, v);
+  const VariableMatrix reciprocity = symmetric(c.dyadicReciprocity, v);
+  const VariableMatrix personality =
+      symmetric(group.personality.personalityCovariance, options.personalityCount);
+  const VariableMatrix selfSelf =
+      self.enabled ? symmetric(group.self.selfCovariance, v) : group.self.selfCovariance;
 
   std::array<const VariableMatrix*, kTableKinds + 1> matrices = {
       nullptr,
-      &c.actorActor,
-      &c.partnerPartner,
+      &actorActor,
+      &partnerPartner,
       &c.actorPartner,
-      &c.relationship,
-      &c.dyadicReciprocity,
-      &group.personality.personalityCovariance,
+      &relationship,
+      &reciprocity,
+      &personality,
       &group.personality.personalityActorCovariance,
       &group.personality.personalityPartnerCovariance,
-      &group.self.selfCovariance,
+      &selfSelf,
       &group.self.selfActorCovariance,
       &group.self.selfPartnerCovariance,
-      &group.personality.personalitySelfCovariance};
-  const VarianceSummary summary =
-      summarise(matrices, diagonal(c.actorPartner, v), v, state.self.enabled);
-  const int groupNumber = state.groupsProcessed;
+      &group.personality.personalitySelfCovariance,
+      nullptr};
+  const VarianceSummary summary = summarise(matrices, diagonal(c.actorPartner, v), v, self.enabled);
+  const int groupNumber = input.groupNumber;
   GroupRecord record{
-      summariseGroup(groupNumber, static_cast<int>(state.factors.size), summary, options, tables),
+      summariseGroup(groupNumber, static_cast<int>(input.factors.size), summary, options, tables),
       std::nullopt};
   const bool groupDetail = options.printsGroupReports();
   if (options.listsTables() && !groupDetail) return record;
   ReportResults& report = record.report.emplace();
   report.groupNumber = groupNumber;
+  report.selfMeasures = self.enabled;
   if (options.listsTables()) {
-    report.dyadicMeans = namedValues(groupMeans, tables.dyadicNames, v);
-    if (state.self.enabled)
-      report.selfMeans = namedValues(group.self.selfMean, tables.dyadicNames, v);
+    report.dyadicMeans = namedValues(input.groupMeans, tables.dyadicNames, v);
+    if (self.enabled) report.selfMeans = namedValues(group.self.selfMean, tables.dyadicNames, v);
     report.personalityMeans = namedValues(group.personality.personalityMean,
                                           tables.personalityNames, options.personalityCount);
-    context.listing.print(kGroupResults, {groupNumber});
-    // A group report marks no test.
-    const SignificanceMarks marks;
-    report.variance =
-        printVarianceTables(context.listing, {summary, v, tables.dyadicNames, state.self.enabled,
-                                              marks, state.factors.size, state.pooled.totals});
-    attachJackknifeTests(*report.variance, c, state.factors.jackknifeDf, options);
+    report.variance = computeVarianceTables(
+        {summary, v, tables.dyadicNames, self.enabled, input.factors.size, pooled.totals});
+    attachJackknifeTests(*report.variance, summary, input.jackknife, options, decisions);
   }
-  mirrorLowerTriangle(c.actorActor, v);
-  mirrorLowerTriangle(c.partnerPartner, v);
-  mirrorLowerTriangle(c.relationship, v);
-  mirrorLowerTriangle(c.dyadicReciprocity, v);
-  mirrorLowerTriangle(group.personality.personalityCovariance, options.personalityCount);
-  if (state.self.enabled) mirrorLowerTriangle(group.self.selfCovariance, v);
 
   ReportMatrices m{summary, group.personality.personalityVariance};
   m.matrix = matrices;
-  // kinds 1 to 5 are the component kinds in their order
-  for (int kind = 1; kind <= 5; ++kind) {
-    m.tests[static_cast<std::size_t>(kind)] = &c.jackknifeT[static_cast<std::size_t>(kind - 1)];
-    m.df[static_cast<std::size_t>(kind)] = state.factors.jackknifeDf;
-  }
-  TableSequence(context, state, m, report).printAll();
+  m.components = &input.jackknife;
+  m.decisions = &decisions;
+  TableSequence sequence(options, tables, self, m, report);
+  sequence.computeAll();
   if (groupDetail && options.constructCount != 0)
-    report.constructs =
-        partitionConstructs(context.listing, options, tables, state.constructs, state.self.enabled);
+    report.constructs = partitionConstructs(options, tables, sequence.constructs(), self.enabled);
   return record;
 }
 
-ReportResults printPooledReport(const ReportContext& context, ProblemState& state,
-                                const PooledTests& tests) {
+ReportResults pooledReport(const ProblemOptions& options, const SetupTables& tables,
+                           const SelfDataState& self, const PooledSums& pooled,
+                           const PooledTests& tests, TestDecisions& decisions) {
   ReportResults report;
-  const ProblemOptions& options = context.options;
-  const SetupTables& tables = context.tables;
-  Printer& listing = context.listing;
   const int v = options.dyadicCount;
   const int p = options.personalityCount;
-  PooledSums& pooled = state.pooled;
-  auto& means = pooled.componentMeans;
-  PooledCorrelationTests& correlations = tests.correlations;
+  const auto& means = pooled.componentMeans;
+  const PooledCorrelationTests& correlations = tests.correlations;
+  report.selfMeasures = self.enabled;
 
   std::array<const VariableMatrix*, kTableKinds + 1> matrices = {nullptr,
                                                                  &means[kActor],
@@ -306,48 +262,30 @@ ReportResults printPooledReport(const ReportContext& context, ProblemState& stat
                                                                  &pooled.selfCov,
                                                                  &pooled.selfActorCov,
                                                                  &pooled.selfPartnerCov,
-                                                                 &pooled.personalitySelfCov};
-  listing.print(kTitle, {tables.title});
-  listing.print(kPooledResults, {options.groupCount});
-  listing.print(kDyadicMeans);
-  printLabelledVector(listing, pooled.dyadicMeans, tables.dyadicNames, v);
+                                                                 &pooled.personalitySelfCov,
+                                                                 nullptr};
   report.dyadicMeans = namedValues(pooled.dyadicMeans, tables.dyadicNames, v);
-  if (state.self.enabled)
-    report.selfDyadicTests = printSelfDyadicTest(listing, options, tables, state.self, pooled);
-  if (options.constructCount > 0)
-    report.constructMeans = printConstructMeans(listing, options, tables, pooled);
-  if (p != 0) {
-    listing.print(kPersonalityMeans);
-    printLabelledVector(listing, pooled.personalityMeans, tables.personalityNames, p);
+  if (self.enabled)
+    report.selfDyadicTests = selfDyadicTests(options, tables, self, pooled, decisions);
+  if (options.constructCount > 0) report.constructMeans = constructMeans(options, tables, pooled);
+  if (p != 0)
     report.personalityMeans = namedValues(pooled.personalityMeans, tables.personalityNames, p);
-  }
-  SignificanceMarks marks;
-  markPooledComponents(tests.componentDf, v, pooled, marks);
-  if (state.self.enabled) markSelfCorrelations(v, correlations, marks);
   const float meanSize =
       static_cast<float>(double(options.subjectTotalReal) / double(options.groupCountReal));
-  report.variance = printVarianceTables(
-      listing,
-      {tests.summary, v, tables.dyadicNames, state.self.enabled, marks, meanSize, pooled.totals});
-  attachPooledTests(*report.variance, pooled, tests.componentDf, correlations, options);
-  listing.print(kTitle, {tables.title});
+  report.variance = computeVarianceTables(
+      {tests.summary, v, tables.dyadicNames, self.enabled, meanSize, pooled.totals});
+  attachPooledTests(*report.variance, tests.summary, tests.components, correlations, options,
+                    decisions);
 
-  if (state.self.enabled) completePooledSelfTables(v, correlations, pooled);
   ReportMatrices m{tests.summary, correlations.personalityVariance};
   m.matrix = matrices;
-  for (int kind = 1; kind <= 5; ++kind) {
-    m.tests[static_cast<std::size_t>(kind)] =
-        &pooled.componentSquares[static_cast<std::size_t>(kind - 1)];
-    m.df[static_cast<std::size_t>(kind)] = tests.componentDf;
-  }
-  for (int kind = 6; kind <= 12; ++kind) {
-    m.tests[static_cast<std::size_t>(kind)] = &correlations.of(kind);
-    m.df[static_cast<std::size_t>(kind)] = correlations.df;
-  }
-  TableSequence(context, state, m, report).printAll();
+  m.components = &tests.components;
+  m.correlations = &correlations;
+  m.decisions = &decisions;
+  TableSequence sequence(options, tables, self, m, report);
+  sequence.computeAll();
   if (options.constructCount != 0)
-    report.constructs =
-        partitionConstructs(listing, options, tables, state.constructs, state.self.enabled);
+    report.constructs = partitionConstructs(options, tables, sequence.constructs(), self.enabled);
   return report;
 }
 

@@ -1,42 +1,53 @@
 #pragma once
-// The group report and the pooled report: the headings the analysis prints
-// itself, in their order and under their conditions, around the tables.
+// The records of the group report and of the pooled report: every value,
+// test and mark they show, computed before anything of them is printed.
 #include <optional>
 
 #include "analysis/PooledCorrelationTests.h"
+#include "analysis/Pooling.h"
 #include "analysis/ProblemState.h"
+#include "analysis/ResultRecords.h"
 #include "model/ProblemOptions.h"
 #include "model/Results.h"
 #include "model/SetupTables.h"
-#include "report/ReportContext.h"
+#include "model/VarianceSummary.h"
 
 namespace kolvan {
 
 // What a group leaves in the run's record: its summary always, and its report
-// when its tables were written (to the listing or the construct results file).
+// when its tables are written (to the listing or the construct results file).
 struct GroupRecord {
   GroupSummary summary;
   std::optional<ReportResults> report;
 };
 
-// The report of the group just processed; with the construct results file
-// only its matrices, written there. groupMeans: the group's dyadic means.
-GroupRecord printGroupReport(const ReportContext& context, ProblemState& state, GroupResults& group,
-                             const VariableVector& groupMeans);
+// What the report of one group is computed from.
+struct GroupReportInput {
+  int groupNumber = 0;
+  const GroupSizeFactors& factors;
+  const GroupResults& group;
+  const VariableVector& groupMeans;  // the group's dyadic means
+  const ComponentTests& jackknife;   // the group's jackknife tests; df 0 without them
+};
+
+GroupRecord groupReport(const ProblemOptions& options, const SetupTables& tables,
+                        const SelfDataState& self, const PooledSums& pooled,
+                        const GroupReportInput& input, TestDecisions& decisions);
 
 // The per-variable values of the pooled variance tables: the diagonals of the
 // pooled component means and, with self data, of the pooled self matrices.
 VarianceSummary summarisePooled(const PooledSums& pooled, int count, bool selfMeasures);
 
-// What the pooled report shows besides the pooled sums.
+// What the pooled report shows besides the pooled sums (their symmetric
+// matrices complete).
 struct PooledTests {
-  const VarianceSummary& summary;  // taken before the components were tested
-  int componentDf = 0;             // 0: no test of the components
-  PooledCorrelationTests& correlations;
+  const VarianceSummary& summary;
+  const ComponentTests& components;  // df 0: no test of the components
+  const PooledCorrelationTests& correlations;
 };
 
-// The pooled report after the last group; returns what it printed.
-ReportResults printPooledReport(const ReportContext& context, ProblemState& state,
-                                const PooledTests& tests);
+ReportResults pooledReport(const ProblemOptions& options, const SetupTables& tables,
+                           const SelfDataState& self, const PooledSums& pooled,
+                           const PooledTests& tests, TestDecisions& decisions);
 
 }  // namespace kolvan

@@ -1,5 +1,9 @@
 #include "analysis/ResultRecords.h"
 
+#include <cmath>
+
+#include "numeric/StudentT.h"
+
 namespace kolvan {
 
 namespace {
@@ -10,15 +14,62 @@ std::vector<std::string> names(const Labels& labels, int count) {
   return result;
 }
 
-TestResult decidedTest(float t, int df, TestSides sides) {
-  return {t, df, sides, reachesSignificance(t, df, sides)};
-}
-
-TestResult markedTest(float t, int df, TestSides sides, const PrintedMark& mark) {
-  return {t, df, sides, mark.significance == '*'};
-}
+bool marked(const std::optional<TestResult>& test) { return test && test->significant; }
 
 }  // namespace
+
+TestResult TestDecisions::decide(const TestStatistic& statistic) {
+  TestResult test;
+  test.t = statistic.t;
+  test.degreesOfFreedom = statistic.degreesOfFreedom;
+  test.sides = statistic.sides;
+  test.undefinedReason = statistic.undefinedReason;
+  if (!test.undefined() && !std::isfinite(statistic.t))
+    test.undefinedReason = "t is not a finite number";
+  test.significant = reachesSignificance(statistic.t, statistic.degreesOfFreedom, statistic.sides);
+  if (test.undefined()) return test;
+  const double t = statistic.t;
+  const double df = statistic.degreesOfFreedom;
+  if (df > 0.0)
+    test.p = statistic.sides == TestSides::One ? upperTailPValue(t, df) : twoTailedPValue(t, df);
+  test.standardError = statistic.standardError;
+  if (statistic.estimate && statistic.standardError)
+    test.interval = interval(*statistic.estimate, *statistic.standardError, df);
+  return test;
+}
+
+TestResult TestDecisions::component(const ComponentTestValue& value, float estimate, int df,
+                                    TestSides sides) {
+  TestStatistic statistic{
+      value.t, df, sides, double(estimate), value.standardError, testGapReason(value.gap)};
+  if (value.gap != TestGap::None) statistic.standardError.reset();
+  return decide(statistic);
+}
+
+TestResult TestDecisions::correlation(const CorrelationTestValue& value, int df) {
+  return decide(
+      {value.t, df, TestSides::Two, std::nullopt, std::nullopt, correlationGapReason(value.gap)});
+}
+
+std::optional<ConfidenceInterval> TestDecisions::interval(double estimate, double standardError,
+                                                          double degreesOfFreedom) {
+  const std::optional<double> critical = criticalValue(degreesOfFreedom);
+  if (!critical) return std::nullopt;
+  const ConfidenceInterval interval{estimate - *critical * standardError,
+                                    estimate + *critical * standardError};
+  if (!std::isfinite(interval.lower) || !std::isfinite(interval.upper)) return std::nullopt;
+  return interval;
+}
+
+std::optional<double> TestDecisions::criticalValue(double degreesOfFreedom) {
+  for (const auto& [df, critical] : criticalValues_)
+    if (df == degreesOfFreedom) return critical;
+  const std::optional<double> critical = upperTailCriticalValue(0.025, degreesOfFreedom);
+  criticalValues_.emplace_back(degreesOfFreedom, critical);
+  return critical;
+}
+
+TestResult decideTest(const TestStatistic& statistic) { return TestDecisions().decide(statistic); }
 
 ProblemResults startProblemResults(const ProblemOptions& options, const SetupTables& tables) {
   ProblemResults problem;
@@ -51,50 +102,65 @@ void attachMissingRatings(GroupSummary& group, const GroupMissingRatings& missin
   group.missingRatings->usedFallback = usedFallback;
 }
 
-void attachJackknifeTests(VarianceTableValues& values, const GroupComponents& components,
-                          int jackknifeDf, const ProblemOptions& options) {
-  if (jackknifeDf <= 0) return;
-  const auto& t = components.jackknifeT;
+namespace {
+
+// The five component tests of row i, each of its estimate in the summary.
+void attachComponentTests(VarianceTableRow& row, int i, const VarianceSummary& s,
+                          const ComponentTests& tests, const ProblemOptions& options,
+                          TestDecisions& decisions) {
+  const int df = tests.df;
+  row.actorVarianceTest =
+      decisions.component(tests.of(kActor, i, i), s.actorVariance(i), df, TestSides::One);
+  row.partnerVarianceTest =
+      decisions.component(tests.of(kPartner, i, i), s.partnerVariance(i), df, TestSides::One);
+  // The listing marks no relationship variance; decided by the same rule.
+  row.relationshipVarianceTest = decisions.component(tests.of(kRelationship, i, i),
+                                                     s.relationshipVariance(i), df, TestSides::One);
+  row.actorPartnerTest = decisions.component(tests.of(kActorPartner, i, i),
+                                             s.actorPartnerCovariance(i), df, TestSides::Two);
+  if (!options.noReciprocity)
+    row.relationshipCovarianceTest = decisions.component(
+        tests.of(kDyadicReciprocity, i, i), s.relationshipCovariance(i), df, TestSides::Two);
+}
+
+}  // namespace
+
+void attachJackknifeTests(VarianceTableValues& values, const VarianceSummary& summary,
+                          const ComponentTests& tests, const ProblemOptions& options,
+                          TestDecisions& decisions) {
+  if (tests.df <= 0) return;
+  int i = 0;
+  for (VarianceTableRow& row : values.rows)
+    attachComponentTests(row, ++i, summary, tests, options, decisions);
+}
+
+void attachPooledTests(VarianceTableValues& values, const VarianceSummary& summary,
+                       const ComponentTests& components, const PooledCorrelationTests& correlations,
+                       const ProblemOptions& options, TestDecisions& decisions) {
   int i = 0;
   for (VarianceTableRow& row : values.rows) {
     ++i;
-    row.actorVarianceTest = decidedTest(t[kActor](i, i), jackknifeDf, TestSides::One);
-    row.partnerVarianceTest = decidedTest(t[kPartner](i, i), jackknifeDf, TestSides::One);
-    row.relationshipVarianceTest = decidedTest(t[kRelationship](i, i), jackknifeDf, TestSides::One);
-    row.actorPartnerTest = decidedTest(t[kActorPartner](i, i), jackknifeDf, TestSides::Two);
-    if (!options.noReciprocity)
-      row.relationshipCovarianceTest =
-          decidedTest(t[kDyadicReciprocity](i, i), jackknifeDf, TestSides::Two);
+    if (components.df > 0) attachComponentTests(row, i, summary, components, options, decisions);
+    if (row.selfRowListed && correlations.df > 0) {
+      row.selfActorTest = decisions.correlation(correlations.of(10)(i, i), correlations.df);
+      row.selfPartnerTest = decisions.correlation(correlations.of(11)(i, i), correlations.df);
+    }
+    markVarianceRow(row);
   }
 }
 
-void attachPooledTests(VarianceTableValues& values, const PooledSums& pooled, int componentDf,
-                       const PooledCorrelationTests& correlations, const ProblemOptions& options) {
-  const auto& t = pooled.componentSquares;  // t values once the components are tested
-  const int df = componentDf;
-  int i = 0;
-  for (VarianceTableRow& row : values.rows) {
-    ++i;
-    if (df > 0) {
-      row.actorVarianceTest =
-          markedTest(t[kActor](i, i), df, TestSides::One, row.actorVarianceMark);
-      row.partnerVarianceTest =
-          markedTest(t[kPartner](i, i), df, TestSides::One, row.partnerVarianceMark);
-      // The listing marks no relationship variance; decided by the same rule.
-      row.relationshipVarianceTest = decidedTest(t[kRelationship](i, i), df, TestSides::One);
-      row.actorPartnerTest =
-          markedTest(t[kActorPartner](i, i), df, TestSides::Two, row.actorPartnerMark);
-      if (!options.noReciprocity)
-        row.relationshipCovarianceTest = markedTest(t[kDyadicReciprocity](i, i), df, TestSides::Two,
-                                                    row.relationshipCovarianceMark);
-    }
-    if (row.selfRowListed && correlations.df > 0) {
-      row.selfActorTest =
-          markedTest(correlations.of(10)(i, i), correlations.df, TestSides::Two, row.selfActorMark);
-      row.selfPartnerTest = markedTest(correlations.of(11)(i, i), correlations.df, TestSides::Two,
-                                       row.selfPartnerMark);
-    }
-  }
+void markVarianceRow(VarianceTableRow& row) {
+  const auto mark = [](bool significant, bool doubtful) {
+    return PrintedMark{significant ? '*' : ' ', significant && doubtful ? '?' : ' '};
+  };
+  const bool actor = marked(row.actorVarianceTest);
+  const bool partner = marked(row.partnerVarianceTest);
+  row.actorVarianceMark = mark(actor, false);
+  row.partnerVarianceMark = mark(partner, false);
+  row.actorPartnerMark = mark(marked(row.actorPartnerTest), !actor || !partner);
+  row.relationshipCovarianceMark = mark(marked(row.relationshipCovarianceTest), false);
+  row.selfActorMark = mark(marked(row.selfActorTest), !actor);
+  row.selfPartnerMark = mark(marked(row.selfPartnerTest), !partner);
 }
 
 }  // namespace kolvan

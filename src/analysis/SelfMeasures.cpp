@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "analysis/ResultRecords.h"
 #include "numeric/Significance.h"
 #include "report/MatrixPrinting.h"
 
@@ -12,10 +13,6 @@ namespace {
 const Layout kNoSelfData(
     "(/,/,10X,'THERE IS NO SELF DATA IN THE FIRST GROUP',/,10X,'SELF DATA OPTION IS REVERSED')");
 const Layout kSelfMeansHeading("(/,/,6X,'MEANS FOR THE SELF MEASURES')");
-const Layout kSelfDyadicHeading(
-    "(/,/,10X,'T-TEST OF THE DIFFERENCE BETWEEN SELF',' AND DYADIC MEASURES DF=',I5,/,/,5X,"
-    "'VARIABLE  SELF MEASURE',' MEAN     DYADIC MEAN     T-TEST')");
-const Layout kSelfDyadicLine("(3X,A10,9X,F10.4,6X,F10.4,1X,F10.3,A1)");
 
 // The guards are relative to the data's own scale, so that multiplying every score by a constant
 // changes no decision: a self mean counts as 0 when its square is below this fraction of the
@@ -203,35 +200,39 @@ void setSelfSummary(const VariableMatrix& selfCovariance, const VariableMatrix& 
   }
 }
 
-std::vector<SelfDyadicTestLine> printSelfDyadicTest(Printer& out, const ProblemOptions& options,
-                                                    const SetupTables& tables,
-                                                    const SelfDataState& self, PooledSums& pooled) {
+std::vector<SelfDyadicTestLine> selfDyadicTests(const ProblemOptions& options,
+                                                const SetupTables& tables,
+                                                const SelfDataState& self, const PooledSums& pooled,
+                                                TestDecisions& decisions) {
   const IntegerVector& hasSelfData = self.hasSelfData;
   const int df = options.groupCount - 1;
   const double G = options.groupCountReal;
   const double N = options.subjectTotalReal;
-  out.print(kSelfDyadicHeading, {df});
   std::vector<SelfDyadicTestLine> lines;
 
   for (int j = 1; j <= options.dyadicCount; ++j) {
     if (hasSelfData(j) == 0) continue;
-    float t = 0.0f;
+    TestStatistic test;
+    test.degreesOfFreedom = df;
+    const float d = float(double(pooled.selfMeans(j)) - pooled.dyadicMeans(j));
     if (options.groupCount > 1) {
       // Size-weighted variance of the group differences, scaled by G / (G - 1).
-      const float d = float(double(pooled.selfMeans(j)) - pooled.dyadicMeans(j));
       const float spread =
           float((pooled.selfDyadicSquares(j) / N - double(d) * d) * G / double(float(df)));
       const double meanSquare = pooled.selfDyadicSquares(j) / N;
-      if (spread > kSpreadThreshold * meanSquare && spread > 0.0f)
-        t = float(d * std::sqrt(G / spread));
+      if (spread > kSpreadThreshold * meanSquare && spread > 0.0f) {
+        test.t = float(d * std::sqrt(G / spread));
+        test.estimate = d;
+        test.standardError = std::sqrt(double(spread) / G);
+      } else {
+        test.undefinedReason =
+            "the groups' differences of the self and the dyadic mean do not vary";
+      }
+    } else {
+      test.undefinedReason = "one group: no test across groups";
     }
-    pooled.selfDyadicSquares(j) = t;
-    const SelfDyadicTestLine& line = lines.emplace_back(SelfDyadicTestLine{
-        recordName(tables.dyadicNames(j)), pooled.selfMeans(j), pooled.dyadicMeans(j),
-        TestResult{t, df, TestSides::Two, reachesSignificance(t, df, TestSides::Two)}});
-    const char mark = line.test.significant ? '*' : ' ';
-    out.print(kSelfDyadicLine, {tables.dyadicNames(j), line.selfMean, line.dyadicMean, t,
-                                std::string_view(&mark, 1)});
+    lines.push_back({j, recordName(tables.dyadicNames(j)), pooled.selfMeans(j),
+                     pooled.dyadicMeans(j), decisions.decide(test)});
   }
   return lines;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/GroupContext.h"
+#include "analysis/ResultRecords.h"
 #include "model/PooledSums.h"
 #include "model/Results.h"
 #include "model/SelfData.h"
@@ -50,11 +51,12 @@ void setSelfSummary(const VariableMatrix& selfCovariance, const VariableMatrix& 
                     const VariableMatrix& selfPartner, int count, VarianceSummary& summary);
 
 // The t test, across groups, of the difference between the self mean and the
-// dyadic mean of every variable with self data; the t replaces
-// selfDyadicSquares. Prints the heading and one line per such variable, and
-// returns the lines.
-std::vector<SelfDyadicTestLine> printSelfDyadicTest(Printer& out, const ProblemOptions& options,
-                                                    const SetupTables& tables,
-                                                    const SelfDataState& self, PooledSums& pooled);
+// dyadic mean of every variable with self data (df G - 1): the difference over
+// its standard error sqrt(spread / G), undefined with one group and where the
+// groups' differences do not vary.
+std::vector<SelfDyadicTestLine> selfDyadicTests(const ProblemOptions& options,
+                                                const SetupTables& tables,
+                                                const SelfDataState& self, const PooledSums& pooled,
+                                                TestDecisions& decisions);
 
 }  // namespace kolvan

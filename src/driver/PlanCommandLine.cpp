@@ -64,6 +64,17 @@ std::vector<double> realList(const std::string& option, std::string_view text, d
   return values;
 }
 
+// Variances: 0, or within the bounds a plan keeps to.
+std::vector<double> varianceList(const std::string& option, std::string_view text) {
+  const std::string range = std::string("a variance of ") + kPlanVarianceRange;
+  const std::vector<double> values =
+      realList(option, text, 0.0, kLargestPlanVariance, range.c_str());
+  for (const std::string_view part : split(text, ','))
+    if (!isPlanVariance(*realOf(part)))
+      throw PlanArgumentError(option + ": " + quoted(part) + " is not " + range);
+  return values;
+}
+
 double realOne(const std::string& option, std::string_view text, double low, double high,
                const char* range) {
   const std::vector<double> values = realList(option, text, low, high, range);
@@ -141,8 +152,9 @@ Population populationOf(const std::map<std::string, std::string>& given) {
   for (const char* name : kPerVariableOptions) {
     if (!has(name)) continue;
     const bool correlation = std::string_view(name).ends_with("-r");
-    lists[name] = realList(name, given.at(name), correlation ? -1.0 : 0.0, correlation ? 1.0 : 1e300,
-                           correlation ? "a correlation from -1 to 1" : "a variance of 0 or more");
+    lists[name] = correlation
+                      ? realList(name, given.at(name), -1.0, 1.0, "a correlation from -1 to 1")
+                      : varianceList(name, given.at(name));
     if (lists[name].size() > kMaxPlanVariables)
       throw PlanArgumentError(std::string(name) + ": at most " +
                               std::to_string(kMaxPlanVariables) + " values, one per variable");
@@ -184,7 +196,8 @@ Population populationOf(const std::map<std::string, std::string>& given) {
     throw PlanArgumentError("--shares: six numbers are two variables");
   const double total =
       has("--total-variance")
-          ? realOne("--total-variance", given.at("--total-variance"), 1e-300, 1e300, "a positive variance")
+          ? realOne("--total-variance", given.at("--total-variance"), kSmallestPlanVariance,
+                    kLargestPlanVariance, "a variance from 1e-12 to 1e12")
           : 1.0;
   Population population;
   for (std::size_t v = 0; v < variables; ++v) {
@@ -234,6 +247,9 @@ Population populationOf(const std::map<std::string, std::string>& given) {
   }
   if (has("--missing-rate"))
     population.missingRate = realOne("--missing-rate", given.at("--missing-rate"), 0.0, 0.5, "a share from 0 to 0.5");
+  // What the options make together: the variances the shares give.
+  if (const std::string fault = populationFault(population); !fault.empty())
+    throw PlanArgumentError(fault + (shares.empty() ? "" : " (the share times --total-variance)"));
   return population;
 }
 
@@ -247,8 +263,10 @@ PlanRequest requestOf(const std::map<std::string, std::string>& given) {
   request.groupCounts = designList("--groups", given.at("--groups"), 1, kMaxPlanGroups);
   request.groupSizes =
       designList("--persons", given.at("--persons"), kMinPlanPersons, kMaxPlanPersons);
-  if (request.groupCounts.size() * request.groupSizes.size() > 100000)
-    throw PlanArgumentError("the grid has more than 100000 designs");
+  if (static_cast<long long>(request.groupCounts.size() * request.groupSizes.size()) >
+      kMaxPlanDesigns)
+    throw PlanArgumentError("the grid has more than " + std::to_string(kMaxPlanDesigns) +
+                            " designs");
   if (has("--test")) {
     for (const std::string_view name : split(given.at("--test"), ',')) {
       bool known = false;
@@ -261,12 +279,15 @@ PlanRequest requestOf(const std::map<std::string, std::string>& given) {
       }
       if (!known)
         throw PlanArgumentError("--test: " + quoted(name) +
-                                " is not a test (across-groups, jackknife, all)");
+                                " is not a test (across-groups, jackknife, lashley-bond, all)");
     }
     std::sort(request.tests.begin(), request.tests.end());
   } else {
     request.tests = {PlanTest::AcrossGroups};
   }
+  // The estimator stays the method of moments (PlanEstimator); a second one is
+  // chosen here, by an --estimator option of the same name as in `kolvan table`.
+  request.estimator = PlanEstimator::Moments;
   if (has("--alpha")) {
     request.alpha = realOne("--alpha", given.at("--alpha"), 0.0, 1.0, "a level between 0 and 0.5");
     if (request.alpha <= 0.0 || request.alpha >= 0.5)
@@ -369,14 +390,15 @@ PlanCommandLine parsePlanCommandLine(const std::vector<std::string>& arguments) 
 }
 
 std::string planUsageText() {
-  return "usage: kolvan plan (--shares A,P,R | --actor-variance X ...) --groups LIST --persons "
-         "LIST [OPTIONS]\n"
+  return "usage: kolvan plan (--shares A,P,R | --actor-variance X ...)\n"
+         "                   --groups LIST --persons LIST [OPTIONS]\n"
          "       kolvan plan merge FILE... [--json FILE] [--csv FILE] [--report FILE.html]\n"
          "Try 'kolvan plan --help' for more information.\n";
 }
 
 std::string planHelpText() {
-  return R"(usage: kolvan plan (--shares A,P,R | --actor-variance X ...) --groups LIST --persons LIST [OPTIONS]
+  return R"(usage: kolvan plan (--shares A,P,R | --actor-variance X ...)
+                   --groups LIST --persons LIST [OPTIONS]
        kolvan plan merge FILE... [--json FILE] [--csv FILE] [--report FILE.html]
 
 Plans a round-robin study by simulation: for every design of the grid (number of
@@ -384,17 +406,20 @@ groups by group size), draws many studies from the assumed population, analyses
 each with the estimates and tests of `kolvan table`, and reports power, mean
 estimate, bias, empirical SD, mean standard error, 95% coverage, the rate of
 negative variance estimates and the Monte Carlo error of the power, and the
-smallest design that reaches the target power. The table goes to standard output.
+smallest design that reaches the target power. The table goes to standard
+output.
 
 Population (one value, or one per variable for two variables):
   --shares A,P,R             shares of actor, partner and relationship variance,
                              summing to 1 (six numbers for two variables)
-  --total-variance X         the variance the shares divide (default 1)
+  --total-variance X         the variance the shares divide (default 1);
+                             every variance is 0 or from 1e-12 to 1e12
   --actor-variance X         actor, partner and relationship variances
   --partner-variance X       (instead of --shares; unnamed ones are 0)
   --relationship-variance X
   --actor-partner-r R        correlation of a person's actor and partner effects
-  --reciprocity-r R          correlation of the two relationship effects of a dyad
+  --reciprocity-r R          correlation of the two relationship effects of a
+                             dyad
   --group-mean-variance X    variance of the group means (default 0)
   --variables 1|2            number of variables (default: as the lists give)
   --cross-actor-r R          two variables: actor 1 with actor 2; also
@@ -402,17 +427,19 @@ Population (one value, or one per variable for two variables):
                              with partner 2), --cross-partner-actor-r,
                              --cross-intra-r (g1(i,j) with g2(i,j)) and
                              --cross-inter-r (g1(i,j) with g2(j,i)); default 0
-  --scale LOW:HIGH           round scores to the whole numbers LOW..HIGH, centred
-                             on the middle of the scale
+  --scale LOW:HIGH           round scores to the whole numbers LOW..HIGH,
+                             centred on the middle of the scale
   --missing-rate P           share of ratings missing at random (0 to 0.5),
                              estimated with imputed cells as `--missing impute`
 
 Designs and tests:
-  --groups LIST              numbers of groups: 5:40:5, 10,20,40 or both (1-1000)
+  --groups LIST              numbers of groups (1-1000): 5:40:5, 10,20,40 or
+                             both
   --persons LIST             group sizes, as --groups (4-45)
-  --test TESTS               across-groups (default), jackknife, or all
+  --test TESTS               across-groups (default), jackknife, lashley-bond,
+                             or all; several separated by commas
   --alpha A                  significance level (default 0.05)
-  --replications R           studies per design (default 2000)
+  --replications R           studies per design (default 2000, at most 100000)
   --target-power P           power to reach (default 0.8)
   --seed N                   seed of the random numbers (default 1)
   --threads N                threads (default: the number of cores)

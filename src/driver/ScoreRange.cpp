@@ -1,23 +1,8 @@
 #include "driver/ScoreRange.h"
 
-#include <array>
-#include <charconv>
-
 #include "input/TextInput.h"
 
 namespace kolvan {
-
-namespace {
-template <typename Number>
-std::string shortest(Number value) {
-  std::array<char, 64> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
-}
-}  // namespace
-
-std::string shortestText(double value) { return shortest(value); }
-std::string shortestText(float value) { return shortest(value); }
 
 std::string rangeText(const ScoreRange& range) {
   return shortestText(range.low) + ":" + shortestText(range.high);

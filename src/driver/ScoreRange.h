@@ -8,12 +8,9 @@
 
 #include "driver/CommandLine.h"
 #include "input/InputObserver.h"
+#include "layout/PlainText.h"  // shortestText
 
 namespace kolvan {
-
-// A number in the fewest digits that give it back exactly ("7", "2.5", "-0.25").
-std::string shortestText(double value);
-std::string shortestText(float value);
 
 // "1:7"
 std::string rangeText(const ScoreRange& range);

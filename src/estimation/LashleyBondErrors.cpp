@@ -150,8 +150,7 @@ ComponentTest groupComponentTest(double estimate, double squaredError, int n,
   return finishTest(estimate, squaredError, double(n) - 1.0, conditions);
 }
 
-ComponentTest pooledComponentTest(std::span<const GroupComponentError> groups,
-                                  const TestConditions& conditions) {
+PooledComponentError pooledComponentError(std::span<const GroupComponentError> groups) {
   double W = 0.0, weightedSum = 0.0, weightedSquares = 0.0;
   for (const GroupComponentError& g : groups) {
     const double w = double(g.size) - 1.0;
@@ -159,13 +158,20 @@ ComponentTest pooledComponentTest(std::span<const GroupComponentError> groups,
     weightedSum += w * g.estimate;
     weightedSquares += w * w * g.squaredError;
   }
-  if (!(W > 0.0)) {
+  if (!(W > 0.0)) return {};
+  // SE = sqrt(sum w^2 SE^2) / W, so SE^2 = sum w^2 SE^2 / W^2.
+  return {weightedSum / W, weightedSquares / (W * W), W};
+}
+
+ComponentTest pooledComponentTest(std::span<const GroupComponentError> groups,
+                                  const TestConditions& conditions) {
+  const PooledComponentError pooled = pooledComponentError(groups);
+  if (!(pooled.degreesOfFreedom > 0.0)) {
     ComponentTest test;
     test.undefinedReason = "no degrees of freedom";
     return test;
   }
-  // SE = sqrt(sum w^2 SE^2) / W, so SE^2 = sum w^2 SE^2 / W^2.
-  return finishTest(weightedSum / W, weightedSquares / (W * W), W, conditions);
+  return finishTest(pooled.estimate, pooled.squaredError, pooled.degreesOfFreedom, conditions);
 }
 
 }  // namespace kolvan

@@ -73,6 +73,16 @@ struct GroupComponentError {
   int size = 0;  // persons in the group
 };
 
+// The pooled estimate sum w x / W and its squared standard error sum w^2 SE^2 / W^2, with
+// weights w = n - 1 and W = sum w (both 0 without degrees of freedom). The square is as the
+// groups' squares make it: negative estimates can make it negative.
+struct PooledComponentError {
+  double estimate = 0.0;
+  double squaredError = 0.0;
+  double degreesOfFreedom = 0.0;  // W
+};
+PooledComponentError pooledComponentError(std::span<const GroupComponentError> groups);
+
 // Pooled over groups with weights w = n - 1, W = sum w: estimate sum w x / W,
 // SE = sqrt(sum w^2 SE^2) / W with every group's SE^2 as computed, t = estimate / SE, W degrees
 // of freedom. For a variance, conditions.variancesPositive is ignored: the pooled estimate

@@ -65,7 +65,7 @@ void OutputClaims::claim(const std::string& name, std::string role) {
         OutputFailure::Reuse, role, name,
         earlier->isInput
             ? "it is the same file as " + earlierFile + " and would be overwritten"
-            : "it is the same file as " + earlierFile + " written earlier in this run");
+            : "it is the same file as " + earlierFile + ", another output of this run");
   }
   claims_.push_back({name, std::move(role), std::move(identity), false});
 }

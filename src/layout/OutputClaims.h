@@ -1,6 +1,6 @@
 #pragma once
 // The files a run reads and writes, so that no output overwrites one of the
-// run's input files or an earlier output of the same run.
+// run's input files or another output of the same run (claimed before it).
 //
 //   OutputClaims claims;                        // one per run
 //   claims.addInput(setupName, "setup file");   // each input, once it is open

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace kolvan {
 
@@ -42,33 +41,38 @@ void editInteger(std::string& line, long long value, int width) {
   rightJustify(line, std::string_view(buffer, static_cast<std::size_t>(n)), width);
 }
 
+std::string roundedDecimal(double magnitude, int digits) {
+  if (digits > 60) digits = 60;
+  if (digits < 0) digits = 0;
+  // printf rounds the exact value and breaks exact ties to even; a tie is
+  // moved to the next representable value above so that it rounds away from zero.
+  if (magnitude != 0.0 && isDecimalTie(magnitude, digits))
+    magnitude = std::nextafter(magnitude, HUGE_VAL);
+  char buffer[400];
+  const int n = std::snprintf(buffer, sizeof buffer, "%.*f", digits, magnitude);
+  if (n < 0 || n >= static_cast<int>(sizeof buffer)) return {};
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
 void editFixed(std::string& line, double value, int width, int digits) {
   if (std::isnan(value)) {
     rightJustify(line, "NaN", width);
     return;
   }
   const bool negative = std::signbit(value);
-  double magnitude = std::fabs(value);
   if (std::isinf(value)) {
     const char* text =
         width >= 9 ? (negative ? "-Infinity" : "Infinity") : (negative ? "-Inf" : "Inf");
     rightJustify(line, text, width);
     return;
   }
-  if (digits > 60) digits = 60;
-  // printf rounds the exact value and breaks exact ties to even; a tie is
-  // moved to the next representable value above so that it rounds away from zero.
-  if (magnitude != 0.0 && isDecimalTie(magnitude, digits))
-    magnitude = std::nextafter(magnitude, HUGE_VAL);
-  char buffer[400];
-  int n = std::snprintf(buffer, sizeof buffer, "%.*f", digits, magnitude);
-  if (n < 0 || n >= static_cast<int>(sizeof buffer)) {
+  std::string rounded = roundedDecimal(std::fabs(value), digits);
+  if (rounded.empty()) {
     stars(line, width);
     return;
   }
-  if (digits == 0) buffer[n++] = '.';
-  buffer[n] = '\0';
-  std::string_view body(buffer, static_cast<std::size_t>(n));
+  if (digits == 0) rounded += '.';
+  std::string_view body(rounded);
   const bool allZero = body.find_first_not_of("0.") == std::string_view::npos;
   const bool minus = negative && !allZero;
   if (body.size() > 1 && body[0] == '0' && body[1] == '.' &&

@@ -5,6 +5,12 @@
 
 namespace kolvan {
 
+// A magnitude (finite, not negative) rounded to `digits` decimals (0 to 60) from its
+// exact binary value, exact ties away from zero, as digits with a point before the
+// decimals ("0.13" for 0.125 and 2; "3" for 2.5 and 0); empty when it has more than
+// 400 characters. The one rounding of the listing and the results page.
+std::string roundedDecimal(double magnitude, int digits);
+
 // Iw: right-justified, w asterisks when it does not fit.
 void editInteger(std::string& line, long long value, int width);
 // Fw.d: the exact binary value rounded to d decimals, ties away from zero,

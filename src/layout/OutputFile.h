@@ -42,18 +42,23 @@
 // One object belongs to one thread at a time; distinct objects may be used by
 // distinct threads at once.
 //
-// In the run driver:
-// - main calls installInterruptCleanup() before anything is opened;
-// - each output name: fileNameOfLine() (warn when it cut), OutputClaims::claim(),
-//   then OutputFile(name, role); a printer writes its finished lines (trailing
-//   blanks already dropped) with writeLine();
-// - a result file named anew for a later problem is committed before the new one
-//   is assigned over it;
-// - at the end of the run, normal or a fatal stop, the result files are committed
-//   first and the listing last, so that the listing can still report a result file
-//   that failed; every OutputError ends the run with exit status 2. Only an
-//   output that is not committed (an exception nobody handled, an interrupt) is
-//   lost, and then the earlier file stays.
+// In the run driver, every output goes through three steps, and no file changes
+// before the last (a device or FIFO, written in place, gets its bytes as they
+// come):
+// - claimed: main calls installInterruptCleanup() before anything is opened;
+//   each output name goes through fileNameOfLine() (warn when it cut) and
+//   OutputClaims::claim() (no input of the run, no other output of it) before
+//   OutputFile(name, role) opens its temporary file; a printer writes its
+//   finished lines (trailing blanks already dropped) with writeLine();
+// - written: a finished output goes to OutputCommit::add(), which calls
+//   finishWriting() at once, so that a failed write, sync or close is known
+//   while every target is still as it was;
+// - put in place: when the run ends, OutputCommit::putInPlace() calls
+//   putInPlace() on each waiting output in one short step with SIGINT, SIGTERM
+//   and SIGHUP held: after a run that succeeded all of them, otherwise only the
+//   listing (it documents the stop) and the result files of the problems that
+//   ended. Every OutputError ends the run with exit status 2; an output that is
+//   not put in place leaves the earlier file as it was.
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The construct-level values the matrix tables leave for the construct partitioning.
+// The construct-level values a report's matrix tables compute for its construct partitioning.
 #include "model/TableKind.h"
 #include "model/VarianceSummary.h"
 #include "numeric/FixedArrays.h"

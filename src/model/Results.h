@@ -1,26 +1,41 @@
 #pragma once
-// The results of a run as its reports show them: one record per problem that
-// holds every value of the group and pooled reports, kept where the report
-// routines compute them. The listing prints these values; the JSON document
-// and the CSV files are written from the same record.
+// The results of a run: one record per problem that holds every value of the
+// group and pooled reports, computed before anything of a report is printed.
+// The listing is printed from these values; the JSON document, the CSV files
+// and the results page are written from the same record.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "layout/PlainText.h"
 #include "model/ProblemOptions.h"
 #include "numeric/FixedArrays.h"
 #include "numeric/Significance.h"
 
 namespace kolvan {
 
-// A 5% t test of one value, decided as the listing's significance marks are
-// decided: a variance one-tailed on its signed t, anything else two-tailed on
-// the absolute t, against the critical values of criticalTValues.
+// A 95% interval of an estimate: estimate -+ t(0.975, df) times its standard error.
+struct ConfidenceInterval {
+  double lower = 0.0;
+  double upper = 0.0;
+};
+
+// A t test of one value, decided once: a variance one-tailed on its signed t,
+// anything else two-tailed on the absolute t, significant at 5% against the
+// critical values of criticalTValues (as the listing's marks are decided).
+// A test the data cannot make (no standard error, a variance at its floor)
+// is undefined: its reason says why, and the listing shows its t as 0.
 struct TestResult {
-  float t = 0.0f;
+  float t = 0.0f;  // as the listing prints it; 0 when undefined
   int degreesOfFreedom = 0;
   TestSides sides = TestSides::Two;
   bool significant = false;
+  std::optional<double> p;                     // empty when undefined or without df
+  std::optional<double> standardError;         // where t is the estimate over it
+  std::optional<ConfidenceInterval> interval;  // where there is a standard error and df
+  std::string undefinedReason;                 // empty when the test is defined
+
+  bool undefined() const { return !undefinedReason.empty(); }
 };
 
 // A correlation or a reliability as a table shows it. The listing prints 0 for
@@ -111,16 +126,21 @@ struct VarianceTableValues {
 // Whether a matrix table is at the level of the variables or of the constructs.
 enum class MatrixLevel { Variables, StableConstructs, UnstableConstructs };
 
+// The names a table's rows or columns are taken from.
+enum class NameSet { Dyadic, Personality, Constructs };
+
 // One matrix table (table kinds 1 to 13) as written: rows x columns, row-major.
 struct MatrixTableResult {
   int kind = 0;
   MatrixLevel level = MatrixLevel::Variables;
+  NameSet rowSet = NameSet::Dyadic;
+  NameSet columnSet = NameSet::Dyadic;
   std::vector<std::string> rowNames;
   std::vector<std::string> columnNames;
   std::vector<float> covariance;
   std::vector<GuardedValue> correlation;  // empty: no correlation table
   int degreesOfFreedom = 0;               // 0: no test table
-  std::vector<TestResult> tests;          // empty: no test table
+  std::vector<TestResult> tests;          // empty: no test table (or a table of no cells)
 
   int rows() const { return static_cast<int>(rowNames.size()); }
   int columns() const { return static_cast<int>(columnNames.size()); }
@@ -132,14 +152,16 @@ struct MatrixTableResult {
 
 // The regression weights of one variable with self data.
 struct SelfRegressionWeights {
+  int variable = 0;  // 1-based
   std::string name;
   float actorWeight = 0.0f;
   float partnerWeight = 0.0f;
 };
 
+// The self regression of a report; its tables (the net self matrix, kind 13) are among the
+// report's matrices.
 struct SelfRegressionResult {
   std::vector<SelfRegressionWeights> weights;  // variables with self data only
-  std::vector<MatrixTableResult> tables;       // the net self matrix (kind 13) as written
 };
 
 struct NamedValue {
@@ -149,6 +171,7 @@ struct NamedValue {
 
 // One line of the pooled t test of self against dyadic means.
 struct SelfDyadicTestLine {
+  int variable = 0;  // 1-based
   std::string name;
   float selfMean = 0.0f;
   float dyadicMean = 0.0f;
@@ -180,6 +203,7 @@ struct ReportResults {
   std::vector<MatrixTableResult> matrices;      // in the order they are written
   std::optional<SelfRegressionResult> selfRegression;
   std::optional<ConstructPartitionResult> constructs;
+  bool selfMeasures = false;  // the report went through the self tables
 };
 
 // The five component estimates of one variable in one group.
@@ -223,14 +247,15 @@ struct GroupSummary {
 // A component tested with the standard errors of Lashley and Bond, in one group or pooled over
 // the groups (weights n - 1).
 struct ComponentTestRecord {
-  std::optional<int> group;     // empty: pooled over the groups
-  std::string component;        // actor_variance, ..., see the results format
-  std::string variable;         // the variable, or the first of a pair
-  std::string otherVariable;    // the second variable of a pair; empty for one variable
+  std::optional<int> group;   // empty: pooled over the groups
+  std::string component;      // actor_variance, ..., see the results format
+  std::string variable;       // the variable, or the first of a pair
+  std::string otherVariable;  // the second variable of a pair; empty for one variable
   double estimate = 0.0;
   std::optional<double> standardError;  // empty when the test is undefined
   std::optional<double> t;
-  std::optional<double> p;      // one-tailed (upper) for a variance, two-tailed otherwise
+  std::optional<double> p;  // one-tailed (upper) for a variance, two-tailed otherwise
+  std::optional<ConfidenceInterval> interval;  // 95%, with the standard error and df
   double degreesOfFreedom = 0.0;
   TestSides sides = TestSides::Two;
   bool significant = false;     // at 5%, decided as the listing's marks are
@@ -259,11 +284,9 @@ struct RunResults {
   std::vector<ProblemResults> problems;
 };
 
-// A name as the record keeps it: the label without its leading and trailing blanks.
+// A name as the record keeps it: the label without its leading and trailing spaces.
 inline std::string recordName(const std::string& label) {
-  const auto first = label.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return label.substr(first, label.find_last_not_of(' ') - first + 1);
+  return std::string(trimBlanks(label, " "));
 }
 
 // Values 1..count with their names.

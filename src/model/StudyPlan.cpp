@@ -1,5 +1,6 @@
 #include "model/StudyPlan.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace kolvan {
@@ -8,8 +9,63 @@ const char* planTestName(PlanTest test) {
   switch (test) {
     case PlanTest::AcrossGroups: return "across-groups";
     case PlanTest::Jackknife: return "jackknife";
+    case PlanTest::LashleyBond: return "lashley-bond";
   }
   return "";
+}
+
+const char* planEstimatorName(PlanEstimator estimator) {
+  switch (estimator) {
+    case PlanEstimator::Moments: return "moments";
+  }
+  return "";
+}
+
+bool isPlanVariance(double value) {
+  return value == 0.0 || (value >= kSmallestPlanVariance && value <= kLargestPlanVariance);
+}
+
+namespace {
+
+std::string shortestText(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool isCorrelation(double value) { return value >= -1.0 && value <= 1.0; }
+
+}  // namespace
+
+std::string populationFault(const Population& population) {
+  const std::size_t count = population.variables.size();
+  if (count < 1 || count > kMaxPlanVariables) return "a plan has one or two variables";
+  for (std::size_t v = 0; v < count; ++v) {
+    const PopulationVariable& p = population.variables[v];
+    const std::string of = count > 1 ? " of variable " + std::to_string(v + 1) : "";
+    const struct {
+      const char* name;
+      double value;
+    } variances[] = {{"actor variance", p.actorVariance},
+                     {"partner variance", p.partnerVariance},
+                     {"relationship variance", p.relationshipVariance},
+                     {"group-mean variance", p.groupMeanVariance}};
+    for (const auto& variance : variances)
+      if (!isPlanVariance(variance.value))
+        return std::string("the ") + variance.name + of + " is " + shortestText(variance.value) +
+               ": a variance must be " + kPlanVarianceRange;
+    if (!isCorrelation(p.actorPartnerCorrelation) || !isCorrelation(p.reciprocityCorrelation))
+      return "a correlation" + of + " is not from -1 to 1";
+  }
+  const CrossCorrelations& r = population.cross;
+  for (const double value : {r.actorActor, r.partnerPartner, r.actorPartner, r.partnerActor,
+                             r.relationshipIntra, r.relationshipInter})
+    if (!isCorrelation(value)) return "a correlation between the variables is not from -1 to 1";
+  if (!(population.missingRate >= 0.0 && population.missingRate <= 0.5))
+    return "the missing rate " + shortestText(population.missingRate) + " is not from 0 to 0.5";
+  if (population.scale && population.scale->low >= population.scale->high)
+    return "the scale's low end is not below its high end";
+  return {};
 }
 
 std::vector<PlanDesign> PlanRequest::grid() const {

@@ -15,7 +15,19 @@ inline constexpr int kMaxPlanVariables = 2;
 inline constexpr int kMinPlanPersons = 4;
 inline constexpr int kMaxPlanPersons = 45;
 inline constexpr int kMaxPlanGroups = 1000;
-inline constexpr int kMaxPlanReplications = 1000000;
+// Every replication's estimates and outcomes are kept until its design is
+// summarised: 100,000 replications of two variables and three tests take
+// about 130 MB.
+inline constexpr int kMaxPlanReplications = 100000;
+inline constexpr long long kMaxPlanDesigns = 100000;
+// A variance of the population is 0 or within these bounds. Scores are stored
+// in single precision and the estimation sums squares and products of them:
+// beyond 1e12 the sums of squared estimates overflow (infinite or undefined
+// tests), below 1e-12 they underflow (tests lost that the same population in
+// other units has).
+inline constexpr double kLargestPlanVariance = 1e12;
+inline constexpr double kSmallestPlanVariance = 1e-12;
+inline constexpr const char* kPlanVarianceRange = "0 or from 1e-12 to 1e12";
 
 // One variable of the assumed population, in squared units of the scores.
 struct PopulationVariable {
@@ -48,6 +60,9 @@ struct RatingScale {
   bool operator==(const RatingScale&) const = default;
 };
 
+// 0, or from kSmallestPlanVariance to kLargestPlanVariance.
+bool isPlanVariance(double value);
+
 struct Population {
   std::vector<PopulationVariable> variables;  // 1 or 2
   CrossCorrelations cross;
@@ -57,15 +72,33 @@ struct Population {
   bool operator==(const Population&) const = default;
 };
 
+// What is wrong with a population a plan cannot draw from faithfully, or an
+// empty text: one or two variables, every variance (those the shares make
+// included) isPlanVariance, correlations from -1 to 1, a missing rate from 0 to
+// 0.5, a scale whose low end is below its high end.
+std::string populationFault(const Population& population);
+
 // The tests a plan can be made for.
 enum class PlanTest {
   AcrossGroups,  // the t test of the pooled estimate across groups (df = groups - 1)
   Jackknife,     // the pooled jackknife test (complete groups of five or more)
+  LashleyBond,   // each group's standard errors from its own estimates, pooled (df = sum n - 1)
 };
-inline constexpr PlanTest kPlanTests[] = {PlanTest::AcrossGroups, PlanTest::Jackknife};
+inline constexpr PlanTest kPlanTests[] = {PlanTest::AcrossGroups, PlanTest::Jackknife,
+                                          PlanTest::LashleyBond};
 
-// "across-groups", "jackknife".
+// "across-groups", "jackknife", "lashley-bond".
 const char* planTestName(PlanTest test);
+
+// How each simulated group is estimated. The method of moments is the one there is; another
+// estimator is a further value here, with its name in planEstimatorName, the JSON and the
+// command line, and its own estimation of a group in the simulation.
+enum class PlanEstimator {
+  Moments,
+};
+
+// "moments".
+const char* planEstimatorName(PlanEstimator estimator);
 
 struct PlanDesign {
   int groups = 0;
@@ -78,6 +111,7 @@ struct PlanRequest {
   std::vector<int> groupCounts;   // ascending
   std::vector<int> groupSizes;    // ascending
   std::vector<PlanTest> tests;
+  PlanEstimator estimator = PlanEstimator::Moments;
   double alpha = 0.05;
   int replications = 2000;
   double targetPower = 0.8;
@@ -110,14 +144,24 @@ struct PlanComponent {
 
 // What one test gives for a component over the replications of a design.
 // Every rate is empty when the test does not apply to the design (the
-// jackknife for groups under five persons, any test for a single group).
+// jackknife for groups under five persons, the tests across groups and the
+// jackknife for a single group).
 struct PlanTestSummary {
   PlanTest test = PlanTest::AcrossGroups;
   int testedReplications = 0;  // with a defined test statistic
   std::optional<double> power;           // share of the replications that reject at alpha
   std::optional<double> powerMonteCarloError;  // sqrt(power (1 - power) / replications)
+  // Over the replications with a standard error: its mean, and the share of
+  // the intervals estimate +- t(.975, df) standard error that hold the true
+  // value. A Lashley-Bond standard error exists also where its test is not
+  // made (a pooled variance at or below 0).
   std::optional<double> meanStandardError;
-  std::optional<double> coverage;        // of estimate +- t(.975, df) standard error
+  std::optional<double> coverage;
+  // The mean of the squared standard errors, each as its formula gives it
+  // (the Lashley-Bond formulas can give a negative square from negative
+  // estimates): for formulas that estimate the sampling variance without bias
+  // it is near empiricalSd^2.
+  std::optional<double> meanSquaredStandardError;
 };
 
 struct PlanComponentSummary {

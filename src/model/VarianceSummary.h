@@ -1,5 +1,5 @@
 #pragma once
-// The eight per-variable arrays the variance tables are printed from: one
+// The eight per-variable arrays the variance tables are computed from: one
 // group's components, the pooled ones, or a construct's stable or unstable part.
 #include "numeric/FixedArrays.h"
 

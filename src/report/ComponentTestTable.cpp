@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "report/ComponentNames.h"
+
 namespace kolvan {
 
 namespace {
@@ -23,27 +25,13 @@ std::string significantDigits(double value) {
   return text;
 }
 
-std::string componentLabel(const std::string& component) {
-  if (component == "actor_variance") return "ACTOR VARIANCE";
-  if (component == "partner_variance") return "PARTNER VARIANCE";
-  if (component == "relationship_variance") return "RELATIONSHIP VARIANCE";
-  if (component == "actor_partner_covariance") return "ACTOR-PARTNER";
-  if (component == "relationship_covariance") return "RELATIONSHIP COV";
-  if (component == "actor_actor_covariance") return "ACTOR-ACTOR";
-  if (component == "partner_partner_covariance") return "PARTNER-PARTNER";
-  if (component == "partner_actor_covariance") return "PARTNER-ACTOR";
-  if (component == "intrapersonal_relationship_covariance") return "INTRAPERSONAL REL";
-  if (component == "interpersonal_relationship_covariance") return "INTERPERSONAL REL";
-  return component;
-}
-
 }  // namespace
 
 void printPooledComponentTests(Printer& listing, const std::vector<ComponentTestRecord>& tests) {
   listing.print(kHeading);
   for (const ComponentTestRecord& test : tests) {
     if (test.group) continue;
-    const std::string label = componentLabel(test.component);
+    const std::string label(componentTestName(test.component).listingLabel);
     const int df = static_cast<int>(test.degreesOfFreedom);
     if (test.t) {
       listing.print(kRow, {test.variable, test.otherVariable, label,

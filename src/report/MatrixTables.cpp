@@ -75,6 +75,8 @@ MatrixTableResult matrixRecord(const MatrixTable& table, MatrixLevel level) {
   MatrixTableResult result;
   result.kind = table.kind;
   result.level = level;
+  result.rowSet = table.rowSet;
+  result.columnSet = table.columnSet;
   for (int i = 1; i <= table.rows; ++i) result.rowNames.push_back(recordName(table.rowLabels(i)));
   for (int j = 1; j <= table.columns; ++j)
     result.columnNames.push_back(recordName(table.columnLabels(j)));
@@ -104,12 +106,10 @@ double varianceScale(const MatrixTable& table) {
   return largest;
 }
 
-// The correlations of the table into the record; returns them as printed. A variance at or
-// below 1e-5 of scale counts as absent; the construct-level tables take the scale of their
-// variable-level table, whose variances their own are sums and differences of.
-VariableMatrix recordCorrelations(const MatrixTable& table, MatrixTableResult& result,
-                                  double scale) {
-  VariableMatrix shown{};
+// The correlations of the table into the record. A variance at or below 1e-5 of scale counts as
+// absent; the construct-level tables take the scale of their variable-level table, whose
+// variances their own are sums and differences of.
+void recordCorrelations(const MatrixTable& table, MatrixTableResult& result, double scale) {
   const double floor = kRelativeVarianceFloor * std::max(scale, varianceScale(table));
   for (int i = 1; i <= table.rows; ++i) {
     for (int j = 1; j <= table.columns; ++j) {
@@ -122,69 +122,100 @@ VariableMatrix recordCorrelations(const MatrixTable& table, MatrixTableResult& r
         value.undefinedReason =
             undefinedCorrelationReason(r, result.rowNames[static_cast<std::size_t>(i - 1)],
                                        result.columnNames[static_cast<std::size_t>(j - 1)]);
-      shown(i, j) = r.shown();
-    }
-  }
-  return shown;
-}
-
-// The diagonal of the actor, partner and relationship tables holds variances,
-// tested one-tailed; every other value is tested two-tailed.
-TestSides cellSides(int kind, int row, int column) {
-  const bool variance = kind == TableKind::ActorActor || kind == TableKind::PartnerPartner ||
-                        kind == TableKind::Relationship;
-  return variance && row == column ? TestSides::One : TestSides::Two;
-}
-
-void recordTests(const MatrixTable& table, MatrixTableResult& result) {
-  result.degreesOfFreedom = table.df;
-  for (int i = 1; i <= table.rows; ++i) {
-    for (int j = 1; j <= table.columns; ++j) {
-      const float t = table.tests(i, j);
-      const TestSides sides = cellSides(table.kind, i, j);
-      result.tests.push_back({t, table.df, sides, reachesSignificance(t, table.df, sides)});
     }
   }
 }
 
-}  // namespace
-
-// showMatrix with the scale of the table's variances given.
-static MatrixTableResult showMatrixAtScale(const ReportContext& context, const MatrixTable& table,
-                                           MatrixLevel level, double scale) {
-  const ProblemOptions& options = context.options;
+// The record with the scale of the table's variances given.
+MatrixTableResult recordAtScale(const ProblemOptions& options, const MatrixTable& table,
+                                MatrixLevel level, double scale) {
   MatrixTableResult result = matrixRecord(table, level);
-  if (options.writesConstructResults()) {
-    const int part = level == MatrixLevel::UnstableConstructs ? 1 : 0;
-    writeConstructMatrix(context.constructResults, context.constructNumbering,
-                         {table.matrix, table.rows, table.columns, table.kind, part});
-    return result;
-  }
-  Printer& out = context.listing;
-  const MatrixLabels labels{table.columnLabels, table.rowLabels, table.columns, table.rows};
-  if (options.technical) {
-    out.print(kCovarianceHeading);
-    printLabelledMatrix(out, table.matrix, labels);
-  }
+  if (options.writesConstructResults()) return result;
   const int size = table.columns * table.rows;
   if (size > 1 || (size == 1 && singleValueCorrelates(table.kind))) {
-    out.print(kCorrelationHeading);
-    printLabelledMatrix(out, recordCorrelations(table, result, scale), labels);
+    recordCorrelations(table, result, scale);
   } else if (size == 1 && (table.kind == TableKind::PersonalityPersonality ||
                            table.kind == TableKind::SelfSelf)) {
     return result;
   }
   if (table.df != 0) {
-    out.print(kTestHeading, {table.df});
-    printLabelledMatrix(out, table.tests, labels);
-    recordTests(table, result);
+    result.degreesOfFreedom = table.df;
+    result.tests = table.tests;
   }
   return result;
 }
 
-MatrixTableResult showMatrix(const ReportContext& context, const MatrixTable& table,
-                             MatrixLevel level) {
-  return showMatrixAtScale(context, table, level, varianceScale(table));
+// A table's values of one kind as a matrix the listing prints.
+template <typename Cell, typename Value>
+VariableMatrix matrixOf(const MatrixTableResult& table, const std::vector<Cell>& cells,
+                        Value value) {
+  VariableMatrix matrix{};
+  for (int i = 1; i <= table.rows(); ++i)
+    for (int j = 1; j <= table.columns(); ++j) matrix(i, j) = value(cells[table.cell(i, j)]);
+  return matrix;
+}
+
+const Labels& labelsOf(const ReportContext& context, NameSet set) {
+  switch (set) {
+    case NameSet::Personality: return context.tables.personalityNames;
+    case NameSet::Constructs: return context.tables.constructNames;
+    default: return context.tables.dyadicNames;
+  }
+}
+
+}  // namespace
+
+MatrixTableResult matrixTableRecord(const ProblemOptions& options, const MatrixTable& table,
+                                    MatrixLevel level) {
+  return recordAtScale(options, table, level, varianceScale(table));
+}
+
+void showMatrix(const ReportContext& context, const MatrixTableResult& table) {
+  const ProblemOptions& options = context.options;
+  const VariableMatrix covariance = matrixOf(table, table.covariance, [](float x) { return x; });
+  if (options.writesConstructResults()) {
+    const int part = table.level == MatrixLevel::UnstableConstructs ? 1 : 0;
+    writeConstructMatrix(context.constructResults, context.constructNumbering,
+                         {covariance, table.rows(), table.columns(), table.kind, part});
+    return;
+  }
+  Printer& out = context.listing;
+  const MatrixLabels labels{labelsOf(context, table.columnSet), labelsOf(context, table.rowSet),
+                            table.columns(), table.rows()};
+  if (options.technical) {
+    out.print(kCovarianceHeading);
+    printLabelledMatrix(out, covariance, labels);
+  }
+  if (!table.correlation.empty()) {
+    out.print(kCorrelationHeading);
+    printLabelledMatrix(
+        out, matrixOf(table, table.correlation, [](const GuardedValue& r) { return r.shown(); }),
+        labels);
+  }
+  if (table.degreesOfFreedom != 0) {
+    out.print(kTestHeading, {table.degreesOfFreedom});
+    printLabelledMatrix(out, matrixOf(table, table.tests, [](const TestResult& t) { return t.t; }),
+                        labels);
+  }
+}
+
+void printMatrixTables(const ReportContext& context, const std::vector<MatrixTableResult>& tables,
+                       int kind) {
+  const ProblemOptions& options = context.options;
+  const bool listing = options.listsTables();
+  const bool personalityByEffect =
+      kind == TableKind::PersonalityActor || kind == TableKind::PersonalityPartner;
+  for (const MatrixTableResult& table : tables) {
+    if (table.kind != kind) continue;
+    if (listing && table.level == MatrixLevel::StableConstructs &&
+        (personalityByEffect || (options.multivariate() &&
+                                 (options.constructCount > 1 || kind == TableKind::ActorPartner ||
+                                  kind >= TableKind::DyadicReciprocity))))
+      context.listing.print(kStableHeading);
+    if (listing && table.level == MatrixLevel::UnstableConstructs)
+      context.listing.print(kUnstableHeading);
+    showMatrix(context, table);
+  }
 }
 
 ConstructMatrices aggregateToConstructs(const SetupTables& tables, int constructCount,
@@ -227,12 +258,11 @@ ConstructMatrices aggregateToConstructs(const SetupTables& tables, int construct
   return result;
 }
 
-std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
-                                                ConstructComponents& constructs,
-                                                const MatrixTable& table) {
+std::vector<MatrixTableResult> computeMatrixTables(const ProblemOptions& options,
+                                                   const SetupTables& tables,
+                                                   ConstructComponents& constructs,
+                                                   const MatrixTable& table) {
   std::vector<MatrixTableResult> written;
-  const ProblemOptions& options = context.options;
-  const SetupTables& tables = context.tables;
   const int kind = table.kind;
   const bool multivariate = options.multivariate();
   const bool listing = options.listsTables();
@@ -241,14 +271,14 @@ std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
 
   const double scale = varianceScale(table);
   if (listing && (multivariate || personalityByEffect))
-    written.push_back(showMatrixAtScale(context, table, MatrixLevel::Variables, scale));
+    written.push_back(recordAtScale(options, table, MatrixLevel::Variables, scale));
   if (kind == TableKind::PersonalityPersonality) {
     for (int i = 1; i <= table.rows; ++i) constructs.personalityVariance(i) = table.matrix(i, i);
   }
   const int constructCount = options.constructCount;
   if (constructCount == 0) return written;
   if (kind == TableKind::PersonalityPersonality) {
-    if (!listing) written.push_back(showMatrixAtScale(context, table, MatrixLevel::Variables, scale));
+    if (!listing) written.push_back(recordAtScale(options, table, MatrixLevel::Variables, scale));
     return written;
   }
 
@@ -268,47 +298,43 @@ std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
   // the construct level.
   if (!multivariate && !personalityByEffect) return written;
 
-  if (listing && (personalityByEffect ||
-                  (multivariate && (constructCount > 1 || kind == TableKind::ActorPartner ||
-                                    kind >= TableKind::DyadicReciprocity)))) {
-    context.listing.print(kStableHeading);
-  }
   const bool rowsArePersons = personalityRows(kind);
   const VariancePair stableVariances =
       constructVariances(kind, constructs.stable, stableDiagonal, constructs.personalityVariance);
-  written.push_back(
-      showMatrixAtScale(context,
-                 MatrixTable{.matrix = aggregated.stable,
-                             .columnVariances = stableVariances.columns,
-                             .rowVariances = stableVariances.rows,
-                             .tests = aggregated.stable,
-                             .columnLabels = tables.constructNames,
-                             .rowLabels = rowsArePersons ? table.rowLabels : tables.constructNames,
-                             .columns = constructCount,
-                             .rows = rowsArePersons ? table.rows : constructCount,
-                             .df = 0,
-                             .kind = kind},
-                 MatrixLevel::StableConstructs, scale));
+  written.push_back(recordAtScale(
+      options,
+      MatrixTable{.matrix = aggregated.stable,
+                  .columnVariances = stableVariances.columns,
+                  .rowVariances = stableVariances.rows,
+                  .columnLabels = tables.constructNames,
+                  .rowLabels = rowsArePersons ? table.rowLabels : tables.constructNames,
+                  .columnSet = NameSet::Constructs,
+                  .rowSet = rowsArePersons ? table.rowSet : NameSet::Constructs,
+                  .columns = constructCount,
+                  .rows = rowsArePersons ? table.rows : constructCount,
+                  .df = 0,
+                  .kind = kind},
+      MatrixLevel::StableConstructs, scale));
 
   if (!hasUnstablePart(kind) || tables.hasCorrelatedErrors == 0.0f ||
       singleConstructVariance(kind, constructCount)) {
     return written;
   }
-  if (listing) context.listing.print(kUnstableHeading);
   const VariancePair unstableVariances = constructVariances(
       kind, constructs.unstable, unstableDiagonal, constructs.personalityVariance);
-  written.push_back(showMatrixAtScale(context,
-                               MatrixTable{.matrix = aggregated.unstable,
-                                           .columnVariances = unstableVariances.columns,
-                                           .rowVariances = unstableVariances.rows,
-                                           .tests = aggregated.unstable,
-                                           .columnLabels = tables.constructNames,
-                                           .rowLabels = tables.constructNames,
-                                           .columns = constructCount,
-                                           .rows = constructCount,
-                                           .df = 0,
-                                           .kind = kind},
-                               MatrixLevel::UnstableConstructs, scale));
+  written.push_back(recordAtScale(options,
+                                  MatrixTable{.matrix = aggregated.unstable,
+                                              .columnVariances = unstableVariances.columns,
+                                              .rowVariances = unstableVariances.rows,
+                                              .columnLabels = tables.constructNames,
+                                              .rowLabels = tables.constructNames,
+                                              .columnSet = NameSet::Constructs,
+                                              .rowSet = NameSet::Constructs,
+                                              .columns = constructCount,
+                                              .rows = constructCount,
+                                              .df = 0,
+                                              .kind = kind},
+                                  MatrixLevel::UnstableConstructs, scale));
   return written;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Matrix tables: one covariance matrix printed as covariance, correlation and
-// t-test tables (or written to the construct results file), and aggregated
-// from indicators to constructs.
+// Matrix tables: one covariance matrix as covariance, correlation and t-test
+// tables (or as records of the construct results file), and aggregated from
+// indicators to constructs. Computing returns the tables' records; printing
+// shows a record.
 #include <vector>
 
 #include "model/ConstructComponents.h"
@@ -17,28 +18,40 @@ struct MatrixTable {
   const VariableMatrix& matrix;
   const VariableVector& columnVariances;
   const VariableVector& rowVariances;
-  const VariableMatrix& tests;
   const Labels& columnLabels;
   const Labels& rowLabels;
+  NameSet columnSet = NameSet::Dyadic;
+  NameSet rowSet = NameSet::Dyadic;
   int columns = 0;
   int rows = 0;
   int df = 0;
+  std::vector<TestResult> tests = {};  // rows x columns, row-major, when df != 0
   int kind = 0;
 };
 
-// The table at variable level, then, with constructs, its stable and unstable
-// construct-level tables; keeps the construct-level diagonals in `constructs`
-// for the construct partitioning. Returns the tables written, in their order.
-std::vector<MatrixTableResult> printMatrixTable(const ReportContext& context,
-                                                ConstructComponents& constructs,
-                                                const MatrixTable& table);
+// The tables of one kind: at variable level when the options show it, then,
+// with constructs, its stable and unstable construct-level tables; keeps the
+// construct-level diagonals in `constructs` for the construct partitioning.
+// Returns the tables in the order they are written.
+std::vector<MatrixTableResult> computeMatrixTables(const ProblemOptions& options,
+                                                   const SetupTables& tables,
+                                                   ConstructComponents& constructs,
+                                                   const MatrixTable& table);
 
-// One matrix: to the construct results file when the options ask for it, else
-// its covariance, correlation and test tables as the options and the kind ask.
-// Returns what was written: the matrix always, the correlations and tests
-// when their tables were printed.
-MatrixTableResult showMatrix(const ReportContext& context, const MatrixTable& table,
-                             MatrixLevel level);
+// One matrix at the given level: its covariances, and, where the listing shows
+// them, its correlations and tests (none with the construct results file).
+MatrixTableResult matrixTableRecord(const ProblemOptions& options, const MatrixTable& table,
+                                    MatrixLevel level);
+
+// One table written: to the construct results file when the options ask for
+// it, else its covariance (technical output), correlation and test tables,
+// each where the record has it.
+void showMatrix(const ReportContext& context, const MatrixTableResult& table);
+
+// The tables of one kind in their order, each construct level under its
+// heading.
+void printMatrixTables(const ReportContext& context, const std::vector<MatrixTableResult>& tables,
+                       int kind);
 
 // Indicator covariances averaged into construct covariances: the stable
 // matrix, and the unstable one (correlated errors) less the stable one.

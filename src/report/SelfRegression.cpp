@@ -71,40 +71,44 @@ SelfRegression regressSelfMeasures(const SelfRegressionInput& input) {
   return result;
 }
 
-SelfRegressionResult printSelfRegression(const ReportContext& context,
-                                         ConstructComponents& constructs,
-                                         const SelfRegressionInput& input) {
-  const ProblemOptions& options = context.options;
-  const bool listing = options.listsTables();
+SelfRegressionRecords computeSelfRegression(const ProblemOptions& options,
+                                            const SetupTables& tables,
+                                            ConstructComponents& constructs,
+                                            const SelfRegressionInput& input) {
   const int n = input.count;
   const SelfRegression regression = regressSelfMeasures(input);
-  SelfRegressionResult result;
-  if (listing) {
-    context.listing.print(kWeightsHeading);
+  SelfRegressionRecords result;
+  if (options.listsTables()) {
     for (int i = 1; i <= n; ++i) {
       if (input.hasSelfData(i) == 0) continue;
-      result.weights.push_back(
-          {recordName(input.names(i)), regression.actorWeight(i), regression.partnerWeight(i)});
-      context.listing.print(
-          kWeightsRow, {input.names(i), regression.actorWeight(i), regression.partnerWeight(i)});
+      result.weights.weights.push_back(
+          {i, recordName(input.names(i)), regression.actorWeight(i), regression.partnerWeight(i)});
     }
   }
-  if (options.multivariate() && listing) context.listing.print(kResidualTitle);
   const VariableMatrix& W = regression.residual;
   VariableVector d{};
   for (int k = 1; k <= n; ++k) d(k) = W(k, k);
-  result.tables = printMatrixTable(context, constructs,
-                                   MatrixTable{.matrix = W,
-                                               .columnVariances = d,
-                                               .rowVariances = d,
-                                               .tests = W,
-                                               .columnLabels = input.names,
-                                               .rowLabels = input.names,
-                                               .columns = n,
-                                               .rows = n,
-                                               .df = 0,
-                                               .kind = TableKind::SelfSelfNetOfEffects});
+  result.tables = computeMatrixTables(options, tables, constructs,
+                                      MatrixTable{.matrix = W,
+                                                  .columnVariances = d,
+                                                  .rowVariances = d,
+                                                  .columnLabels = input.names,
+                                                  .rowLabels = input.names,
+                                                  .columns = n,
+                                                  .rows = n,
+                                                  .df = 0,
+                                                  .kind = TableKind::SelfSelfNetOfEffects});
   return result;
+}
+
+void printSelfRegressionWeights(const ReportContext& context, const SelfRegressionResult& result) {
+  const ProblemOptions& options = context.options;
+  if (!options.listsTables()) return;
+  context.listing.print(kWeightsHeading);
+  for (const SelfRegressionWeights& w : result.weights)
+    context.listing.print(kWeightsRow,
+                          {context.tables.dyadicNames(w.variable), w.actorWeight, w.partnerWeight});
+  if (options.multivariate()) context.listing.print(kResidualTitle);
 }
 
 }  // namespace kolvan

@@ -33,11 +33,20 @@ struct SelfRegression {
 };
 SelfRegression regressSelfMeasures(const SelfRegressionInput& input);
 
-// Prints the weights of the variables with self data, then passes the
-// residual covariance matrix to the matrix tables as kind 13. Returns the
-// weights and the tables written.
-SelfRegressionResult printSelfRegression(const ReportContext& context,
-                                         ConstructComponents& constructs,
-                                         const SelfRegressionInput& input);
+// The weights of the variables with self data (where the listing shows them)
+// and the residual covariance matrix as the matrix tables of kind 13, its
+// construct-level diagonals kept in `constructs`.
+struct SelfRegressionRecords {
+  SelfRegressionResult weights;
+  std::vector<MatrixTableResult> tables;
+};
+SelfRegressionRecords computeSelfRegression(const ProblemOptions& options,
+                                            const SetupTables& tables,
+                                            ConstructComponents& constructs,
+                                            const SelfRegressionInput& input);
+
+// The weights' table and the title of the residual tables, where the listing
+// shows them; the tables themselves are the report's matrices of kind 13.
+void printSelfRegressionWeights(const ReportContext& context, const SelfRegressionResult& result);
 
 }  // namespace kolvan

@@ -74,7 +74,7 @@ GuardedValue reliability(float variance, float E, double floor, const char* what
   return value;
 }
 
-void relativeShares(VarianceTableRow& row, float& total) {
+void relativeShares(VarianceTableRow& row, float total) {
   const float a = row.actorVariance < 0.0f ? 0.0f : row.actorVariance;
   const float p = row.partnerVariance < 0.0f ? 0.0f : row.partnerVariance;
   const float r = row.relationshipVariance < 0.0f ? 0.0f : row.relationshipVariance;
@@ -98,7 +98,7 @@ void reliabilities(VarianceTableRow& row, float n) {
   row.partnerReliability = reliability(row.partnerVariance, E, floor, "partner");
 }
 
-void reciprocity(VarianceTableRow& row, const SignificanceMarks& marks, int i) {
+void reciprocity(VarianceTableRow& row) {
   const float va = row.actorVariance;
   const float vp = row.partnerVariance;
   const float vr = row.relationshipVariance;
@@ -110,10 +110,10 @@ void reciprocity(VarianceTableRow& row, const SignificanceMarks& marks, int i) {
     row.actorPartnerCorrelation = correlationValue(
         static_cast<float>(row.actorPartnerCovariance / std::sqrt(double(va) * vp)));
   } else {
-    row.actorPartnerCorrelation = undefinedValue(
-        present(va) ? atOrBelowFloor("partner variance")
-                    : (present(vp) ? atOrBelowFloor("actor variance")
-                                   : atOrBelowFloor("actor and partner variances")));
+    row.actorPartnerCorrelation =
+        undefinedValue(present(va) ? atOrBelowFloor("partner variance")
+                                   : (present(vp) ? atOrBelowFloor("actor variance")
+                                                  : atOrBelowFloor("actor and partner variances")));
   }
   if (present(vr)) {
     row.relationshipCorrelation =
@@ -121,14 +121,9 @@ void reciprocity(VarianceTableRow& row, const SignificanceMarks& marks, int i) {
   } else {
     row.relationshipCorrelation = undefinedValue(atOrBelowFloor("relationship variance"));
   }
-  // A covariance marked significant while one of its variances is not.
-  const bool doubtful =
-      marks.actor(20 + i) != ' ' && (marks.actor(i) == ' ' || marks.partner(i) == ' ');
-  row.actorPartnerMark = {marks.actor(20 + i), doubtful ? '?' : ' '};
-  row.relationshipCovarianceMark = {marks.partner(20 + i), ' '};
 }
 
-void selfCorrelations(VarianceTableRow& row, const SignificanceMarks& marks, int i) {
+void selfCorrelations(VarianceTableRow& row) {
   const float vs = row.selfVariance;
   const double floor = varianceFloor(row);
   if (!(vs > floor) || !(vs > 0.0f)) {
@@ -148,12 +143,9 @@ void selfCorrelations(VarianceTableRow& row, const SignificanceMarks& marks, int
     row.selfPartnerCorrelation = correlationValue(static_cast<float>(
         row.selfPartnerCovariance / std::sqrt(double(vs) * row.partnerVariance)));
   } else {
-    row.selfPartnerCorrelation = undefinedValue("partner variance below " + std::string(kFloorText));
+    row.selfPartnerCorrelation =
+        undefinedValue("partner variance below " + std::string(kFloorText));
   }
-  const bool actorDoubtful = marks.actor(40 + i) == '*' && marks.actor(i) == ' ';
-  const bool partnerDoubtful = marks.partner(40 + i) == '*' && marks.partner(i) == ' ';
-  row.selfActorMark = {marks.actor(40 + i), actorDoubtful ? '?' : ' '};
-  row.selfPartnerMark = {marks.partner(40 + i), partnerDoubtful ? '?' : ' '};
 }
 
 void absoluteTable(Printer& out, const VarianceTableValues& values, const Labels& names) {
@@ -217,7 +209,6 @@ void selfTable(Printer& out, const VarianceTableValues& values, const Labels& na
 
 VarianceTableValues computeVarianceTables(const VarianceTables& tables) {
   const VarianceSummary& c = tables.summary;
-  const SignificanceMarks& marks = tables.marks;
   VarianceTableValues values;
   values.hasSelfValues = tables.selfCorrelations;
   if (tables.groupSize != 0.0f) values.reliabilityGroupSize = tables.groupSize;
@@ -230,15 +221,13 @@ VarianceTableValues computeVarianceTables(const VarianceTables& tables) {
     row.actorPartnerCovariance = c.actorPartnerCovariance(i);
     row.relationshipCovariance = c.relationshipCovariance(i);
     relativeShares(row, tables.totals(i));
-    row.actorVarianceMark = {marks.actor(i), ' '};
-    row.partnerVarianceMark = {marks.partner(i), ' '};
     if (values.reliabilityGroupSize) reliabilities(row, tables.groupSize);
-    reciprocity(row, marks, i);
+    reciprocity(row);
     if (!tables.selfCorrelations) continue;
     row.selfVariance = c.selfVariance(i);
     row.selfActorCovariance = c.selfActorCovariance(i);
     row.selfPartnerCovariance = c.selfPartnerCovariance(i);
-    selfCorrelations(row, marks, i);
+    selfCorrelations(row);
     values.selfTableListed = values.selfTableListed || row.selfRowListed;
   }
   return values;
@@ -250,12 +239,6 @@ void printVarianceTables(Printer& out, const VarianceTableValues& values, const 
   if (values.reliabilityGroupSize) reliabilityTable(out, values, names);
   reciprocityTable(out, values, names);
   if (values.selfTableListed) selfTable(out, values, names);
-}
-
-VarianceTableValues printVarianceTables(Printer& out, const VarianceTables& tables) {
-  VarianceTableValues values = computeVarianceTables(tables);
-  printVarianceTables(out, values, tables.names);
-  return values;
 }
 
 }  // namespace kolvan

@@ -4,32 +4,27 @@
 // and self correlations.
 #include "layout/Printer.h"
 #include "model/Results.h"
-#include "model/SignificanceMarks.h"
 #include "model/VarianceSummary.h"
 #include "numeric/FixedArrays.h"
 
 namespace kolvan {
 
+// What the tables are computed from.
 struct VarianceTables {
   const VarianceSummary& summary;
   int count = 0;  // variables (or constructs) 1..count
   const Labels& names;
   bool selfCorrelations = false;
-  const SignificanceMarks& marks;
   float groupSize = 0.0f;  // 0 leaves out the reliability table
-  // What each variable's relative shares add up to; a total of 0 or less is
-  // replaced by 100, also here.
-  VariableVector& totals;
+  // What each variable's relative shares add up to; a total of 0 or less counts as 100.
+  const VariableVector& totals;
 };
 
-// The values of the five tables, from the components, the marks and the totals
-// (a total of 0 or less becomes 100 in tables.totals).
+// The values of the five tables, without tests and marks (which the analysis adds).
 VarianceTableValues computeVarianceTables(const VarianceTables& tables);
 
-// Prints the tables from their values; names are the row labels as punched.
+// Prints the tables from their values, with the marks they carry; names are the
+// row labels as punched.
 void printVarianceTables(Printer& out, const VarianceTableValues& values, const Labels& names);
-
-// Computes, prints and returns the values.
-VarianceTableValues printVarianceTables(Printer& out, const VarianceTables& tables);
 
 }  // namespace kolvan

@@ -39,7 +39,8 @@ struct PersonalityGroup {
   }
   void run(const GroupSizeFactors& factors, int groupDetail) {
     const GroupContext group{options, tables, data, factors, effects, 1, groupDetail == 1};
-    personality = groupPersonality(out, group, pooled);
+    personality = groupPersonality(group, pooled);
+    printPersonalityMeans(out, group, personality);
   }
 };
 

@@ -1,6 +1,7 @@
 // The planner's simulation against what the model implies: rejection rates at
-// alpha when a component is zero, unbiased moment estimates whose spread the
-// test across groups estimates, and power that rises with groups and group size.
+// alpha when a component is zero, unbiased moment estimates whose sampling
+// variance the squared standard errors of the test across groups and of the
+// Lashley-Bond test estimate, and power that rises with groups and group size.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,7 @@ PlanRequest requestFor(const Population& population, std::vector<int> groups,
   request.population = population;
   request.groupCounts = std::move(groups);
   request.groupSizes = std::move(persons);
-  request.tests = {PlanTest::AcrossGroups, PlanTest::Jackknife};
+  request.tests = {PlanTest::AcrossGroups, PlanTest::Jackknife, PlanTest::LashleyBond};
   request.replications = replications;
   request.seed = 20261215;
   return request;
@@ -27,6 +28,15 @@ Population oneVariable(double actor, double partner, double relationship, double
                        double reciprocityR) {
   Population population;
   population.variables.push_back({actor, partner, relationship, actorPartnerR, reciprocityR, 0.0});
+  return population;
+}
+
+// Two variables whose sixteen components all differ.
+Population twoDistinctVariables() {
+  Population population;
+  population.variables.push_back({0.4, 0.3, 0.6, 0.2, 0.3, 0.0});
+  population.variables.push_back({0.3, 0.5, 0.4, -0.2, 0.1, 0.2});
+  population.cross = {0.5, 0.3, -0.4, 0.1, 0.4, 0.1};
   return population;
 }
 
@@ -64,13 +74,16 @@ TEST(PlanSimulation, EstimatesAreUnbiasedAndTheirSpreadIsWhatTheTestsSay) {
     const double sd = summary.empiricalSd;
     // Bias within four Monte Carlo errors of the mean.
     EXPECT_LT(std::abs(summary.bias), 4.0 * sd / std::sqrt(double(R)));
-    // The test across groups estimates the spread from the groups of one study:
-    // its mean standard error is near the spread over studies, its intervals
-    // cover near 95%.
-    const PlanTestSummary& across = summary.tests[0];
-    ASSERT_TRUE(across.meanStandardError && across.coverage);
-    EXPECT_NEAR(*across.meanStandardError, sd, 0.08 * sd);
-    EXPECT_NEAR(*across.coverage, 0.95, 0.025);
+    // The test across groups estimates the spread from the groups of one study,
+    // the Lashley-Bond test from each group's estimates: their mean standard
+    // errors are near the spread over studies, their intervals cover near 95%.
+    for (const std::size_t t : {0, 2}) {
+      const PlanTestSummary& test = summary.tests[t];
+      SCOPED_TRACE(planTestName(test.test));
+      ASSERT_TRUE(test.meanStandardError && test.coverage);
+      EXPECT_NEAR(*test.meanStandardError, sd, 0.08 * sd);
+      EXPECT_NEAR(*test.coverage, 0.95, 0.025);
+    }
     // The jackknife overstates the spread (a finding the documentation reports):
     // never below it, and its intervals cover more than 95%.
     const PlanTestSummary& jackknife = summary.tests[1];
@@ -80,36 +93,101 @@ TEST(PlanSimulation, EstimatesAreUnbiasedAndTheirSpreadIsWhatTheTestsSay) {
   }
 }
 
-// Components whose true value is 0: each test rejects at about alpha.
-TEST(PlanSimulation, RejectsAZeroComponentAtAboutAlpha) {
-  const int R = 2000;
-  const PlanResults results =
-      simulatePlan(requestFor(oneVariable(0.0, 0.3, 0.7, 0.0, 0.0), {10}, {6}, R), 2);
+// Components whose true value is 0, in 20 groups of 8: how often each test
+// rejects them. Where a test is conservative the rate is bounded (a finding the
+// documentation reports), where it is not the rate is alpha within four Monte
+// Carlo errors. Variable 1 has no actor variance, so that its actor-partner
+// covariance and its covariances with the actor effects of variable 2 are zero
+// beside a zero variance; the pair's six covariances are zero beside positive
+// variances.
+TEST(PlanSimulation, RejectsAZeroComponentAtAlphaOrLessAsEachTestDoes) {
+  Population population;
+  population.variables.push_back({0.0, 0.3, 0.7, 0.0, 0.0, 0.0});
+  population.variables.push_back({0.3, 0.3, 0.7, 0.0, 0.0, 0.0});
+  const int R = 4000;
   const double alpha = 0.05;
-  const double monteCarloError = std::sqrt(alpha * (1 - alpha) / R);
-  for (const char* name : {"actor-partner covariance", "dyadic reciprocity covariance"}) {
-    const PlanComponentSummary& summary =
-        results.designs[0].components[std::size_t(componentNamed(results, name))];
+  auto monteCarloError = [&](double rate) { return std::sqrt(rate * (1 - rate) / R); };
+  const PlanResults results = simulatePlan(requestFor(population, {20}, {8}, R), 2);
+  enum Kind { ZeroVariance, BesideZeroVariance, BesidePositiveVariances };
+  const struct {
+    const char* name;
+    Kind kind;
+  } zeros[] = {
+      {"actor variance (1)", ZeroVariance},
+      {"actor-partner covariance (1)", BesideZeroVariance},
+      {"actor-actor covariance (1,2)", BesideZeroVariance},
+      {"actor-partner covariance (1,2)", BesideZeroVariance},
+      {"dyadic reciprocity covariance (1)", BesidePositiveVariances},
+      {"actor-partner covariance (2)", BesidePositiveVariances},
+      {"dyadic reciprocity covariance (2)", BesidePositiveVariances},
+      {"partner-partner covariance (1,2)", BesidePositiveVariances},
+      {"partner-actor covariance (1,2)", BesidePositiveVariances},
+      {"intrapersonal relationship covariance (1,2)", BesidePositiveVariances},
+      {"interpersonal relationship covariance (1,2)", BesidePositiveVariances},
+  };
+  for (const auto& zero : zeros) {
+    const int c = componentNamed(results, zero.name);
+    ASSERT_EQ(results.components[std::size_t(c)].trueValue, 0.0);
+    const PlanComponentSummary& summary = results.designs[0].components[std::size_t(c)];
     for (const PlanTestSummary& test : summary.tests) {
-      SCOPED_TRACE(std::string(name) + ", " + planTestName(test.test));
-      ASSERT_TRUE(test.power);
-      if (test.test == PlanTest::AcrossGroups)
-        EXPECT_NEAR(*test.power, alpha, 4.0 * monteCarloError);
-      else  // conservative, a finding the documentation reports
-        EXPECT_LT(*test.power, alpha);
-      EXPECT_NEAR(*test.powerMonteCarloError,
-                  std::sqrt(*test.power * (1 - *test.power) / R), 1e-15);
+      SCOPED_TRACE(std::string(zero.name) + ", " + planTestName(test.test));
+      ASSERT_TRUE(test.power && test.powerMonteCarloError);
+      const double rate = *test.power;
+      EXPECT_NEAR(*test.powerMonteCarloError, monteCarloError(rate), 1e-15);
+      switch (test.test) {
+        case PlanTest::Jackknife:  // strongly conservative
+          EXPECT_LT(rate, alpha / 4);
+          break;
+        case PlanTest::AcrossGroups:
+          // One-tailed on the skewed estimates of a zero variance: conservative.
+          if (zero.kind == ZeroVariance)
+            EXPECT_LT(rate, alpha);
+          else
+            EXPECT_NEAR(rate, alpha, 4 * monteCarloError(alpha));
+          break;
+        case PlanTest::LashleyBond:
+          // A variance, and a covariance of a variance, are tested only where the
+          // pooled variance is above 0: about half the studies when it is 0.
+          if (zero.kind == ZeroVariance)
+            EXPECT_LT(rate, alpha);
+          else if (zero.kind == BesideZeroVariance)
+            EXPECT_NEAR(rate, alpha / 2, 4 * monteCarloError(alpha / 2));
+          else
+            EXPECT_NEAR(rate, alpha, 4 * monteCarloError(alpha));
+          break;
+      }
     }
   }
   // A zero variance: the estimates are negative about half the time.
   const PlanComponentSummary& actor =
-      results.designs[0].components[std::size_t(componentNamed(results, "actor variance"))];
+      results.designs[0].components[std::size_t(componentNamed(results, "actor variance (1)"))];
   ASSERT_TRUE(actor.negativeRate);
   EXPECT_GT(*actor.negativeRate, 0.3);
   EXPECT_LT(*actor.negativeRate, 0.7);
-  for (const PlanTestSummary& test : actor.tests) {
-    SCOPED_TRACE(planTestName(test.test));
-    EXPECT_LT(*test.power, 2.0 * alpha);
+}
+
+// The squared standard errors of the test across groups (equal groups) and of
+// the Lashley-Bond formulas, evaluated at each study's estimates, are unbiased
+// estimates of the sampling variance of the pooled estimates: over the studies
+// their mean agrees with the variance of the estimates. The tolerance is four
+// standard errors of that variance, sqrt(2 / (R - 1)) of it for near-normal
+// estimates; every component of two variables differs from the others, so that
+// a standard error given to another component shows.
+TEST(PlanSimulation, SquaredStandardErrorsAverageToTheSamplingVariance) {
+  const Population population = twoDistinctVariables();
+  const int R = 8000;
+  PlanRequest request = requestFor(population, {10}, {6}, R);
+  request.tests = {PlanTest::AcrossGroups, PlanTest::LashleyBond};
+  const PlanResults results = simulatePlan(request, 2);
+  const double tolerance = 4.0 * std::sqrt(2.0 / (R - 1));
+  for (std::size_t c = 0; c < results.components.size(); ++c) {
+    const PlanComponentSummary& summary = results.designs[0].components[c];
+    const double variance = summary.empiricalSd * summary.empiricalSd;
+    for (const PlanTestSummary& test : summary.tests) {
+      SCOPED_TRACE(results.components[c].name + ", " + planTestName(test.test));
+      ASSERT_TRUE(test.meanSquaredStandardError);
+      EXPECT_NEAR(*test.meanSquaredStandardError / variance, 1.0, tolerance);
+    }
   }
 }
 
@@ -128,7 +206,7 @@ TEST(PlanSimulation, PowerRisesWithGroupsAndGroupSize) {
   for (const char* name : {"actor variance", "dyadic reciprocity covariance"}) {
     const int c = componentNamed(results, name);
     // The jackknife's power stays at 0 in the smallest designs: rising, or level at 0.
-    for (std::size_t t = 0; t < 2; ++t) {
+    for (std::size_t t = 0; t < results.request.tests.size(); ++t) {
       SCOPED_TRACE(std::string(name) + " " + planTestName(results.request.tests[t]));
       auto rises = [](double lower, double higher) { return higher > lower || higher == 0.0; };
       for (std::size_t p = 0; p < persons.size(); ++p)
@@ -145,7 +223,7 @@ TEST(PlanSimulation, PowerRisesWithGroupsAndGroupSize) {
     EXPECT_GE(*recommendation.power, 0.8);
     for (const PlanDesignResult& design : results.designs) {
       const auto& test = design.components[std::size_t(recommendation.component)]
-                             .tests[recommendation.test == PlanTest::AcrossGroups ? 0 : 1];
+                             .tests[std::size_t(recommendation.test)];
       if (*test.power >= 0.8) {
         EXPECT_LE(recommendation.design->groups * recommendation.design->persons,
                   design.design.groups * design.design.persons);
@@ -157,10 +235,7 @@ TEST(PlanSimulation, PowerRisesWithGroupsAndGroupSize) {
 // Two variables: each cross component comes out where the population put it,
 // which pins down which effect the generator correlates with which.
 TEST(PlanSimulation, CrossComponentsOfTwoVariablesAreUnbiased) {
-  Population population;
-  population.variables.push_back({0.4, 0.3, 0.6, 0.2, 0.3, 0.0});
-  population.variables.push_back({0.3, 0.5, 0.4, -0.2, 0.1, 0.2});
-  population.cross = {0.5, 0.3, -0.4, 0.1, 0.4, 0.1};
+  const Population population = twoDistinctVariables();
   const int R = 600;
   PlanRequest request = requestFor(population, {15}, {7}, R);
   request.tests = {PlanTest::AcrossGroups};
@@ -181,8 +256,50 @@ TEST(PlanSimulation, CrossComponentsOfTwoVariablesAreUnbiased) {
                    0.1 * std::sqrt(0.6 * 0.4));
 }
 
+// The same seed draws the same standard deviates whatever the unit: at both
+// bounds of the variances the rates are those of the population in its own
+// unit (to a replication that float rounding may tip over a critical value),
+// the estimates and standard errors scaled by the unit factor.
+TEST(PlanSimulation, ResultsAreTheSameInAnyUnitWithinTheBounds) {
+  Population base;
+  base.variables.push_back({1.0, 2.0, 5.0, 0.3, 0.4, 0.0});
+  base.variables.push_back({3.0, 1.0, 4.0, -0.2, 0.2, 0.0});
+  base.cross = {0.5, 0.3, -0.2, 0.1, 0.4, 0.1};
+  const int R = 200;
+  const PlanResults reference = simulatePlan(requestFor(base, {3, 8}, {5}, R), 2);
+  for (const double c : {1e-12, 2e11}) {  // the smallest variance to 1e-12, the largest to 1e12
+    SCOPED_TRACE(c);
+    Population scaled = base;
+    for (PopulationVariable& v : scaled.variables) {
+      v.actorVariance *= c;
+      v.partnerVariance *= c;
+      v.relationshipVariance *= c;
+    }
+    const PlanResults results = simulatePlan(requestFor(scaled, {3, 8}, {5}, R), 2);
+    for (std::size_t d = 0; d < reference.designs.size(); ++d) {
+      for (std::size_t k = 0; k < reference.components.size(); ++k) {
+        SCOPED_TRACE(reference.components[k].name);
+        const PlanComponentSummary& want = reference.designs[d].components[k];
+        const PlanComponentSummary& got = results.designs[d].components[k];
+        EXPECT_NEAR(got.meanEstimate / c, want.meanEstimate, 1e-5 * want.empiricalSd);
+        EXPECT_NEAR(got.empiricalSd / c, want.empiricalSd, 1e-5 * want.empiricalSd);
+        for (std::size_t t = 0; t < want.tests.size(); ++t) {
+          SCOPED_TRACE(planTestName(want.tests[t].test));
+          ASSERT_EQ(got.tests[t].power.has_value(), want.tests[t].power.has_value());
+          if (!want.tests[t].power) continue;
+          EXPECT_NEAR(*got.tests[t].power, *want.tests[t].power, 1.0 / R + 1e-12);
+          EXPECT_NEAR(*got.tests[t].coverage, *want.tests[t].coverage, 1.0 / R + 1e-12);
+          EXPECT_NEAR(*got.tests[t].meanStandardError / c, *want.tests[t].meanStandardError,
+                      1e-4 * *want.tests[t].meanStandardError);
+        }
+      }
+    }
+  }
+}
+
 TEST(PlanSimulation, TestsThatDoNotApplyToADesignHaveNoRates) {
-  // The jackknife needs five persons; the test across groups two groups.
+  // The jackknife needs five persons; the test across groups two groups; the
+  // Lashley-Bond test any group of four or more (df = n - 1 for one group).
   const PlanResults results =
       simulatePlan(requestFor(oneVariable(0.2, 0.2, 0.6, 0.0, 0.0), {1, 2}, {4, 5}, 20), 1);
   ASSERT_EQ(results.designs.size(), 4u);
@@ -194,6 +311,7 @@ TEST(PlanSimulation, TestsThatDoNotApplyToADesignHaveNoRates) {
   EXPECT_TRUE(tests(2)[0].power);   // 2 groups of 4: across groups only
   EXPECT_FALSE(tests(2)[1].power);
   EXPECT_TRUE(tests(3)[0].power && tests(3)[1].power);
+  for (std::size_t d = 0; d < 4; ++d) EXPECT_TRUE(tests(d)[2].power && tests(d)[2].coverage);
 }
 
 TEST(PlanSimulation, RefusesCorrelationsThatCannotHoldTogether) {

@@ -11,22 +11,29 @@ namespace kolvan {
 namespace {
 
 TEST(CorrelationT, OfAPooledCovariance) {
+  using Gap = CorrelationGap;
   struct Case {
     float cov, v1, v2, df;
     double floor1, floor2, t;
+    Gap gap;
   };
   const Case cases[] = {
-      {-0.5f, 1.0f, 1.0f, 12.0f, 1e-5, 1e-5, -2.0},  // r = -0.5: -0.5 sqrt(12 / 0.75)
-      {1.0f, 1.0e-5f, 1.0f, 12.0f, double(1.0e-5f), 1e-5, 0.0},  // at its floor: zero
-      {1.0f, 1.0f, 1.0e-5f, 12.0f, 1e-5, double(1.0e-5f), 0.0},
-      {1.0e-7f, 1.0e-7f, 1.0e-7f, 12.0f, 1e-12, 1e-12, 0.0},  // r = 1: r^2 reaches 0.99999
-      {-0.5e-6f, 1.0e-6f, 1.0e-6f, 12.0f, 1e-11, 1e-11, -2.0},  // tiny units, same t
-      {1.0f, 0.0f, 1.0f, 12.0f, 0.0, 0.0, 0.0},  // a floor of 0 still needs a positive variance
-      {3.0f, 4.0f, 9.0f, 3.0f, 1e-5, 1e-5, 0.5 * std::sqrt(3.0 / 0.75)},
+      {-0.5f, 1.0f, 1.0f, 12.0f, 1e-5, 1e-5, -2.0, Gap::None},  // r = -0.5: -0.5 sqrt(12 / 0.75)
+      {1.0f, 1.0e-5f, 1.0f, 12.0f, double(1.0e-5f), 1e-5, 0.0,
+       Gap::RowVarianceAtFloor},  // at its floor: zero
+      {1.0f, 1.0f, 1.0e-5f, 12.0f, 1e-5, double(1.0e-5f), 0.0, Gap::ColumnVarianceAtFloor},
+      {1.0f, -1.0f, 0.0f, 12.0f, 0.0, 0.0, 0.0, Gap::BothVariancesAtFloor},
+      {1.0e-7f, 1.0e-7f, 1.0e-7f, 12.0f, 1e-12, 1e-12, 0.0,
+       Gap::PerfectCorrelation},  // r = 1: r^2 reaches 0.99999
+      {-0.5e-6f, 1.0e-6f, 1.0e-6f, 12.0f, 1e-11, 1e-11, -2.0, Gap::None},  // tiny units, same t
+      {1.0f, 0.0f, 1.0f, 12.0f, 0.0, 0.0, 0.0,
+       Gap::RowVarianceAtFloor},  // a floor of 0 still needs a positive variance
+      {3.0f, 4.0f, 9.0f, 3.0f, 1e-5, 1e-5, 0.5 * std::sqrt(3.0 / 0.75), Gap::None},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(correlationT(c.cov, c.v1, c.v2, c.df, c.floor1, c.floor2), c.t, 1e-5)
-        << c.cov << " " << c.v1;
+    const CorrelationTestValue test = correlationTest(c.cov, c.v1, c.v2, c.df, c.floor1, c.floor2);
+    EXPECT_NEAR(test.t, c.t, 1e-5) << c.cov << " " << c.v1;
+    EXPECT_EQ(test.gap, c.gap) << c.cov << " " << c.v1;
   }
 }
 
@@ -43,7 +50,12 @@ TEST(AcrossGroupsT, FromTheDeviationsAboutTheWeightedMean) {
   const std::vector<WeightedEstimate> equal{{0.3, 3.0}, {0.3, 6.0}, {0.3, 11.0}};
   test = acrossGroupsT(0.3f, equal);
   EXPECT_FALSE(test.defined);
+  EXPECT_EQ(test.gap, TestGap::NoSpread);
   EXPECT_EQ(test.t, 0.0f);
+
+  // A spread of rounding noise (1e-9 of the estimates): at the floor.
+  const std::vector<WeightedEstimate> noise{{1.0, 3.0}, {1.0 + 1e-9, 3.0}};
+  EXPECT_EQ(acrossGroupsT(1.0f, noise).gap, TestGap::StandardErrorAtFloor);
 
   // One group: no test.
   EXPECT_FALSE(acrossGroupsT(1.0f, std::vector<WeightedEstimate>{{1.0, 3.0}}).defined);
@@ -74,17 +86,44 @@ TEST(AcrossGroupsT, DoesNotDependOnTheUnit) {
 TEST(PooledJackknifeT, GuardIsRelativeToTheEstimates) {
   struct Case {
     float mean, squares, c;
-    double scale, t;
+    double scale, t, standardError;
+    TestGap gap;
   };
   const Case cases[] = {
-      {2.0f, 4.0f, 3.0f, 2.0, 3.0},
-      {1.0e-6f, 1.0e-18f, 1.0f, 1.0e-6, 1.0e3},  // tiny units: tested as at any other scale
-      {1.0f, 1.0e-16f, 1.0f, 1.0, 0.0},          // standard error 1e-8 of the estimate
-      {0.0f, 0.0f, 1.0f, 0.0, 0.0},
+      {2.0f, 4.0f, 3.0f, 2.0, 3.0, 2.0 / 3.0, TestGap::None},
+      // tiny units: tested as at any other scale
+      {1.0e-6f, 1.0e-18f, 1.0f, 1.0e-6, 1.0e3, 1.0e-9, TestGap::None},
+      // standard error 1e-8 of the estimate
+      {1.0f, 1.0e-16f, 1.0f, 1.0, 0.0, 1.0e-8, TestGap::StandardErrorAtFloor},
+      {0.0f, 0.0f, 1.0f, 0.0, 0.0, 0.0, TestGap::NoSpread},
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(pooledJackknifeT(c.mean, c.squares, c.c, c.scale), c.t, 1e-3 * std::fabs(c.t))
-        << c.squares;
+  for (const Case& c : cases) {
+    const ComponentTestValue test = pooledJackknifeTest(c.mean, c.squares, c.c, c.scale);
+    EXPECT_NEAR(test.t, c.t, 1e-3 * std::fabs(c.t)) << c.squares;
+    EXPECT_NEAR(test.standardError, c.standardError, 1e-6 * c.standardError) << c.squares;
+    EXPECT_EQ(test.gap, c.gap) << c.squares;
+  }
+}
+
+TEST(GroupJackknifeTest, StandardErrorAndWhyATIsMissing) {
+  // n = 5: SE = sqrt(J 4 / 5).
+  struct Case {
+    float t, estimate, squares;
+    double standardError;
+    TestGap gap;
+  };
+  const Case cases[] = {
+      {2.5f, 1.0f, 0.2f, 0.4, TestGap::None},
+      {0.0f, 0.0f, 0.2f, 0.4, TestGap::None},  // an estimate of 0 is tested like any other
+      {0.0f, 1.0f, 1.0e-20f, 8.94427191e-11, TestGap::StandardErrorAtFloor},
+      {0.0f, 1.0f, 0.0f, 0.0, TestGap::NoSpread},
+  };
+  for (const Case& c : cases) {
+    const ComponentTestValue test = groupJackknifeTest(c.t, c.estimate, c.squares, 4.0f);
+    EXPECT_EQ(test.t, c.t);
+    EXPECT_NEAR(test.standardError, c.standardError, 1e-7 * c.standardError) << c.squares;
+    EXPECT_EQ(test.gap, c.gap) << c.squares;
+  }
 }
 
 ProblemOptions pooledOptions(int groups, int subjects, int jackknife, int variables) {
@@ -169,19 +208,22 @@ TEST(PooledComponents, EqualGroupsWithoutJackknife) {
   for (const float e : {1.0f, 2.0f, 6.0f})
     poolComponents(components(1, 1, e, 0, 0, e, e, e), factors, options, pooled);
   EXPECT_FLOAT_EQ(pooled.componentMeans[kActor](1, 1), 3.0f);
-  EXPECT_EQ(testPooledComponents(options, pooled), 2);
-  EXPECT_NEAR(pooled.componentSquares[kActor](1, 1), 3.0 * std::sqrt(3.0 / 7.0), 1e-5);
-  EXPECT_NEAR(pooled.componentSquares[kDyadicReciprocity](1, 1), 3.0 * std::sqrt(3.0 / 7.0), 1e-5);
-  EXPECT_EQ(pooled.componentSquares[kActorPartner](1, 1), 0.0f);
+  const ComponentTests tests = testPooledComponents(options, pooled);
+  EXPECT_EQ(tests.df, 2);
+  EXPECT_NEAR(tests.t(kActor, 1, 1), 3.0 * std::sqrt(3.0 / 7.0), 1e-5);
+  EXPECT_NEAR(tests.of(kActor, 1, 1).standardError, std::sqrt(7.0 / 3.0), 1e-12);
+  EXPECT_NEAR(tests.t(kDyadicReciprocity, 1, 1), 3.0 * std::sqrt(3.0 / 7.0), 1e-5);
+  // Every group's actor-partner estimate is 0: no spread, no t.
+  EXPECT_EQ(tests.t(kActorPartner, 1, 1), 0.0f);
+  EXPECT_EQ(tests.of(kActorPartner, 1, 1).gap, TestGap::NoSpread);
 }
 
-TEST(PooledComponents, OneGroupKeepsTheSums) {
+TEST(PooledComponents, OneGroupHasNoTests) {
   const ProblemOptions options = pooledOptions(1, 4, 0, 1);
   PooledSums pooled;
   pooled.componentMeans[kActor](1, 1) = 2.0f;
   pooled.componentSquares[kActor](1, 1) = 12.0f;
-  EXPECT_EQ(testPooledComponents(options, pooled), 0);
-  EXPECT_EQ(pooled.componentSquares[kActor](1, 1), 12.0f);
+  EXPECT_EQ(testPooledComponents(options, pooled).df, 0);
 }
 
 TEST(PooledComponents, JackknifePath) {
@@ -194,52 +236,34 @@ TEST(PooledComponents, JackknifePath) {
   pooled.componentSquares[kActorPartner](1, 2) = 9.0f;
   pooled.componentSquares[kActor](1, 1) = 1.0e-18f;  // SE 1e-9 / sqrt(195) of the estimate
   pooled.componentMeans[kActor](1, 1) = 1.0f;
-  EXPECT_EQ(testPooledComponents(options, pooled), 13);
-  EXPECT_NEAR(pooled.componentSquares[kPartner](2, 1), 0.5 * std::sqrt(195.0) / 2.0, 1e-5);
-  EXPECT_NEAR(pooled.componentSquares[kActorPartner](1, 2), -std::sqrt(195.0) / 3.0, 1e-5);
-  EXPECT_EQ(pooled.componentSquares[kActor](1, 1), 0.0f);
+  const ComponentTests tests = testPooledComponents(options, pooled);
+  EXPECT_EQ(tests.df, 13);
+  EXPECT_NEAR(tests.t(kPartner, 2, 1), 0.5 * std::sqrt(195.0) / 2.0, 1e-5);
+  EXPECT_EQ(tests.t(kPartner, 1, 2), tests.t(kPartner, 2, 1));  // mirrored
+  EXPECT_NEAR(tests.t(kActorPartner, 1, 2), -std::sqrt(195.0) / 3.0, 1e-5);
+  EXPECT_EQ(tests.t(kActorPartner, 2, 1), 0.0f);  // not mirrored: a separate pair
+  EXPECT_EQ(tests.t(kActor, 1, 1), 0.0f);
+  EXPECT_EQ(tests.of(kActor, 1, 1).gap, TestGap::StandardErrorAtFloor);
+  EXPECT_EQ(pooled.componentSquares[kPartner](2, 1), 4.0f);  // the sums stay sums
 }
 
 TEST(PooledComponents, SymmetricCompletionLeavesActorPartner) {
-  const ProblemOptions options = pooledOptions(2, 8, 0, 3);
+  ProblemOptions options = pooledOptions(2, 8, 0, 3);
+  options.personalityCount = 2;
   PooledSums pooled;
   for (int kind = 0; kind < kComponentKinds; ++kind) {
     pooled.componentMeans[kind](3, 1) = float(kind + 1);
     pooled.componentSquares[kind](3, 2) = float(10 * (kind + 1));
   }
-  completeSymmetric(options.dyadicCount, pooled);
-  for (const int kind : {kActor, kPartner, kRelationship, kDyadicReciprocity}) {
+  pooled.personalityCov(2, 1) = 7.0f;
+  pooled.selfCov(3, 2) = 8.0f;
+  completeSymmetric(options, pooled);
+  for (const int kind : {kActor, kPartner, kRelationship, kDyadicReciprocity})
     EXPECT_EQ(pooled.componentMeans[kind](1, 3), float(kind + 1)) << kind;
-    EXPECT_EQ(pooled.componentSquares[kind](2, 3), float(10 * (kind + 1))) << kind;
-  }
   EXPECT_EQ(pooled.componentMeans[kActorPartner](1, 3), 0.0f);
-  EXPECT_EQ(pooled.componentSquares[kActorPartner](2, 3), 0.0f);
-}
-
-TEST(PooledComponents, MarksAgainstCriticalValues) {
-  // df 10: one-tailed 1.812, two-tailed 2.228
-  const ProblemOptions options = pooledOptions(11, 44, 0, 2);
-  PooledSums pooled;
-  auto& t = pooled.componentSquares;
-  t[kActor](1, 1) = 1.812f;  // reaches
-  t[kActor](2, 2) = -5.0f;   // one-tailed: negative never marks
-  t[kPartner](1, 1) = 1.811f;
-  t[kPartner](2, 2) = 2.0f;
-  t[kActorPartner](1, 1) = -2.3f;  // two-tailed
-  t[kActorPartner](2, 2) = 2.2f;
-  t[kDyadicReciprocity](1, 1) = 0.0f;
-  t[kDyadicReciprocity](2, 2) = -2.228f;
-  SignificanceMarks marks;
-  markPooledComponents(10, options.dyadicCount, pooled, marks);
-  EXPECT_EQ(std::string(marks.actorSide.begin(), marks.actorSide.begin() + 22),
-            std::string("* ") + std::string(18, ' ') + "* ");
-  EXPECT_EQ(std::string(marks.partnerSide.begin(), marks.partnerSide.begin() + 22),
-            std::string(" *") + std::string(18, ' ') + " *");
-
-  // No degrees of freedom: blanks whatever the values.
-  marks.actor(1) = '*';
-  markPooledComponents(0, options.dyadicCount, pooled, marks);
-  EXPECT_EQ(marks.actor(1), ' ');
+  EXPECT_EQ(pooled.componentSquares[kActor](2, 3), 0.0f);  // sums of squares are left alone
+  EXPECT_EQ(pooled.personalityCov(1, 2), 7.0f);
+  EXPECT_EQ(pooled.selfCov(2, 3), 8.0f);
 }
 
 TEST(StartPooledSums, ZeroWithUnitTotals) {

@@ -4,6 +4,7 @@
 
 #include "SelfTestSupport.h"
 #include "analysis/SelfMeasures.h"
+#include "report/ReportListing.h"
 
 namespace kolvan {
 namespace {
@@ -243,9 +244,9 @@ TEST(SelfSummary, TheDiagonalsOfTheSelfMatrices) {
 
 TEST(SelfDyadicTest, TwoGroupsOfFour) {
   // Equal groups, N = 8, G = 2. Differences self - dyadic per group:
-  //   LIKING 1 and 3: d = 2, s2 = (40 / 8 - 4) 2 = 2, t = 2 sqrt(2 / 2) = 2
-  //   TRUST 31/16 and 33/16: d = 2, s2 = 1/128, t = 2 sqrt(256) = 32, beyond 12.706
-  //   FEAR has no self data; RISK 2 and 2: s2 = 0, t = 0
+  //   LIKING 1 and 3: d = 2, s2 = (40 / 8 - 4) 2 = 2, SE = sqrt(2 / 2) = 1, t = 2
+  //   TRUST 31/16 and 33/16: d = 2, s2 = 1/128, SE = 1/16, t = 32, beyond 12.706
+  //   FEAR has no self data; RISK 2 and 2: s2 = 0, no test
   ProblemOptions options = selfOptions(4, 4, 8, 2);
   SetupTables tables;
   tables.dyadicNames = names({"LIKING", "TRUST", "FEAR", "RISK"});
@@ -261,8 +262,24 @@ TEST(SelfDyadicTest, TwoGroupsOfFour) {
   pooled.selfDyadicSquares(3) = 7.0f;
   pooled.selfMeans(4) = 2.0f;
   pooled.selfDyadicSquares(4) = 32.0f;
+  TestDecisions decisions;
+  const std::vector<SelfDyadicTestLine> lines =
+      selfDyadicTests(options, tables, self, pooled, decisions);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].test.t, 2.0f);
+  EXPECT_DOUBLE_EQ(*lines[0].test.standardError, 1.0);
+  // t(0.975, 1) = tan(0.475 pi) = 12.7062047...
+  EXPECT_NEAR(lines[0].test.interval->lower, 2.0 - 12.706204736, 1e-8);
+  EXPECT_NEAR(*lines[0].test.p, 1.0 - 2.0 * std::atan(2.0) / 3.14159265358979, 1e-12);
+  EXPECT_EQ(lines[1].test.t, 32.0f);
+  EXPECT_TRUE(lines[1].test.significant);
+  EXPECT_EQ(lines[2].name, "RISK");
+  EXPECT_TRUE(lines[2].test.undefined());
+  EXPECT_FALSE(lines[2].test.p);
+  EXPECT_EQ(pooled.selfDyadicSquares(1), 40.0f);  // the sums stay sums
+
   KeptLines out;
-  printSelfDyadicTest(out, options, tables, self, pooled);
+  printSelfDyadicTests(out, options, tables, lines);
   const std::vector<std::string> expected = {
       "",
       "",
@@ -274,13 +291,9 @@ TEST(SelfDyadicTest, TwoGroupsOfFour) {
       "   RISK                   2.0000          0.0000      0.000",
   };
   EXPECT_EQ(out.lines, expected);
-  EXPECT_EQ(pooled.selfDyadicSquares(1), 2.0f);
-  EXPECT_EQ(pooled.selfDyadicSquares(2), 32.0f);
-  EXPECT_EQ(pooled.selfDyadicSquares(3), 7.0f);
-  EXPECT_EQ(pooled.selfDyadicSquares(4), 0.0f);
 }
 
-TEST(SelfDyadicTest, OneGroupGivesZeroAndDfZero) {
+TEST(SelfDyadicTest, OneGroupIsUndefinedAndPrintsZeroWithDfZero) {
   ProblemOptions options = selfOptions(4, 1, 4, 1);
   SetupTables tables;
   tables.dyadicNames = names({"LIKING"});
@@ -290,12 +303,16 @@ TEST(SelfDyadicTest, OneGroupGivesZeroAndDfZero) {
   pooled.selfMeans(1) = 5.0f;
   pooled.dyadicMeans(1) = 3.0f;
   pooled.selfDyadicSquares(1) = 16.0f;
+  TestDecisions decisions;
+  const std::vector<SelfDyadicTestLine> lines =
+      selfDyadicTests(options, tables, self, pooled, decisions);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].test.undefinedReason, "one group: no test across groups");
   KeptLines out;
-  printSelfDyadicTest(out, options, tables, self, pooled);
+  printSelfDyadicTests(out, options, tables, lines);
   ASSERT_EQ(out.lines.size(), 6u);
   EXPECT_EQ(out.lines[2].substr(out.lines[2].size() - 8), "DF=    0");
   EXPECT_EQ(out.lines[5], "   LIKING                 5.0000          3.0000      0.000");
-  EXPECT_EQ(pooled.selfDyadicSquares(1), 0.0f);
 }
 
 }  // namespace

@@ -85,10 +85,13 @@ TEST(LashleyBondRun, PooledTestsCombineTheGroupsWithWeightsNMinus1) {
       weighted += (n - 1) * own["estimate"].get<double>();
     }
     EXPECT_NEAR(pooled["estimate"].get<double>(), weighted / W, 1e-12) << component;
-    if (!pooled["test"].is_null()) EXPECT_EQ(pooled["test"]["df"], 12);
-    if (everyGroupDefined && !pooled["test"].is_null())
+    if (!pooled["test"].is_null()) {
+      EXPECT_EQ(pooled["test"]["df"], 12);
+    }
+    if (everyGroupDefined && !pooled["test"].is_null()) {
       EXPECT_NEAR(pooled["standard_error"].get<double>(), std::sqrt(squares) / W, 1e-12)
           << component;
+    }
   }
   // The listing's table comes after the pooled tables, one line per pooled component.
   const auto at = table.listing.find(kHeading);

@@ -59,7 +59,7 @@ TEST(OptionDocumentation, EveryHelpOptionIsInTheManualPageAndAnOptionTable) {
 TEST(OptionDocumentation, TheInstallScriptInstallsEveryPackageTheBuildAsksFor) {
   const std::string build = readText(kSource / "CMakeLists.txt");
   const std::set<std::string> asked =
-      matches(build, std::regex(R"(kolvan_require\(\w+ ([a-z0-9.+-]+) )"));
+      matches(build, std::regex(R"(kolvan_(?:require|optional)\(\w+ ([a-z0-9.+-]+) )"));
   ASSERT_GE(asked.size(), 8u);
   // the script's list: one package a line, then the kinds that need it
   const std::string script = readText(kSource / "tools" / "install-dependencies");

@@ -175,8 +175,8 @@ TEST_F(OutputFailure, WholeOutputNamingAnInputOrAnEarlierOutputIsRefused) {
                                                 "the data file 'data.txt' and would "
                                                 "be overwritten"},
                                       std::pair{"sub/../first.csv",
-                                                "the CSV file 'first.csv' "
-                                                "written earlier in this run"}}) {
+                                                "the CSV file 'first.csv', "
+                                                "another output of this run"}}) {
     fs::create_directories("sub");
     try {
       run.claims.claim(name, "JSON file");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -96,6 +97,15 @@ TEST(PlanRun, MergeRefusesShardsThatAreNotOneRun) {
   shard("b.json", "2/2", "99");
   shard("c.json", "2/2", "98");
   testing::writeWholeFile(folder / "d.json", "{\"format\": \"something else\"}");
+  // Shard 2's file with values no run writes.
+  const std::string b = readWholeFile(folder / "b.json");
+  testing::writeWholeFile(
+      folder / "e.json",
+      std::regex_replace(b, std::regex(R"("actorVariance": [^,]*)"), R"("actorVariance": 1e300)",
+                         std::regex_constants::format_first_only));
+  testing::writeWholeFile(
+      folder / "f.json",
+      std::regex_replace(b, std::regex(R"("replications": 25)"), R"("replications": 100001)"));
   const auto path = [&](const char* name) { return (folder / name).string(); };
   const struct {
     std::vector<std::string> files;
@@ -106,6 +116,8 @@ TEST(PlanRun, MergeRefusesShardsThatAreNotOneRun) {
       {{path("a.json"), path("a.json")}, 1, "shard 1 is given twice"},
       {{path("a.json"), path("c.json")}, 1, "is a shard of another run"},
       {{path("a.json"), path("d.json")}, 1, "not a plan file"},
+      {{path("a.json"), path("e.json")}, 1, "the actor variance of variable 1 is 1e+300"},
+      {{path("a.json"), path("f.json")}, 1, "\"replications\" is out of range"},
       {{path("a.json"), path("missing.json")}, 2, "cannot open plan file"},
   };
   for (const auto& fault : cases) {
@@ -131,7 +143,7 @@ TEST(PlanRun, ArgumentFaultsAreUsageErrors) {
       {{"--groups", "5", "--persons", "6"}, "no population"},
       {{"--shares", "0.2,0.1,0.6"}, "must sum to 1"},
       {{"--shares", "0.2,0.1,0.7", "--actor-variance", "1"}, "give one or the other"},
-      {{"--actor-variance", "-1"}, "is not a variance of 0 or more"},
+      {{"--actor-variance", "-1"}, "is not a variance of 0 or from 1e-12 to 1e12"},
       {{"--actor-variance", "1", "--reciprocity-r", "1.5"}, "is not a correlation from -1 to 1"},
       {{"--actor-variance", "1", "--cross-actor-r", "0.3"}, "needs two variables"},
       {{"--actor-variance", "1,2,3"}, "at most 2 values"},
@@ -164,6 +176,97 @@ TEST(PlanRun, ArgumentFaultsAreUsageErrors) {
   EXPECT_NE(help.out.find("--target-power"), std::string::npos);
 }
 
+// Replications are kept until their design is summarised, and variances beyond
+// the bounds overflow or underflow the single-precision sums of the estimation:
+// both are refused at the command line, the values on the bounds accepted.
+TEST(PlanRun, ReplicationsAndVariancesHaveBounds) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {{"--actor-variance", "1", "--replications", "100000"}, ""},
+      {{"--actor-variance", "1", "--replications", "100001"}, "from 1 to 100000"},
+      {{"--actor-variance", "1", "--replications", "0"}, "from 1 to 100000"},
+      {{"--actor-variance", "1e12", "--relationship-variance", "1e-12"}, ""},
+      {{"--actor-variance", "0", "--relationship-variance", "1"}, ""},
+      {{"--actor-variance", "1.000001e12"}, "'1.000001e12' is not a variance of 0 or from 1e-12"},
+      {{"--actor-variance", "1,9.9e-13"}, "'9.9e-13' is not a variance of 0 or from 1e-12"},
+      {{"--actor-variance", "1", "--group-mean-variance", "2e12"}, "--group-mean-variance"},
+      {{"--actor-variance", "1e300"}, "is not a variance"},
+      {{"--shares", "0.2,0.1,0.7", "--total-variance", "1e12"}, ""},
+      {{"--shares", "0.2,0.1,0.7", "--total-variance", "1.1e12"}, "a variance from 1e-12 to 1e12"},
+      {{"--shares", "0.5,0.2,0.3", "--total-variance", "1e-12"},
+       "the actor variance is 5e-13: a variance must be 0 or from 1e-12 to 1e12 (the share "
+       "times --total-variance)"},
+      {{"--shares", "0.2,0.1,0.7,1e-13,0.5,0.4999999999999"},
+       "the actor variance of variable 2 is 1e-13"},
+  };
+  for (const auto& entry : cases) {
+    std::vector<std::string> arguments = {"plan", "--groups", "1", "--persons", "4", "-q"};
+    arguments.insert(arguments.end(), entry.arguments.begin(), entry.arguments.end());
+    if (std::find(arguments.begin(), arguments.end(), "--replications") == arguments.end())
+      arguments.insert(arguments.end(), {"--replications", "3"});
+    const PlanRunOutcome outcome = runKolvan(arguments);
+    SCOPED_TRACE(::testing::PrintToString(entry.arguments));
+    if (*entry.message == 0) {
+      EXPECT_EQ(outcome.status, 0) << outcome.errors;
+      EXPECT_EQ(outcome.errors, "");
+      continue;
+    }
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors.rfind("kolvan: plan: ", 0), 0u) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(entry.message), std::string::npos) << outcome.errors;
+  }
+}
+
+// At the bounds of the variances the table's numbers keep their columns: every
+// row splits into its eleven fields, and the mean estimate read from the table
+// is the one of the CSV file to its shown digits.
+TEST(PlanRun, TableColumnsHoldValuesOfAnyUnit) {
+  const auto folder = freshFolder();
+  for (const char* variance : {"1e12", "1e-12", "0.5"}) {
+    SCOPED_TRACE(variance);
+    const std::string csv = (folder / "plan.csv").string();
+    const PlanRunOutcome outcome =
+        runKolvan({"plan", "--actor-variance", variance, "--relationship-variance", variance,
+                   "--reciprocity-r", "-0.3", "--groups", "4", "--persons", "5", "--test", "all",
+                   "--replications", "40", "--csv", csv});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    std::map<std::string, double> csvMeans;  // "component,test" -> mean estimate
+    std::istringstream rows(readWholeFile(csv));
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row)) {
+      std::vector<std::string> fields;
+      std::istringstream cells(row);
+      for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+      csvMeans[fields[3] + "," + fields[4]] = std::stod(fields[10]);
+    }
+    std::istringstream lines(outcome.out);
+    std::string line, component;
+    int rowsRead = 0;
+    while (std::getline(lines, line)) {
+      if (const auto at = line.find(" (true value "); at != std::string::npos) {
+        component = line.substr(0, at);
+        continue;
+      }
+      if (line.size() < 6 || line.find_first_not_of(" 0123456789") < 6) continue;
+      std::istringstream fields(line);
+      std::vector<std::string> cells;
+      for (std::string cell; fields >> cell;) cells.push_back(cell);
+      ASSERT_EQ(cells.size(), 11u) << line;
+      const double shown = std::stod(cells[5]);
+      const double written = csvMeans.at(component + "," + cells[2]);
+      // Three significant digits with an exponent, four decimals without.
+      const bool exponent = cells[5].find('e') != std::string::npos;
+      EXPECT_NEAR(shown, written, exponent ? 1e-3 * std::abs(written) : 5e-5) << line;
+      ++rowsRead;
+    }
+    EXPECT_EQ(rowsRead, 5 * 3);  // five components, three tests
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(PlanRun, ImpossibleCorrelationsStopTheRun) {
   const PlanRunOutcome outcome =
       runKolvan({"plan", "--shares", "0.3,0.3,0.4", "--variables", "2", "--cross-actor-r", "0.9",
@@ -189,6 +292,9 @@ TEST(PlanRun, EveryOptionOfItsHelpIsInTheManualPageAndThePlanningTable) {
     EXPECT_NE(tables.find("`" + name), std::string::npos) << name << " is in no table of planning.md";
   }
   EXPECT_GT(count, 25);
+  // Both texts fit a terminal of 80 columns.
+  std::istringstream lines(help + planUsageText());
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_P(RepeatedResultFile, IsRefusedBeforeAnythingIsOverwritten) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors, "kolvan: cannot use individual differences file '" + c.secondName +
                             "': it is the same file as the " + c.firstRole +
-                            " 'x.out' written earlier in this run\n");
+                            " 'x.out', another output of this run\n");
   const std::vector<std::string> listing = splitLines(readWholeFile(folder / "listing.txt"));
   ASSERT_GE(listing.size(), 5u);
   EXPECT_EQ(

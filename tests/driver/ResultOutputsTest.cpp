@@ -1,10 +1,9 @@
 // --json FILE, --csv DIR and --report FILE.html on card and table runs: the
 // listing and the other result files stay byte for byte what they are without
 // them; the JSON document of each example follows its schema; every CSV file
-// is RFC 4180 text that a strict parser (libcsv) reads into a rectangle under
+// is RFC 4180 text that a strict reader in the test reads into a rectangle under
 // one header; the files are refused where they would overwrite an input or
 // another output, and no result file is written by a run that stopped.
-#include <csv.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -37,28 +36,52 @@ std::vector<std::string> otherOutputs(const std::string& example) {
 
 using CsvRows = std::vector<std::vector<std::string>>;
 
-// A CSV text read by libcsv in strict mode; fails the test on a parse error.
+// A CSV text read strictly as RFC 4180 has it: a field is quoted whole or not at all, a quote
+// inside a quoted field is doubled, a record ends at LF or CRLF. A fault fails the test.
 CsvRows parseCsv(const std::string& text) {
-  struct Collector {
-    CsvRows rows;
-    std::vector<std::string> row;
-  } collector;
-  csv_parser parser{};
-  EXPECT_EQ(csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI), 0);
-  const auto onField = [](void* field, std::size_t size, void* data) {
-    static_cast<Collector*>(data)->row.emplace_back(static_cast<const char*>(field), size);
+  CsvRows rows;
+  std::vector<std::string> row;
+  std::string field;
+  std::size_t at = 0;
+  const auto fault = [&](const char* what) {
+    ADD_FAILURE() << what << " at byte " << at << " of the CSV text";
+    return rows;
   };
-  const auto onRowEnd = [](int, void* data) {
-    auto* c = static_cast<Collector*>(data);
-    c->rows.push_back(std::move(c->row));
-    c->row.clear();
-  };
-  EXPECT_EQ(csv_parse(&parser, text.data(), text.size(), onField, onRowEnd, &collector),
-            text.size())
-      << csv_strerror(csv_error(&parser));
-  EXPECT_EQ(csv_fini(&parser, onField, onRowEnd, &collector), 0);
-  csv_free(&parser);
-  return collector.rows;
+  while (at < text.size()) {
+    if (text[at] == '"') {
+      for (++at;; ++at) {
+        if (at == text.size()) return fault("a quoted field without its closing quote");
+        if (text[at] != '"') {
+          field += text[at];
+        } else if (at + 1 < text.size() && text[at + 1] == '"') {
+          field += '"';
+          ++at;
+        } else {
+          ++at;
+          break;
+        }
+      }
+    } else {
+      while (at < text.size() && text[at] != ',' && text[at] != '\n' && text[at] != '\r') {
+        if (text[at] == '"') return fault("a quote inside an unquoted field");
+        field += text[at++];
+      }
+    }
+    row.push_back(std::move(field));
+    field.clear();
+    if (at == text.size()) return fault("a record without its line end");
+    if (text[at] == ',') {
+      ++at;
+      if (at == text.size()) return fault("a record without its line end");
+      continue;
+    }
+    if (text[at] == '\r') ++at;
+    if (at == text.size() || text[at] != '\n') return fault("text after a field");
+    ++at;
+    rows.push_back(std::move(row));
+    row.clear();
+  }
+  return rows;
 }
 
 bool isNumber(const std::string& text) {
@@ -249,8 +272,8 @@ TEST(ResultOutputs, RefusedTargets) {
        "be overwritten"},
       {"JSON over the listing",
        {"--json", "listing.txt"},
-       "cannot use JSON file 'listing.txt': it is the same file as the output file 'listing.txt' "
-       "written earlier in this run"},
+       "cannot use JSON file 'listing.txt': it is the same file as the output file 'listing.txt', "
+       "another output of this run"},
       {"CSV folder that is a file",
        {"--csv", "setup.txt"},
        "CSV folder 'setup.txt': it is not a folder"},

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../ListingSections.h"
+#include "../ReadStatSupport.h"
 #include "../RunHarness.h"
 #include "../layout/ScratchFolder.h"
 #include "TableCommands.h"
@@ -35,6 +36,7 @@ class TableExamples : public ::testing::TestWithParam<TableExample> {};
 
 TEST_P(TableExamples, GiveTheExampleListingAndTheSavedCardsReproduceIt) {
   const TableExample& c = GetParam();
+  if (fs::path(c.tableFile).extension() == ".sav") KOLVAN_SKIP_WITHOUT_READSTAT();
   const fs::path folder = freshFolder();
   fs::copy(kExamples / c.example, folder, fs::copy_options::recursive);
   const auto commands = readmeCommands(c.example);
@@ -294,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ListingIsASavedCard",
             {"table", "t.csv", "-q", "--save-cards", "cards", "--listing", "cards/data.txt"},
             "kolvan: cannot use output file 'cards/data.txt': it is the same file as "
-            "the saved data file 'cards/data.txt' written earlier in this run\n",
+            "the saved data file 'cards/data.txt', another output of this run\n",
             {"notes.txt", "t.csv"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -46,6 +46,12 @@ inline double stored(const Json& number) {
   return double(static_cast<float>(number.get<double>()));
 }
 
+// The t a test shows: 0 for an undefined test (no t, and its reason).
+inline double shownT(const Json& test) {
+  if (test["t"].is_null() && test.contains("reason")) return 0.0;
+  return stored(test["t"]);
+}
+
 // The value a correlation or reliability shows: 0 when undefined, the sign when clamped.
 inline double shownGuarded(const Json& value) {
   if (value["value"].is_null()) return 0.0;

@@ -205,7 +205,7 @@ class Agreement {
       expectName(row, 3, test["variable"]);
       expectField(row, 22, 10, stored(test["self_mean"]), 4, "self mean");
       expectField(row, 38, 10, stored(test["dyadic_mean"]), 4, "dyadic mean");
-      expectField(row, 49, 10, stored(test["test"]["t"]), 3, "self-dyadic t");
+      expectField(row, 49, 10, shownT(test["test"]), 3, "self-dyadic t");
       EXPECT_EQ(columns(row, 59, 1), test["mark"].get<std::string>().empty() ? " " : "*");
       EXPECT_EQ(test["test"]["df"].get<int>(), df);
     }
@@ -352,7 +352,7 @@ class Agreement {
               (*matrix)[part][static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
           const double value = part == "covariance"    ? stored(cell)
                                : part == "correlation" ? shownGuarded(cell)
-                                                       : stored(cell["t"]);
+                                                       : shownT(cell);
           expectField(text, 15 + 12 * (k - first), 10, value, 4,
                       (*matrix)["code"].get<std::string>() + " " + part);
         }

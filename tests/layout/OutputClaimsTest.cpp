@@ -60,7 +60,7 @@ TEST_P(OutputClaimsOfTwoOutputs, RefuseTheSameFileUnderAnyName) {
     EXPECT_EQ(error.failure(), OutputFailure::Reuse);
     EXPECT_EQ(error.what(), "cannot use individual differences file '" + second +
                                 "': it is the same file as the construct results file '" + c.first +
-                                "' written earlier in this run");
+                                "', another output of this run");
   }
 }
 

@@ -46,7 +46,63 @@ VariableVector vectorOf(std::initializer_list<float> values) {
   return v;
 }
 
+const VariableVector kNone{};
 const Labels kVariables = makeLabels({"VARIABLE01", "VARIABLE02", "VARIABLE03", "VARIABLE04"});
+
+// A table with the given t values as its tests (the analysis decides them); with df 0 none.
+MatrixTable tableOf(const VariableMatrix& m, const VariableVector& columnVariances,
+                    const VariableVector& rowVariances, const VariableMatrix& t,
+                    const Labels& columnLabels, const Labels& rowLabels, int columns, int rows,
+                    int df, int kind) {
+  const auto setOf = [](TableVariances variances) {
+    return variances == TableVariances::Personality ? NameSet::Personality : NameSet::Dyadic;
+  };
+  MatrixTable table{.matrix = m,
+                    .columnVariances = columnVariances,
+                    .rowVariances = rowVariances,
+                    .columnLabels = columnLabels,
+                    .rowLabels = rowLabels,
+                    .columnSet = setOf(tableKind(kind).columns),
+                    .rowSet = setOf(tableKind(kind).rows),
+                    .columns = columns,
+                    .rows = rows,
+                    .df = df,
+                    .kind = kind};
+  if (df != 0)
+    for (int i = 1; i <= rows; ++i)
+      for (int j = 1; j <= columns; ++j) {
+        TestResult test;
+        test.t = t(i, j);
+        test.degreesOfFreedom = df;
+        table.tests.push_back(test);
+      }
+  return table;
+}
+
+// The listing takes the labels of the problem: those of the table.
+void useLabels(ReportFixture& f, const MatrixTable& table) {
+  (table.columnSet == NameSet::Dyadic ? f.tables.dyadicNames : f.tables.personalityNames) =
+      table.columnLabels;
+  (table.rowSet == NameSet::Dyadic ? f.tables.dyadicNames : f.tables.personalityNames) =
+      table.rowLabels;
+}
+
+// The record of one table at the given level, then the table shown.
+MatrixTableResult show(ReportFixture& f, const MatrixTable& table, MatrixLevel level) {
+  useLabels(f, table);
+  MatrixTableResult result = matrixTableRecord(f.options, table, level);
+  showMatrix(f.context(), result);
+  return result;
+}
+
+// The tables of one kind computed, then printed.
+std::vector<MatrixTableResult> printTables(ReportFixture& f, const MatrixTable& table) {
+  useLabels(f, table);
+  std::vector<MatrixTableResult> written =
+      computeMatrixTables(f.options, f.tables, f.constructs, table);
+  printMatrixTables(f.context(), written, table.kind);
+  return written;
+}
 
 TEST(ShowMatrix, TablesByKindSizeAndOptions) {
   struct Case {
@@ -68,8 +124,8 @@ TEST(ShowMatrix, TablesByKindSizeAndOptions) {
   for (const Case& c : cases) {
     ReportFixture f;
     f.setTechnical(c.technical);
-    const MatrixTable table{m, v, v, m, kVariables, kVariables, c.columns, c.rows, c.df, c.kind};
-    showMatrix(f.context(), table, MatrixLevel::Variables);
+    show(f, tableOf(m, v, v, m, kVariables, kVariables, c.columns, c.rows, c.df, c.kind),
+         MatrixLevel::Variables);
     EXPECT_EQ(hasLine(f.listing.lines, kCovariance), c.covariance) << "kind " << c.kind;
     EXPECT_EQ(hasLine(f.listing.lines, kCorrelation), c.correlation) << "kind " << c.kind;
     EXPECT_EQ(hasTestTable(f.listing.lines), c.test) << "kind " << c.kind;
@@ -84,7 +140,7 @@ TEST(ShowMatrix, SingleActorPartnerValueInFull) {
   const VariableVector partner = vectorOf({0.25f});
   const VariableVector actor = vectorOf({0.36f});
   const Labels names = makeLabels({"ACTOR"});
-  showMatrix(f.context(), {m, partner, actor, t, names, names, 1, 1, 5, 3}, MatrixLevel::Variables);
+  show(f, tableOf(m, partner, actor, t, names, names, 1, 1, 5, 3), MatrixLevel::Variables);
   const std::vector<std::string> expected = {
       "",
       kCovariance,
@@ -105,24 +161,22 @@ TEST(ShowMatrix, CorrelationsUseRowVariancesDownAndColumnVariancesAcross) {
   const VariableMatrix m = symmetric({{1.0f, 0.5f}});
   const VariableVector columns = vectorOf({1.0f, 16.0f});
   const VariableVector rows = vectorOf({4.0f});
-  showMatrix(f.context(), {m, columns, rows, m, kVariables, kVariables, 2, 1, 0, 3},
-             MatrixLevel::Variables);
+  show(f, tableOf(m, columns, rows, m, kVariables, kVariables, 2, 1, 0, 3), MatrixLevel::Variables);
   // 1 / sqrt(4 * 1) and 0.5 / sqrt(4 * 16).
   EXPECT_EQ(f.listing.lines.back(), "   VARIABLE01      0.5000      0.0625");
 }
 
-// What showMatrix returns: the correlations before clamping with the reason
-// of an undefined one, and each t with its test, decided as the marks are
-// (df 5: one-tailed 2.015, two-tailed 2.571).
+// The record of a table: the correlations before clamping with the reason of
+// an undefined one, and the tests the analysis gave it; the listing shows the
+// clamped correlations and the t values.
 TEST(ShowMatrix, RecordOfTheTablesWritten) {
   ReportFixture f;
   const VariableMatrix m = symmetric({{1.0f, 1.2f, 0.5f}, {1.2f, 1.0f, 0.0f}});
   const VariableMatrix t = symmetric({{2.1f, 2.5f, -2.6f}, {2.5f, 2.0f, 0.0f}});
   const VariableVector columns = vectorOf({1.0f, 1.0f, 0.0f});
   const VariableVector rows = vectorOf({1.0f, 1.0f});
-  const MatrixTableResult result =
-      showMatrix(f.context(), {m, columns, rows, t, kVariables, kVariables, 3, 2, 5, 1},
-                 MatrixLevel::Variables);
+  const MatrixTableResult result = show(
+      f, tableOf(m, columns, rows, t, kVariables, kVariables, 3, 2, 5, 1), MatrixLevel::Variables);
   EXPECT_EQ(result.kind, 1);
   EXPECT_EQ(result.rowNames, (std::vector<std::string>{"VARIABLE01", "VARIABLE02"}));
   ASSERT_EQ(result.columns(), 3);
@@ -135,22 +189,10 @@ TEST(ShowMatrix, RecordOfTheTablesWritten) {
             "variance of column VARIABLE03 at or below 1.0e-5 of the largest variance of the "
             "variables' table");
   EXPECT_EQ(result.degreesOfFreedom, 5);
-  const struct {
-    int row, column;
-    TestSides sides;
-    bool significant;
-  } cells[] = {{1, 1, TestSides::One, true},
-               {2, 2, TestSides::One, false},
-               {1, 2, TestSides::Two, false},
-               {1, 3, TestSides::Two, true}};
-  for (const auto& c : cells) {
-    const TestResult& test = result.tests[result.cell(c.row, c.column)];
-    EXPECT_EQ(test.sides, c.sides) << c.row << "," << c.column;
-    EXPECT_EQ(test.significant, c.significant) << c.row << "," << c.column;
-    EXPECT_EQ(test.degreesOfFreedom, 5);
-  }
-  // The listing shows the clamped value.
+  ASSERT_EQ(result.tests.size(), 6u);
+  EXPECT_EQ(result.tests[result.cell(1, 3)].t, -2.6f);
   EXPECT_TRUE(hasLine(f.listing.lines, "   VARIABLE01      1.0000      1.0000      0.0000"));
+  EXPECT_TRUE(hasLine(f.listing.lines, "   VARIABLE01      2.1000      2.5000     -2.6000"));
 }
 
 TEST(ShowMatrix, FileModeWritesRecordsAndPrintsNothing) {
@@ -159,8 +201,7 @@ TEST(ShowMatrix, FileModeWritesRecordsAndPrintsNothing) {
   f.setTechnical(1);
   const VariableMatrix m = symmetric({{1.0f, 2.0f}, {3.0f, 4.0f}});
   const VariableVector v = vectorOf({1.0f, 1.0f});
-  showMatrix(f.context(), {m, v, v, m, kVariables, kVariables, 2, 2, 9, 2},
-             MatrixLevel::UnstableConstructs);
+  show(f, tableOf(m, v, v, m, kVariables, kVariables, 2, 2, 9, 2), MatrixLevel::UnstableConstructs);
   EXPECT_TRUE(f.listing.lines.empty());
   EXPECT_EQ(f.constructResults.lines,
             std::vector<std::string>{"  0  1PP1     1.0000    2.0000    3.0000    4.0000"});
@@ -181,7 +222,8 @@ struct TwoConstructs : ::testing::Test {
 
 TEST_F(TwoConstructs, AggregationAveragesStableAndCorrelatedErrorPairs) {
   const ConstructMatrices aggregated = aggregateToConstructs(
-      f.tables, 2, {m, {}, {}, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
+      f.tables, 2,
+      tableOf(m, kNone, kNone, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor));
   const VariableMatrix& S = aggregated.stable;
   const VariableMatrix& U = aggregated.unstable;
   // Stable: the off-diagonal pairs within a construct, the pairs of different
@@ -199,9 +241,8 @@ TEST_F(TwoConstructs, AggregationAveragesStableAndCorrelatedErrorPairs) {
 
 TEST_F(TwoConstructs, PrintsStableAndUnstableTablesAndKeepsTheDiagonals) {
   f.setTechnical(1);
-  printMatrixTable(
-      f.context(), f.constructs,
-      {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0,
+                         TableKind::ActorActor));
   const std::vector<std::string>& lines = f.listing.lines;
   // Variable level: covariance and correlation tables of 8 lines each.
   ASSERT_GE(lines.size(), 16u);
@@ -251,9 +292,8 @@ TEST_F(TwoConstructs, PrintsStableAndUnstableTablesAndKeepsTheDiagonals) {
 TEST_F(TwoConstructs, ActorPartnerTableTakesTheStoredStableVariances) {
   f.constructs.stable.actorVariance = vectorOf({4.0f, 1.0f});
   f.constructs.stable.partnerVariance = vectorOf({1.0f, 9.0f});
-  printMatrixTable(
-      f.context(), f.constructs,
-      {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorPartner});
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0,
+                         TableKind::ActorPartner));
   // Rows are actor constructs, columns partner constructs: S(1,2) = 0.25 over
   // sqrt(4 * 9), S(2,1) = 0.25 over sqrt(1 * 1).
   EXPECT_TRUE(hasLine(f.listing.lines, "   FIRST           0.5000      0.0417"));
@@ -264,9 +304,8 @@ TEST_F(TwoConstructs, ActorPartnerTableTakesTheStoredStableVariances) {
 TEST_F(TwoConstructs, FileModeWritesOnlyTheConstructMatrices) {
   f.writeConstructFile();
   f.setTechnical(1);
-  printMatrixTable(
-      f.context(), f.constructs,
-      {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0,
+                         TableKind::ActorActor));
   EXPECT_TRUE(f.listing.lines.empty());
   const std::vector<std::string> expected = {
       "  1  1AA      1.0000    0.2500    0.2500    0.8000",
@@ -278,9 +317,8 @@ TEST_F(TwoConstructs, FileModeWritesOnlyTheConstructMatrices) {
 TEST_F(TwoConstructs, WithoutCorrelatedErrorsNoUnstableSection) {
   f.setTechnical(1);
   f.tables.hasCorrelatedErrors = 0.0f;
-  printMatrixTable(
-      f.context(), f.constructs,
-      {m, variances, variances, m, kVariables, kVariables, 4, 4, 0, TableKind::ActorActor});
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 0,
+                         TableKind::ActorActor));
   EXPECT_TRUE(hasLine(f.listing.lines, kStable));
   EXPECT_FALSE(hasLine(f.listing.lines, kUnstable));
   EXPECT_FLOAT_EQ(f.constructs.unstable.actorVariance(1), 4.0f);
@@ -288,9 +326,8 @@ TEST_F(TwoConstructs, WithoutCorrelatedErrorsNoUnstableSection) {
 
 TEST_F(TwoConstructs, NotMultivariateKeepsDiagonalsButPrintsOnlyPersonalityTables) {
   f.setTechnical(8);
-  printMatrixTable(
-      f.context(), f.constructs,
-      {m, variances, variances, m, kVariables, kVariables, 4, 4, 5, TableKind::ActorActor});
+  printTables(f, tableOf(m, variances, variances, m, kVariables, kVariables, 4, 4, 5,
+                         TableKind::ActorActor));
   EXPECT_TRUE(f.listing.lines.empty());
   EXPECT_FLOAT_EQ(f.constructs.stable.actorVariance(2), 0.8f);
 
@@ -299,9 +336,8 @@ TEST_F(TwoConstructs, NotMultivariateKeepsDiagonalsButPrintsOnlyPersonalityTable
   f.constructs.personalityVariance = vectorOf({1.0f});
   const VariableMatrix p = symmetric({{0.2f, 0.4f, 0.1f, 0.3f}});
   const Labels person = makeLabels({"PERSON1"});
-  printMatrixTable(f.context(), f.constructs,
-                   {p, variances, f.constructs.personalityVariance, p, kVariables, person, 4, 1, 0,
-                    TableKind::PersonalityActor});
+  printTables(f, tableOf(p, variances, f.constructs.personalityVariance, p, kVariables, person, 4,
+                         1, 0, TableKind::PersonalityActor));
   EXPECT_TRUE(hasLine(f.listing.lines, kStable));
   EXPECT_FALSE(hasLine(f.listing.lines, kCovariance));
   // Mean covariances 0.3 and 0.2 over sqrt(1 * 1) and sqrt(1 * 0.8).
@@ -313,15 +349,13 @@ TEST(PrintMatrixTable, NoConstructsPrintsTheVariableLevelTableOnly) {
   f.setTechnical(1);
   const VariableMatrix m = symmetric({{4.0f, 1.0f}, {1.0f, 6.0f}});
   const VariableVector v = vectorOf({4.0f, 6.0f});
-  printMatrixTable(f.context(), f.constructs,
-                   {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::SelfSelf});
+  printTables(f, tableOf(m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::SelfSelf));
   // Two tables of empty line, heading, empty line, labels and 2 rows.
   EXPECT_EQ(f.listing.lines.size(), 12u);
   EXPECT_FALSE(hasLine(f.listing.lines, kPooled));
 
   f.writeConstructFile();
-  printMatrixTable(f.context(), f.constructs,
-                   {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::ActorActor});
+  printTables(f, tableOf(m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::ActorActor));
   EXPECT_TRUE(f.constructResults.lines.empty());
 }
 
@@ -332,8 +366,7 @@ TEST(PrintMatrixTable, SingleConstructVarianceHasNoHeadingAndNoUnstableTable) {
   f.tables.hasCorrelatedErrors = 1.0f;  // would allow unstable tables of other kinds
   const VariableMatrix m = symmetric({{4.0f, 1.0f}, {1.0f, 6.0f}});
   const VariableVector v = vectorOf({4.0f, 6.0f});
-  printMatrixTable(f.context(), f.constructs,
-                   {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::ActorActor});
+  printTables(f, tableOf(m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::ActorActor));
   const std::vector<std::string> expected = {
       "",
       kCovariance,
@@ -360,7 +393,8 @@ TEST(PrintMatrixTable, OneIndicatorConstructIsStableThroughout) {
   f.defineConstructs({1, 1, 2}, {1, 2, 1}, {"PAIR", "SINGLE"});
   const VariableMatrix m = symmetric({{4.0f, 1.0f, 0.6f}, {1.0f, 6.0f, 0.2f}, {0.6f, 0.2f, 9.0f}});
   const ConstructMatrices aggregated = aggregateToConstructs(
-      f.tables, 2, {m, {}, {}, m, kVariables, kVariables, 3, 3, 0, TableKind::PartnerPartner});
+      f.tables, 2,
+      tableOf(m, kNone, kNone, m, kVariables, kVariables, 3, 3, 0, TableKind::PartnerPartner));
   const VariableMatrix& S = aggregated.stable;
   const VariableMatrix& U = aggregated.unstable;
   EXPECT_FLOAT_EQ(S(2, 2), 9.0f);  // the indicator's own variance
@@ -376,9 +410,8 @@ TEST(PrintMatrixTable, PersonalityVariancesAndTheVariableLevelFileRecord) {
   f.writeConstructFile();
   const VariableMatrix m = symmetric({{2.0f, 0.5f}, {0.5f, 3.0f}});
   const VariableVector v = vectorOf({2.0f, 3.0f});
-  printMatrixTable(
-      f.context(), f.constructs,
-      {m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::PersonalityPersonality});
+  printTables(
+      f, tableOf(m, v, v, m, kVariables, kVariables, 2, 2, 0, TableKind::PersonalityPersonality));
   EXPECT_EQ(f.constructs.personalityVariance(2), 3.0f);
   EXPECT_EQ(f.constructResults.lines,
             std::vector<std::string>{"  0  1II      2.0000    0.5000    0.5000    3.0000"});
@@ -389,7 +422,8 @@ TEST(AggregateToConstructs, PersonalityRowsAverageOverTheIndicatorsOfEachConstru
   f.defineConstructs({1, 1, 2}, {1, 2, 1}, {"PAIR", "SINGLE"});
   const VariableMatrix m = symmetric({{0.2f, 0.4f, 0.9f}, {-0.1f, 0.3f, 0.5f}});
   const ConstructMatrices aggregated = aggregateToConstructs(
-      f.tables, 2, {m, {}, {}, m, kVariables, kVariables, 3, 2, 0, TableKind::PersonalitySelf});
+      f.tables, 2,
+      tableOf(m, kNone, kNone, m, kVariables, kVariables, 3, 2, 0, TableKind::PersonalitySelf));
   const VariableMatrix& S = aggregated.stable;
   const VariableMatrix& U = aggregated.unstable;
   EXPECT_FLOAT_EQ(S(1, 1), 0.3f);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ReportTestSupport.h"
+#include "report/MatrixTables.h"
 #include "report/SelfRegression.h"
 
 namespace kolvan {
@@ -65,7 +66,14 @@ struct FourVariables : ::testing::Test {
             names,      actorVariance,  partnerVariance, actorPartnerCovariance,
             actorActor, partnerPartner, actorPartner,    hasSelfData};
   }
-  void run() { printSelfRegression(f.context(), f.constructs, input()); }
+  // Computed, then printed as a report prints it: the weights and the tables of kind 13.
+  void run() {
+    f.tables.dyadicNames = names;
+    const SelfRegressionRecords result =
+        computeSelfRegression(f.options, f.tables, f.constructs, input());
+    printSelfRegressionWeights(f.context(), result.weights);
+    printMatrixTables(f.context(), result.tables, TableKind::SelfSelfNetOfEffects);
+  }
 };
 
 TEST_F(FourVariables, WeightsAndResiduals) {

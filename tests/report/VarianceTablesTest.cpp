@@ -37,6 +37,13 @@ VarianceSummary summaryOf(std::initializer_list<Components> rows) {
   return s;
 }
 
+// The values computed and printed, as a report does it.
+VarianceTableValues printed(CollectingPrinter& out, const VarianceTables& tables) {
+  VarianceTableValues values = computeVarianceTables(tables);
+  printVarianceTables(out, values, tables.names);
+  return values;
+}
+
 VariableVector ones() {
   VariableVector v;
   v.fill(1.0f);
@@ -52,15 +59,16 @@ TEST(VarianceTables, AllFiveTables) {
       {-0.2f, -0.1f, -0.3f, 0.05f, 0.1f, 0.0f, 0.0f, 0.0f},
       {0.01f, 0.01f, 0.5f, 0.02f, -0.7f, 0.04f, 0.5f, -0.5f},
   });
-  SignificanceMarks marks;
-  marks.partner(3) = '*';
-  marks.actor(23) = '*';  // covariance marked, actor variance not: "?"
-  marks.partner(23) = '*';
-  marks.actor(43) = '*';    // self-actor marked, actor variance not: "?"
-  marks.partner(43) = '*';  // partner variance marked: no "?"
   VariableVector totals = ones();
   CollectingPrinter out;
-  printVarianceTables(out, {s, 3, kNames, 1 != 0, marks, 10.0f, totals});
+  VarianceTableValues values = computeVarianceTables({s, 3, kNames, true, 10.0f, totals});
+  VarianceTableRow& third = values.rows[2];
+  third.partnerVarianceMark = {'*', ' '};
+  third.actorPartnerMark = {'*', '?'};  // covariance marked, actor variance not
+  third.relationshipCovarianceMark = {'*', ' '};
+  third.selfActorMark = {'*', '?'};  // self-actor marked, actor variance not
+  third.selfPartnerMark = {'*', ' '};
+  printVarianceTables(out, values, kNames);
   const std::vector<std::string> expected = {
       "",
       "            ABSOLUTE VARIANCE PARTITIONING",
@@ -125,10 +133,10 @@ TEST(VarianceTables, RelativeSharesAddUpToEachTotal) {
     VariableVector totals;
     totals(1) = c.total;
     CollectingPrinter out;
-    printVarianceTables(out, {s, 1, kNames, 0 != 0, SignificanceMarks(), 0.0f, totals});
+    const VarianceTableValues values = printed(out, {s, 1, kNames, false, 0.0f, totals});
     ASSERT_GE(out.lines.size(), 10u);
     EXPECT_EQ(out.lines[9], c.row) << c.total;
-    EXPECT_EQ(totals(1), c.totalAfter);
+    EXPECT_EQ(values.rows[0].shareTotal, c.totalAfter);
   }
 }
 
@@ -136,7 +144,7 @@ TEST(VarianceTables, GroupSizeZeroLeavesOutTheReliabilityTable) {
   const VarianceSummary s = summaryOf({{0.6f, 0.3f, 1.2f, 0.2f, 0.4f, 0, 0, 0}});
   VariableVector totals = ones();
   CollectingPrinter out;
-  printVarianceTables(out, {s, 1, kNames, 0 != 0, SignificanceMarks(), 0.0f, totals});
+  printed(out, {s, 1, kNames, 0 != 0, 0.0f, totals});
   ASSERT_EQ(out.lines.size(), 15u);  // absolute 5, relative 5, reciprocity 5
   EXPECT_EQ(out.lines[10], "");
   EXPECT_EQ(out.lines[11], "            RECIPROCITY CORRELATIONS");
@@ -148,7 +156,7 @@ TEST(VarianceTables, VarianceUnderTheRelativeFloorCountsAsAbsent) {
   const VarianceSummary s = summaryOf({{5.0e-6f, 0.04f, 0.5f, 0.0001f, 0.0f, 0.1f, 0.0005f, 0.0f}});
   VariableVector totals = ones();
   CollectingPrinter out;
-  printVarianceTables(out, {s, 1, kNames, 1 != 0, SignificanceMarks(), 10.0f, totals});
+  printed(out, {s, 1, kNames, 1 != 0, 10.0f, totals});
   // Partner: 0.04 / (0.04 + 0.1125 * 0.5).
   EXPECT_TRUE(hasLine(out.lines, "    VARIABLE01    0.000        0.416"));
   EXPECT_TRUE(hasLine(out.lines, "   VARIABLE01     0.000        0.000"));
@@ -160,7 +168,7 @@ TEST(VarianceTables, ReliabilityWithAZeroDenominatorIsZero) {
   const VarianceSummary s = summaryOf({{0.5f, 0.5f, 0.0f, 0.0f, -40.0f, 0, 0, 0}});
   VariableVector totals = ones();
   CollectingPrinter out;
-  printVarianceTables(out, {s, 1, kNames, 0 != 0, SignificanceMarks(), 10.0f, totals});
+  printed(out, {s, 1, kNames, 0 != 0, 10.0f, totals});
   EXPECT_TRUE(hasLine(out.lines, "    VARIABLE01    0.000        0.000"));
 }
 
@@ -174,14 +182,14 @@ TEST(VarianceTables, SelfTableNeedsTheFlagAndASelfVarianceAboveTheFloor) {
     const VarianceSummary s = summaryOf({{0.6f, 0.3f, 1.2f, 0, 0, c.selfVariance, 0.1f, 0.1f}});
     VariableVector totals = ones();
     CollectingPrinter out;
-    printVarianceTables(out, {s, 1, kNames, c.selfFlag != 0, SignificanceMarks(), 0.0f, totals});
+    printed(out, {s, 1, kNames, c.selfFlag != 0, 0.0f, totals});
     EXPECT_EQ(hasLine(out.lines, "               SELF CORRELATIONS"), c.printed)
         << c.selfFlag << " " << c.selfVariance;
   }
 }
 
 // The record of the tables of AllFiveTables: raw values where the listing
-// clamps, the reason where it prints 0 for an undefined value, and the marks.
+// clamps, and the reason where it prints 0 for an undefined value.
 // The numbers are worked out by hand from the components.
 TEST(VarianceTables, RecordKeepsRawValuesAndSaysWhyAValueIsUndefined) {
   const VarianceSummary s = summaryOf({
@@ -189,15 +197,8 @@ TEST(VarianceTables, RecordKeepsRawValuesAndSaysWhyAValueIsUndefined) {
       {-0.2f, -0.1f, -0.3f, 0.05f, 0.1f, 0.0f, 0.0f, 0.0f},
       {0.01f, 0.01f, 0.5f, 0.02f, -0.7f, 0.04f, 0.5f, -0.5f},
   });
-  SignificanceMarks marks;
-  marks.partner(3) = '*';
-  marks.actor(23) = '*';
-  marks.partner(23) = '*';
-  marks.actor(43) = '*';
-  marks.partner(43) = '*';
   VariableVector totals = ones();
-  const VarianceTableValues values =
-      computeVarianceTables({s, 3, kNames, true, marks, 10.0f, totals});
+  const VarianceTableValues values = computeVarianceTables({s, 3, kNames, true, 10.0f, totals});
   ASSERT_EQ(values.rows.size(), 3u);
   EXPECT_EQ(values.reliabilityGroupSize, 10.0f);
   EXPECT_TRUE(values.selfTableListed);
@@ -234,12 +235,7 @@ TEST(VarianceTables, RecordKeepsRawValuesAndSaysWhyAValueIsUndefined) {
   // 0.5 / sqrt(0.04 * 0.01) = 25.
   EXPECT_NEAR(beyond.selfActorCorrelation.raw, 25.0, 1e-4);
   EXPECT_TRUE(beyond.selfActorCorrelation.clamped);
-  EXPECT_EQ(beyond.partnerVarianceMark.text(), "*");
-  EXPECT_EQ(beyond.actorPartnerMark.text(), "*?");
-  EXPECT_EQ(beyond.relationshipCovarianceMark.text(), "*");
-  EXPECT_EQ(beyond.selfActorMark.text(), "*?");
-  EXPECT_EQ(beyond.selfPartnerMark.text(), "*");
-  EXPECT_EQ(ordinary.actorPartnerMark.text(), "");
+  EXPECT_EQ(beyond.actorPartnerMark.text(), "");  // the analysis marks the pooled rows
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "report/page/HtmlText.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "layout/OutputEditing.h"
 
 namespace kolvan::page {
 namespace {
@@ -95,29 +95,9 @@ std::string escapeHtml(std::string_view text) {
 
 std::string formatFixed(double value, int decimals) {
   if (!std::isfinite(value)) return std::string(kDash);
-  decimals = std::clamp(decimals, 0, 12);
-  // Every double has at most 1074 binary and so 1074 decimal fraction digits: with
-  // 1100 the expansion is exact, and only the first digit dropped decides the rounding
-  // (5 or more rounds the magnitude up, which is "ties away from zero").
-  std::array<char, 1500> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                          std::fabs(value), std::chars_format::fixed, 1100);
-  if (error != std::errc()) return std::string(kDash);
-  const std::string_view expansion(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  const std::size_t point = expansion.find('.');
-  std::string digits(expansion.substr(0, point));
-  digits += expansion.substr(point + 1, static_cast<std::size_t>(decimals));
-  if (expansion[point + 1 + static_cast<std::size_t>(decimals)] >= '5') {
-    std::size_t index = digits.size();
-    while (index > 0 && digits[index - 1] == '9') digits[--index] = '0';
-    if (index == 0) {
-      digits.insert(digits.begin(), '1');
-    } else {
-      ++digits[index - 1];
-    }
-  }
-  const bool roundsToZero = digits.find_first_not_of('0') == std::string::npos;
-  if (decimals > 0) digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+  std::string digits = roundedDecimal(std::fabs(value), std::clamp(decimals, 0, 12));
+  if (digits.empty()) return std::string(kDash);
+  const bool roundsToZero = digits.find_first_not_of("0.") == std::string::npos;
   if (value < 0 && !roundsToZero) digits.insert(digits.begin(), '-');
   return digits;
 }

@@ -11,9 +11,9 @@ namespace kolvan::page {
 // by U+FFFD. Safe in text and in quoted attribute values.
 std::string escapeHtml(std::string_view text);
 
-// `value` with `decimals` decimals (0..12), rounded from its exact binary value with
-// ties away from zero, as the listing's F editing does; a negative value that rounds
-// to zero has no minus sign. A value that is not finite gives "–".
+// `value` with `decimals` decimals (0..12), rounded as the listing's F editing rounds
+// (roundedDecimal: the exact binary value, ties away from zero); a negative value that
+// rounds to zero has no minus sign. A value that is not finite gives "–".
 std::string formatFixed(double value, int decimals);
 
 // A p value with three decimals, or "< 0.001".

@@ -8,28 +8,23 @@
 #include <string>
 #include <utility>
 
-#include "numeric/StudentT.h"
+#include "model/TableKind.h"
+#include "report/ComponentNames.h"
 #include "report/page/OptionsInWords.h"
-#include "report/results/ResultNumbers.h"
+#include "report/results/ResultQuantities.h"
 
 namespace kolvan::page {
 namespace {
 
 // A test as the page shows it: t with the decimals of the listing's t tables, the p
-// value, and the mark. A value whose mark the listing prints keeps that mark; a
-// tested value the listing shows without a mark is marked by its test.
+// value, and the mark the listing prints for the value, or, for a value the listing
+// does not mark, the mark of its significant test. An undefined test is not shown.
 std::optional<TestOutcome> outcomeOf(const std::optional<TestResult>& test,
-                                     const std::optional<PrintedMark>& printedMark) {
-  if (!test) return std::nullopt;
-  const std::optional<double> p = pValue(*test);
-  if (!p) return std::nullopt;
-  std::string mark;
-  if (printedMark) {
-    mark = printedMark->text();
-  } else if (test->significant) {
-    mark = "*";
-  }
-  return TestOutcome{test->t, kMatrixDecimals, test->degreesOfFreedom, *p, mark};
+                                     const std::optional<PrintedMark>& listingMark) {
+  if (!test || !test->p) return std::nullopt;
+  const std::string mark =
+      listingMark ? listingMark->text() : std::string(test->significant ? "*" : "");
+  return TestOutcome{test->t, kTestDecimals, test->degreesOfFreedom, *test->p, mark};
 }
 
 ShownValue estimateOf(double estimate, int decimals, std::optional<TestOutcome> test = {}) {
@@ -49,84 +44,42 @@ ShownValue guardedOf(const GuardedValue& guarded, int decimals,
   return value;
 }
 
+// Whether the page shows the quantity for this row.
+bool shownOnPage(const VarianceQuantity& q, const VarianceTableRow& row,
+                 const VarianceTableValues& tables, const ProblemOptions& options) {
+  if (!q.onPage || !tablesHave(q, tables)) return false;
+  // Without reciprocity there is no relationship covariance, and no correlation of it.
+  if (q.reciprocal && options.noReciprocity) return false;
+  return !q.listedRow || row.selfRowListed;
+}
+
 VariableQuantities quantitiesOf(const VarianceTableRow& row, const VarianceTableValues& tables,
                                 const ProblemOptions& options) {
-  constexpr int decimals = kComponentDecimals;
   VariableQuantities variable;
   variable.name = row.name;
-  variable.actorVariance = estimateOf(row.actorVariance, decimals,
-                                      outcomeOf(row.actorVarianceTest, row.actorVarianceMark));
-  variable.partnerVariance = estimateOf(
-      row.partnerVariance, decimals, outcomeOf(row.partnerVarianceTest, row.partnerVarianceMark));
-  variable.relationshipVariance =
-      estimateOf(row.relationshipVariance, decimals, outcomeOf(row.relationshipVarianceTest, {}));
-  // A covariance and its correlation share one test and the correlation's mark.
-  variable.actorPartnerCovariance =
-      estimateOf(row.actorPartnerCovariance, kMatrixDecimals,
-                 outcomeOf(row.actorPartnerTest, row.actorPartnerMark));
-  variable.actorShare = estimateOf(row.actorShare, decimals);
-  variable.partnerShare = estimateOf(row.partnerShare, decimals);
-  variable.relationshipShare = estimateOf(row.relationshipShare, decimals);
-  if (tables.reliabilityGroupSize) {
-    variable.actorReliability = guardedOf(row.actorReliability, decimals);
-    variable.partnerReliability = guardedOf(row.partnerReliability, decimals);
-  }
-  variable.actorPartnerCorrelation = guardedOf(
-      row.actorPartnerCorrelation, decimals, outcomeOf(row.actorPartnerTest, row.actorPartnerMark));
-  // Without reciprocity there is no relationship covariance, and no correlation of it.
-  if (!options.noReciprocity) {
-    const auto test = outcomeOf(row.relationshipCovarianceTest, row.relationshipCovarianceMark);
-    variable.relationshipCovariance = estimateOf(row.relationshipCovariance, kMatrixDecimals, test);
-    variable.relationshipCorrelation = guardedOf(row.relationshipCorrelation, decimals, test);
-  }
-  if (tables.hasSelfValues && row.selfRowListed) {
-    variable.selfActorCorrelation = guardedOf(row.selfActorCorrelation, decimals,
-                                              outcomeOf(row.selfActorTest, row.selfActorMark));
-    variable.selfPartnerCorrelation = guardedOf(
-        row.selfPartnerCorrelation, decimals, outcomeOf(row.selfPartnerTest, row.selfPartnerMark));
+  for (const VarianceQuantity& q : varianceQuantities()) {
+    if (!shownOnPage(q, row, tables, options)) continue;
+    const std::optional<TestOutcome> test = outcomeOf(testOf(q, row), markOf(q, row));
+    const std::string name(q.name);
+    switch (q.form) {
+      case QuantityForm::Variance:
+        variable.values[name] = estimateOf(row.*q.estimate, q.decimals, test);
+        variable.values[std::string(q.shareName)] = estimateOf(row.*q.share, q.decimals);
+        break;
+      case QuantityForm::Covariance:
+      case QuantityForm::Stored:
+        variable.values[name] = estimateOf(row.*q.estimate, q.decimals, test);
+        break;
+      case QuantityForm::Guarded:
+        variable.values[name] = guardedOf(row.*q.guarded, q.decimals);
+        break;
+      case QuantityForm::Correlation:
+        variable.values[name] = guardedOf(row.*q.guarded, q.decimals, test);
+        break;
+    }
   }
   return variable;
 }
-
-// The 95 % interval of a pooled estimate: the t critical value with the test's
-// degrees of freedom times the standard error the test implies, |estimate / t|.
-std::optional<ConfidenceInterval> intervalOf(float estimate,
-                                             const std::optional<TestResult>& test) {
-  if (!test || test->degreesOfFreedom <= 0) return std::nullopt;
-  const double t = test->t;
-  if (!std::isfinite(t) || t == 0.0) return std::nullopt;
-  const std::optional<double> critical = upperTailCriticalValue(0.025, test->degreesOfFreedom);
-  const double standardError = std::fabs(double(estimate) / t);
-  if (!critical || !std::isfinite(standardError)) return std::nullopt;
-  return ConfidenceInterval{estimate - *critical * standardError,
-                            estimate + *critical * standardError};
-}
-
-// One component: where its group estimate, pooled estimate and test are kept.
-struct ComponentFields {
-  EffectComponent component;
-  int decimals;  // as the listing prints the component
-  float GroupComponentEstimates::*groupEstimate;
-  float VarianceTableRow::*pooledEstimate;
-  std::optional<TestResult> VarianceTableRow::*test;
-};
-
-constexpr std::array<ComponentFields, 5> kComponents{{
-    {EffectComponent::actorVariance, kComponentDecimals, &GroupComponentEstimates::actorVariance,
-     &VarianceTableRow::actorVariance, &VarianceTableRow::actorVarianceTest},
-    {EffectComponent::partnerVariance, kComponentDecimals,
-     &GroupComponentEstimates::partnerVariance, &VarianceTableRow::partnerVariance,
-     &VarianceTableRow::partnerVarianceTest},
-    {EffectComponent::relationshipVariance, kComponentDecimals,
-     &GroupComponentEstimates::relationshipVariance, &VarianceTableRow::relationshipVariance,
-     &VarianceTableRow::relationshipVarianceTest},
-    {EffectComponent::actorPartnerCovariance, kMatrixDecimals,
-     &GroupComponentEstimates::actorPartnerCovariance, &VarianceTableRow::actorPartnerCovariance,
-     &VarianceTableRow::actorPartnerTest},
-    {EffectComponent::relationshipCovariance, kMatrixDecimals,
-     &GroupComponentEstimates::relationshipCovariance, &VarianceTableRow::relationshipCovariance,
-     &VarianceTableRow::relationshipCovarianceTest},
-}};
 
 // The pooled row of a variable, when the problem has a pooled report.
 const VarianceTableRow* pooledRowOf(const ProblemResults& problem, std::size_t variable) {
@@ -136,29 +89,29 @@ const VarianceTableRow* pooledRowOf(const ProblemResults& problem, std::size_t v
 }
 
 // One chart per component (none of the relationship covariance without reciprocity),
-// one row per variable, one point per group.
+// one row per variable, one point per group; the pooled estimate with its test's interval.
 std::vector<ComponentChart> groupEstimatesOf(const ProblemResults& problem) {
   std::vector<ComponentChart> charts;
   if (problem.groups.empty()) return charts;
-  for (const ComponentFields& fields : kComponents) {
-    if (fields.component == EffectComponent::relationshipCovariance &&
-        problem.options.noReciprocity) {
-      continue;
-    }
-    ComponentChart chart{fields.component, {}};
+  int index = 0;
+  for (const VarianceQuantity& q : componentQuantities()) {
+    const auto component = static_cast<EffectComponent>(index++);
+    if (q.reciprocal && problem.options.noReciprocity) continue;
+    ComponentChart chart{component, {}};
     for (std::size_t variable = 0; variable < problem.dyadicNames.size(); ++variable) {
       ComponentEstimates row;
       row.variable = problem.dyadicNames[variable];
-      row.decimals = fields.decimals;
+      row.decimals = q.decimals;
       for (const kolvan::GroupSummary& group : problem.groups) {
         if (variable >= group.variables.size()) continue;
         row.groups.push_back(
-            {group.number, group.size, group.variables[variable].*fields.groupEstimate});
+            {group.number, group.size, group.variables[variable].*q.groupEstimate});
       }
       row.pooledEstimate = std::numeric_limits<double>::quiet_NaN();  // drawn as none
       if (const VarianceTableRow* pooled = pooledRowOf(problem, variable)) {
-        row.pooledEstimate = pooled->*fields.pooledEstimate;
-        row.interval = intervalOf(pooled->*fields.pooledEstimate, pooled->*fields.test);
+        row.pooledEstimate = pooled->*q.estimate;
+        const std::optional<TestResult>& test = testOf(q, *pooled);
+        if (test) row.interval = test->interval;
       }
       chart.variables.push_back(std::move(row));
     }
@@ -167,22 +120,11 @@ std::vector<ComponentChart> groupEstimatesOf(const ProblemResults& problem) {
   return charts;
 }
 
-std::string matrixTitle(int kind) {
-  switch (kind) {
-    case 1: return "Actor by actor";
-    case 2: return "Partner by partner";
-    case 3: return "Actor (row) by partner (column)";
-    case 4: return "Relationship, intrapersonal";
-    case 5: return "Relationship, interpersonal";
-  }
-  return "Matrix";
-}
-
 // The correlations of the effects; a diagonal of ones (a variance with itself) has no
 // test of its own, every other cell the test of its covariance.
 LabelledMatrix correlationMatrixOf(const MatrixTableResult& table) {
   LabelledMatrix matrix;
-  matrix.title = matrixTitle(table.kind);
+  matrix.title = std::string(tableKind(table.kind).words);
   matrix.rowLabels = table.rowNames;
   matrix.columnLabels = table.columnNames;
   const bool diagonalOfOnes = table.kind == 1 || table.kind == 2 || table.kind == 4;
@@ -247,23 +189,6 @@ MissingRatingsGrid gridOf(int groupNumber, const MissingRatingsRecord& missing) 
   return grid;
 }
 
-std::string componentInWords(const std::string& component) {
-  static const std::pair<const char*, const char*> names[] = {
-      {"actor_variance", "Actor variance"},
-      {"partner_variance", "Partner variance"},
-      {"relationship_variance", "Relationship variance"},
-      {"actor_partner_covariance", "Actor-partner covariance"},
-      {"relationship_covariance", "Relationship covariance"},
-      {"actor_actor_covariance", "Actor-actor covariance"},
-      {"partner_partner_covariance", "Partner-partner covariance"},
-      {"partner_actor_covariance", "Partner-actor covariance"},
-      {"intrapersonal_relationship_covariance", "Intrapersonal relationship covariance"},
-      {"interpersonal_relationship_covariance", "Interpersonal relationship covariance"}};
-  for (const auto& [key, words] : names)
-    if (component == key) return words;
-  return component;
-}
-
 ProblemPage problemPageOf(const ProblemResults& problem) {
   ProblemPage page;
   page.title = problem.title;
@@ -303,16 +228,15 @@ ProblemPage problemPageOf(const ProblemResults& problem) {
   }
   for (const ComponentTestRecord& test : problem.componentTests) {
     if (test.group) continue;
-    page.componentTests.push_back({test.variable, test.otherVariable,
-                                   componentInWords(test.component), test.estimate,
-                                   test.standardError, test.t, test.p,
-                                   static_cast<int>(test.degreesOfFreedom),
-                                   test.significant ? "*" : ""});
+    page.componentTests.push_back(
+        {test.variable, test.otherVariable, std::string(componentTestName(test.component).words),
+         test.estimate, test.standardError, test.t, test.p, static_cast<int>(test.degreesOfFreedom),
+         test.significant ? "*" : ""});
   }
   if (problem.pooled && problem.pooled->constructs) {
     for (const ConstructShare& share : problem.pooled->constructs->shares) {
-      page.constructs.push_back({share.name, estimateOf(share.stableShare, kComponentDecimals),
-                                 estimateOf(share.unstableShare, kComponentDecimals)});
+      page.constructs.push_back({share.name, estimateOf(share.stableShare, kShareDecimals),
+                                 estimateOf(share.unstableShare, kShareDecimals)});
     }
   }
   return page;

@@ -1,10 +1,15 @@
 #pragma once
-// The plain record a results page is written from. The caller fills it from the
-// analysis results; the page writer only lays it out. Every number arrives as the
-// listing shows it (value and decimals), so that page and listing agree.
+// The plain record a results page is written from: a view of the result record,
+// filled from it without deciding anything (pageFromResults); the page writer only
+// lays it out. Every number arrives as the listing shows it (value and decimals),
+// with the test, mark and interval the record decided, so that page and listing agree.
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "model/Results.h"
 
 namespace kolvan::page {
 
@@ -26,27 +31,22 @@ struct ShownValue {
   std::optional<TestOutcome> test;
 };
 
-// The pooled quantities of one dyadic variable; an empty field is not shown.
+// The pooled quantities of one dyadic variable, by their names in the results
+// ("actor_variance", "actor_share", "actor_partner_correlation", ...); a quantity
+// without a value is not shown. The relative variance partitioning (the shares:
+// each variance over their sum, negatives counted as 0) is drawn as a chart that
+// flags a negative variance and shows its mark.
 struct VariableQuantities {
   std::string name;
-  std::optional<ShownValue> actorVariance;
-  std::optional<ShownValue> partnerVariance;
-  std::optional<ShownValue> relationshipVariance;
-  std::optional<ShownValue> actorPartnerCovariance;
-  std::optional<ShownValue> relationshipCovariance;
-  // Relative variance partitioning: each variance over their sum, negatives counted as 0.
-  // The chart draws these shares, flags a negative variance above and shows its mark.
-  std::optional<ShownValue> actorShare;
-  std::optional<ShownValue> partnerShare;
-  std::optional<ShownValue> relationshipShare;
-  std::optional<ShownValue> actorReliability;
-  std::optional<ShownValue> partnerReliability;
-  std::optional<ShownValue> actorPartnerCorrelation;  // generalised reciprocity
-  std::optional<ShownValue> relationshipCorrelation;  // dyadic reciprocity
-  std::optional<ShownValue> selfActorCorrelation;
-  std::optional<ShownValue> selfPartnerCorrelation;
+  std::map<std::string, ShownValue, std::less<>> values;
+
+  const ShownValue* find(std::string_view quantity) const {
+    const auto found = values.find(quantity);
+    return found == values.end() ? nullptr : &found->second;
+  }
 };
 
+// The five components, in the order of the results' component quantities.
 enum class EffectComponent {
   actorVariance,
   partnerVariance,
@@ -61,10 +61,7 @@ struct GroupEstimate {
   double estimate = 0.0;
 };
 
-struct ConfidenceInterval {
-  double lower = 0.0;
-  double upper = 0.0;
-};
+using ConfidenceInterval = kolvan::ConfidenceInterval;
 
 // One variable's row of a group-estimate chart.
 struct ComponentEstimates {

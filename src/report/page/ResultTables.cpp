@@ -15,13 +15,13 @@
 namespace kolvan::page {
 namespace {
 
-using Field = std::optional<ShownValue> VariableQuantities::*;
-
 constexpr std::size_t kColumnsPerBlock = 8;
 
+// A column of the pooled tables: its heading and the quantity it shows (by its name in the
+// results).
 struct QuantityColumn {
   std::string_view heading;
-  Field field;
+  std::string_view quantity;
 };
 
 struct ColumnGroup {
@@ -38,27 +38,26 @@ const std::array<QuantityTable, 3>& pooledTableLayouts() {
   static const std::array<QuantityTable, 3> layouts{{
       {"Variances and covariances",
        {{"Variance",
-         {{"Actor", &VariableQuantities::actorVariance},
-          {"Partner", &VariableQuantities::partnerVariance},
-          {"Relationship", &VariableQuantities::relationshipVariance}}},
+         {{"Actor", "actor_variance"},
+          {"Partner", "partner_variance"},
+          {"Relationship", "relationship_variance"}}},
         {"Covariance",
-         {{"Actor-partner", &VariableQuantities::actorPartnerCovariance},
-          {"Relationship", &VariableQuantities::relationshipCovariance}}}}},
+         {{"Actor-partner", "actor_partner_covariance"},
+          {"Relationship", "relationship_covariance"}}}}},
       {"Relative variance partitioning and reliabilities",
        {{"Share of the variance",
-         {{"Actor", &VariableQuantities::actorShare},
-          {"Partner", &VariableQuantities::partnerShare},
-          {"Relationship", &VariableQuantities::relationshipShare}}},
+         {{"Actor", "actor_share"},
+          {"Partner", "partner_share"},
+          {"Relationship", "relationship_share"}}},
         {"Reliability of the effect estimates",
-         {{"Actor", &VariableQuantities::actorReliability},
-          {"Partner", &VariableQuantities::partnerReliability}}}}},
+         {{"Actor", "actor_reliability"}, {"Partner", "partner_reliability"}}}}},
       {"Reciprocity and self correlations",
        {{"Reciprocity",
-         {{"Actor-partner", &VariableQuantities::actorPartnerCorrelation},
-          {"Relationship", &VariableQuantities::relationshipCorrelation}}},
+         {{"Actor-partner", "actor_partner_correlation"},
+          {"Relationship", "relationship_correlation"}}},
         {"Self rating with",
-         {{"Actor effect", &VariableQuantities::selfActorCorrelation},
-          {"Partner effect", &VariableQuantities::selfPartnerCorrelation}}}}},
+         {{"Actor effect", "self_actor_correlation"},
+          {"Partner effect", "self_partner_correlation"}}}}},
   }};
   return layouts;
 }
@@ -70,9 +69,9 @@ QuantityTable shownColumns(const QuantityTable& layout,
   for (const ColumnGroup& group : layout.groups) {
     ColumnGroup kept{group.heading, {}};
     for (const QuantityColumn& column : group.columns) {
-      const bool filled =
-          std::any_of(variables.begin(), variables.end(),
-                      [&](const VariableQuantities& v) { return (v.*column.field).has_value(); });
+      const bool filled = std::any_of(
+          variables.begin(), variables.end(),
+          [&](const VariableQuantities& v) { return v.find(column.quantity) != nullptr; });
       if (filled) kept.columns.push_back(column);
     }
     if (!kept.columns.empty()) shown.groups.push_back(kept);
@@ -103,7 +102,7 @@ std::string writeQuantityTable(const QuantityTable& table,
     html += "<tr><th scope=\"row\">" + escapeHtml(variable.name) + "</th>";
     for (const ColumnGroup& group : table.groups) {
       for (const QuantityColumn& column : group.columns) {
-        const std::optional<ShownValue>& value = variable.*column.field;
+        const ShownValue* value = variable.find(column.quantity);
         html += "<td class=\"number\">";
         if (value) html += valueCellContent(*value, true, footnotes);
         html += "</td>";
@@ -149,8 +148,8 @@ std::string writePooledTables(const ProblemPage& problem) {
     std::string afterTable;
     const bool showsReliability =
         std::any_of(table.groups.begin(), table.groups.end(), [](const ColumnGroup& group) {
-          return group.columns.front().field == &VariableQuantities::actorReliability ||
-                 group.columns.front().field == &VariableQuantities::partnerReliability;
+          return group.columns.front().quantity == "actor_reliability" ||
+                 group.columns.front().quantity == "partner_reliability";
         });
     if (showsReliability && problem.reliabilityGroupSize) {
       afterTable = "<p class=\"note\">Reliabilities for a group size of " +

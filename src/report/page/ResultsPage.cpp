@@ -78,15 +78,15 @@ std::string writeSetup(const ProblemPage& problem) {
 // is the share of (for the sign and the mark).
 struct ShareOfComponent {
   std::string_view name;
-  const std::optional<ShownValue>& share;
-  const std::optional<ShownValue>& variance;
+  const ShownValue* share;
+  const ShownValue* variance;
 };
 
-std::string markOf(const std::optional<ShownValue>& value) {
+std::string markOf(const ShownValue* value) {
   return value && value->test ? value->test->mark : std::string();
 }
 
-bool isNegative(const std::optional<ShownValue>& value) {
+bool isNegative(const ShownValue* value) {
   return value && !value->undefined && value->estimate < 0.0;
 }
 
@@ -101,13 +101,14 @@ StackedBarChart partitioningChart(const ProblemPage& problem) {
   bool anyNegative = false;
   for (const VariableQuantities& variable : problem.variables) {
     const std::array<ShareOfComponent, 3> components{{
-        {"actor", variable.actorShare, variable.actorVariance},
-        {"partner", variable.partnerShare, variable.partnerVariance},
-        {"relationship", variable.relationshipShare, variable.relationshipVariance},
+        {"actor", variable.find("actor_share"), variable.find("actor_variance")},
+        {"partner", variable.find("partner_share"), variable.find("partner_variance")},
+        {"relationship", variable.find("relationship_share"),
+         variable.find("relationship_variance")},
     }};
     const bool hasShares =
         std::any_of(components.begin(), components.end(),
-                    [](const ShareOfComponent& c) { return c.share.has_value(); });
+                    [](const ShareOfComponent& c) { return c.share != nullptr; });
     if (!hasShares) continue;
     BarRow row{variable.name, {}, {}};
     for (const ShareOfComponent& component : components) {

@@ -54,6 +54,7 @@ ordered_json designJson(const PlanDesignResult& result, const PlanResults& resul
                        {"power", optionalNumber(test.power)},
                        {"powerMonteCarloError", optionalNumber(test.powerMonteCarloError)},
                        {"meanStandardError", optionalNumber(test.meanStandardError)},
+                       {"meanSquaredStandardError", optionalNumber(test.meanSquaredStandardError)},
                        {"coverage95", optionalNumber(test.coverage)}});
     }
     components.push_back({{"component", results.components[c].name},
@@ -129,6 +130,7 @@ std::string planJsonText(const PlanResults& results, const std::string& programV
   ordered_json tests = ordered_json::array();
   for (const PlanTest test : request.tests) tests.push_back(planTestName(test));
   json["tests"] = tests;
+  json["estimator"] = planEstimatorName(request.estimator);
   ordered_json components = ordered_json::array();
   for (const PlanComponent& component : results.components) {
     components.push_back({{"name", component.name},
@@ -203,18 +205,35 @@ PlanResults planFromJsonText(const std::string& text) {
       request.population.scale = RatingScale{wholeNumber(scale, "low", -1000000, 1000000),
                                              wholeNumber(scale, "high", -1000000, 1000000)};
     request.population.missingRate = number(population, "missingRate");
+    if (const std::string problem = populationFault(request.population); !problem.empty())
+      fault(problem);
+    if (!(request.alpha > 0.0 && request.alpha < 0.5)) fault("\"alpha\" is out of range");
+    if (!(request.targetPower > 0.0 && request.targetPower <= 1.0))
+      fault("\"targetPower\" is out of range");
     const ordered_json& grid = member(json, "grid");
     for (const char* name : {"groups", "persons"}) {
       const ordered_json& list = member(grid, name);
-      if (!list.is_array()) fault(std::string("\"") + name + "\"");
-      std::vector<int>& values =
-          std::string(name) == "groups" ? request.groupCounts : request.groupSizes;
+      const bool groups = std::string(name) == "groups";
+      if (!list.is_array() || list.empty() || list.size() > std::size_t(kMaxPlanDesigns))
+        fault(std::string("\"") + name + "\"");
+      std::vector<int>& values = groups ? request.groupCounts : request.groupSizes;
       for (const ordered_json& value : list) {
         if (!value.is_number_integer()) fault(std::string("\"") + name + "\"");
-        values.push_back(value.get<int>());
+        const long long x = value.get<long long>();
+        if (groups ? x < 1 || x > kMaxPlanGroups : x < kMinPlanPersons || x > kMaxPlanPersons)
+          fault(std::string("\"") + name + "\" is out of range");
+        values.push_back(static_cast<int>(x));
       }
     }
+    if (static_cast<long long>(request.groupCounts.size() * request.groupSizes.size()) >
+        kMaxPlanDesigns)
+      fault("the grid is too large");
     for (const ordered_json& test : member(json, "tests")) request.tests.push_back(testNamed(test));
+    if (request.tests.empty()) fault("no \"tests\"");
+    const ordered_json& estimator = member(json, "estimator");
+    if (!estimator.is_string() ||
+        estimator.get<std::string>() != planEstimatorName(request.estimator))
+      fault("an unknown estimator");
     results.components = planComponents(request.population);
     for (const ordered_json& design : member(json, "designs")) {
       PlanDesignResult result;
@@ -241,6 +260,7 @@ PlanResults planFromJsonText(const std::string& text) {
           entry.power = optionalNumberOf(test, "power");
           entry.powerMonteCarloError = optionalNumberOf(test, "powerMonteCarloError");
           entry.meanStandardError = optionalNumberOf(test, "meanStandardError");
+          entry.meanSquaredStandardError = optionalNumberOf(test, "meanSquaredStandardError");
           entry.coverage = optionalNumberOf(test, "coverage95");
           summary.tests.push_back(entry);
         }

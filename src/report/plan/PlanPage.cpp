@@ -204,7 +204,7 @@ std::string planPageHtml(const PlanResults& results, const std::string& programV
   for (std::size_t c = 0; c < results.components.size(); ++c) {
     const PlanComponent& component = results.components[c];
     html += "<section>\n<h2>" + escapeHtml(component.name) + "</h2>\n<p>True value " +
-            escapeHtml(formatFixed(component.trueValue, 4)) + ".</p>\n";
+            escapeHtml(planValueText(component.trueValue)) + ".</p>\n";
     for (std::size_t t = 0; t < results.request.tests.size(); ++t) {
       html += powerChart(results, c, t);
       html += powerTable(results, c, t);

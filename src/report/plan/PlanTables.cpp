@@ -1,6 +1,8 @@
 #include "report/plan/PlanTables.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +21,34 @@ std::string fixed(double value, int decimals) {
 
 std::string fixedOrDash(const std::optional<double>& value, int decimals) {
   return value ? fixed(*value, decimals) : std::string("-");
+}
+
+// How a component's estimates and standard errors are written: four decimals
+// in the range of everyday units, three significant digits with an exponent
+// otherwise (a variance of 1e12 or 1e-9 stays readable and within its column).
+struct ValueFormat {
+  bool scientific = false;
+  std::size_t width = 9;  // of the bias, emp sd and mean se columns; mean est one more
+
+  std::string operator()(double value) const {
+    if (!scientific) return fixed(value, 4);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3e", value == 0.0 ? 0.0 : value);
+    return buffer;
+  }
+  std::string operator()(const std::optional<double>& value) const {
+    return value ? (*this)(*value) : std::string("-");
+  }
+};
+
+ValueFormat valueFormatOf(const PlanResults& results, std::size_t c) {
+  double scale = std::abs(results.components[c].trueValue);
+  for (const PlanDesignResult& result : results.designs) {
+    const PlanComponentSummary& summary = result.components[c];
+    scale = std::max({scale, std::abs(summary.meanEstimate), summary.empiricalSd});
+  }
+  if (scale == 0.0 || (scale >= 1e-2 && scale < 1e5)) return {};
+  return {true, 11};
 }
 
 std::string shortest(double value) {
@@ -53,6 +83,12 @@ std::string listOf(const std::vector<int>& values) {
 
 }  // namespace
 
+std::string planValueText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value == 0.0 ? 0.0 : value);
+  return buffer;
+}
+
 std::vector<std::string> planAssumptionLines(const PlanRequest& request) {
   std::vector<std::string> lines;
   const Population& population = request.population;
@@ -60,20 +96,21 @@ std::vector<std::string> planAssumptionLines(const PlanRequest& request) {
   for (std::size_t v = 0; v < population.variables.size(); ++v) {
     const PopulationVariable& p = population.variables[v];
     const std::string name = two ? "variable " + std::to_string(v + 1) + ": " : "";
-    lines.push_back(name + "actor variance " + shortest(p.actorVariance) + ", partner variance " +
-                    shortest(p.partnerVariance) + ", relationship variance " +
-                    shortest(p.relationshipVariance) + ", actor-partner r " +
-                    shortest(p.actorPartnerCorrelation) + ", reciprocity r " +
-                    shortest(p.reciprocityCorrelation) + ", group-mean variance " +
-                    shortest(p.groupMeanVariance));
+    lines.push_back(name + "actor variance " + planValueText(p.actorVariance) +
+                    ", partner variance " + planValueText(p.partnerVariance) +
+                    ", relationship variance " + planValueText(p.relationshipVariance) +
+                    ", actor-partner r " + planValueText(p.actorPartnerCorrelation) +
+                    ", reciprocity r " + planValueText(p.reciprocityCorrelation) +
+                    ", group-mean variance " + planValueText(p.groupMeanVariance));
   }
   if (two) {
     const CrossCorrelations& r = population.cross;
-    lines.push_back("between the variables: actor-actor r " + shortest(r.actorActor) +
-                    ", partner-partner r " + shortest(r.partnerPartner) + ", actor-partner r " +
-                    shortest(r.actorPartner) + ", partner-actor r " + shortest(r.partnerActor) +
-                    ", intrapersonal relationship r " + shortest(r.relationshipIntra) +
-                    ", interpersonal relationship r " + shortest(r.relationshipInter));
+    lines.push_back("between the variables: actor-actor r " + planValueText(r.actorActor) +
+                    ", partner-partner r " + planValueText(r.partnerPartner) +
+                    ", actor-partner r " + planValueText(r.actorPartner) + ", partner-actor r " +
+                    planValueText(r.partnerActor) + ", intrapersonal relationship r " +
+                    planValueText(r.relationshipIntra) + ", interpersonal relationship r " +
+                    planValueText(r.relationshipInter));
   }
   lines.push_back(population.scale ? "scores rounded to the scale " +
                                          std::to_string(population.scale->low) + " to " +
@@ -102,9 +139,12 @@ std::string planTextTable(const PlanResults& results) {
   const std::vector<PlanTest>& tests = results.request.tests;
   for (std::size_t c = 0; c < results.components.size(); ++c) {
     const PlanComponent& component = results.components[c];
-    text += "\n" + component.name + " (true value " + shortest(component.trueValue) + ")\n";
-    text += "groups persons test           power  mc se  mean est     bias   emp sd  mean se"
-            " cover95 negative\n";
+    text += "\n" + component.name + " (true value " + planValueText(component.trueValue) + ")\n";
+    const ValueFormat value = valueFormatOf(results, c);
+    const std::size_t w = value.width;
+    text += "groups persons " + padRight("test", 13) + padLeft("power", 7) + padLeft("mc se", 7) +
+            padLeft("mean est", w + 1) + padLeft("bias", w) + padLeft("emp sd", w) +
+            padLeft("mean se", w) + padLeft("cover95", 8) + padLeft("negative", 9) + "\n";
     for (const PlanDesignResult& result : results.designs) {
       const PlanComponentSummary& summary = result.components[c];
       for (std::size_t t = 0; t < tests.size(); ++t) {
@@ -113,9 +153,8 @@ std::string planTextTable(const PlanResults& results) {
                 padLeft(std::to_string(result.design.persons), 8) + " " +
                 padRight(planTestName(tests[t]), 13) + padLeft(fixedOrDash(test.power, 3), 7) +
                 padLeft(fixedOrDash(test.powerMonteCarloError, 3), 7) +
-                padLeft(fixed(summary.meanEstimate, 4), 10) + padLeft(fixed(summary.bias, 4), 9) +
-                padLeft(fixed(summary.empiricalSd, 4), 9) +
-                padLeft(fixedOrDash(test.meanStandardError, 4), 9) +
+                padLeft(value(summary.meanEstimate), w + 1) + padLeft(value(summary.bias), w) +
+                padLeft(value(summary.empiricalSd), w) + padLeft(value(test.meanStandardError), w) +
                 padLeft(fixedOrDash(test.coverage, 3), 8) +
                 padLeft(fixedOrDash(summary.negativeRate, 3), 9) + "\n";
       }
@@ -138,7 +177,8 @@ std::string planTextTable(const PlanResults& results) {
 std::string planCsvText(const PlanResults& results) {
   std::string text =
       "seed,groups,persons,component,test,true_value,analysed_replications,tested_replications,"
-      "power,power_mc_se,mean_estimate,bias,empirical_sd,mean_se,coverage95,negative_rate\n";
+      "power,power_mc_se,mean_estimate,bias,empirical_sd,mean_se,mean_squared_se,coverage95,"
+      "negative_rate\n";
   auto optional = [](const std::optional<double>& value) {
     return value ? shortest(*value) : std::string();
   };
@@ -154,8 +194,8 @@ std::string planCsvText(const PlanResults& results) {
                 std::to_string(test.testedReplications) + "," + optional(test.power) + "," +
                 optional(test.powerMonteCarloError) + "," + shortest(summary.meanEstimate) + "," +
                 shortest(summary.bias) + "," + shortest(summary.empiricalSd) + "," +
-                optional(test.meanStandardError) + "," + optional(test.coverage) + "," +
-                optional(summary.negativeRate) + "\n";
+                optional(test.meanStandardError) + "," + optional(test.meanSquaredStandardError) +
+                "," + optional(test.coverage) + "," + optional(summary.negativeRate) + "\n";
       }
     }
   }

@@ -15,6 +15,10 @@ std::string planTextTable(const PlanResults& results);
 // that reads back to the same double, empty where undefined.
 std::string planCsvText(const PlanResults& results);
 
+// A value of the population as the text table and the page show it: six
+// significant digits (the JSON and CSV files keep every digit).
+std::string planValueText(double value);
+
 // A line per assumption ("seed 1", "actor variance 0.2", ...), shared by the
 // text table and the page.
 std::vector<std::string> planAssumptionLines(const PlanRequest& request);

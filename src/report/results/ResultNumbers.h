@@ -1,8 +1,8 @@
 #pragma once
 // Numbers of the result record as the JSON and CSV files write them: stored
 // single-precision values with 9 significant digits (enough to give back the
-// same float), values kept in double with the shortest text that gives back
-// the same double, and the p value of each test.
+// same float), and values kept in double with the shortest text that gives
+// back the same double.
 #include <optional>
 #include <string>
 
@@ -18,15 +18,8 @@ std::string storedRealText(float value);
 // A double as its shortest round-trip text; "NA" when not finite.
 std::string doubleText(double value);
 
-// The p value of a test: one-tailed (upper tail of the signed t) for a
-// variance, two-tailed otherwise; empty without degrees of freedom.
-std::optional<double> pValue(const TestResult& test);
-
 // "one" or "two".
 const char* tailsName(TestSides sides);
-
-// The listing's name of a table kind, in words ("actor_by_actor").
-const char* tableKindName(int kind);
 
 // "variables", "stable_constructs" or "unstable_constructs".
 const char* levelName(MatrixLevel level);

@@ -9,6 +9,7 @@
 #include "model/TableKind.h"
 #include "report/results/OptionNames.h"
 #include "report/results/ResultNumbers.h"
+#include "report/results/ResultQuantities.h"
 
 namespace kolvan {
 
@@ -77,20 +78,38 @@ ReportKey keyOf(const ProblemResults& problem, const ReportResults& report) {
           report.groupNumber ? integer(*report.groupNumber) : kMissing};
 }
 
-// The test columns: t, df, p, tails, significant.
+std::string optionalDouble(const std::optional<double>& value) {
+  return value ? doubleText(*value) : kMissing;
+}
+
+// The test columns: t, df, p, tails, significant, and at the end of the row
+// standard_error, lower_95, upper_95 and test_note (why an undefined test has no t).
 struct TestFields {
   std::string t = kMissing;
   std::string df = kMissing;
   std::string p = kMissing;
   std::string tails = kMissing;
   std::string significant = kMissing;
+  std::string standardError = kMissing;
+  std::string lower = kMissing;
+  std::string upper = kMissing;
+  std::string note = kMissing;
 };
 
 TestFields testFields(const std::optional<TestResult>& test) {
   if (!test) return {};
-  const auto p = pValue(*test);
-  return {storedRealText(test->t), integer(test->degreesOfFreedom), p ? doubleText(*p) : kMissing,
-          quoted(tailsName(test->sides)), logical(test->significant)};
+  TestFields fields{test->undefined() ? kMissing : storedRealText(test->t),
+                    integer(test->degreesOfFreedom),
+                    optionalDouble(test->p),
+                    quoted(tailsName(test->sides)),
+                    logical(test->significant),
+                    optionalDouble(test->standardError)};
+  if (test->interval) {
+    fields.lower = doubleText(test->interval->lower);
+    fields.upper = doubleText(test->interval->upper);
+  }
+  if (test->undefined()) fields.note = quoted("undefined: " + test->undefinedReason);
+  return fields;
 }
 
 std::string markField(const PrintedMark& mark) {
@@ -119,10 +138,9 @@ class Writer {
       componentTestRows(problem);
     }
     std::vector<CsvFile> files;
-    for (CsvTable* table :
-         {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_, &matrices_,
-          &constructShares_, &selfRegression_, &missingRatings_, &removedPersons_, &missingCells_,
-          &componentTests_})
+    for (CsvTable* table : {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_,
+                            &matrices_, &constructShares_, &selfRegression_, &missingRatings_,
+                            &removedPersons_, &missingCells_, &componentTests_})
       files.push_back(std::move(*table).file());
     return files;
   }
@@ -139,7 +157,9 @@ class Writer {
            defined ? doubleText(*r.t) : kMissing, integer(static_cast<int>(r.degreesOfFreedom)),
            defined && r.p ? doubleText(*r.p) : kMissing, quoted(tailsName(r.sides)),
            defined ? logical(r.significant) : kMissing,
-           defined ? kMissing : quoted("undefined: " + r.undefinedReason)});
+           defined ? kMissing : quoted("undefined: " + r.undefinedReason),
+           r.interval ? doubleText(r.interval->lower) : kMissing,
+           r.interval ? doubleText(r.interval->upper) : kMissing});
     }
   }
 
@@ -167,17 +187,10 @@ class Writer {
       variables_.row({number, quoted("construct"), integer(static_cast<int>(i + 1)),
                       quoted(p.constructNames[i]), kMissing});
     for (const GroupSummary& group : p.groups) {
-      for (const GroupComponentEstimates& e : group.variables) {
-        const std::pair<const char*, float> quantities[] = {
-            {"actor_variance", e.actorVariance},
-            {"partner_variance", e.partnerVariance},
-            {"relationship_variance", e.relationshipVariance},
-            {"actor_partner_covariance", e.actorPartnerCovariance},
-            {"relationship_covariance", e.relationshipCovariance}};
-        for (const auto& [quantity, estimate] : quantities)
+      for (const GroupComponentEstimates& e : group.variables)
+        for (const VarianceQuantity& q : componentQuantities())
           groups_.row({number, integer(group.number), integer(group.size), quoted(e.name),
-                       quoted(quantity), storedRealText(estimate)});
-      }
+                       quoted(std::string(q.name)), storedRealText(e.*q.groupEstimate)});
       if (group.missingRatings) missingRatingsRows(number, group);
     }
   }
@@ -224,7 +237,8 @@ class Writer {
       const TestFields test = testFields(line.test);
       selfDyadic_.row({key.problem, quoted(line.name), storedRealText(line.selfMean),
                        storedRealText(line.dyadicMean), test.t, test.df, test.p, test.tails,
-                       test.significant, line.test.significant ? quoted("*") : kMissing});
+                       test.significant, line.test.significant ? quoted("*") : kMissing,
+                       test.standardError, test.lower, test.upper, test.note});
     }
     if (report.variance) varianceRows(key, "variables", *report.variance);
     for (const MatrixTableResult& table : report.matrices) matrixRows(key, table);
@@ -249,64 +263,55 @@ class Writer {
   }
 
   void varianceRow(const ReportKey& key, const char* level, const std::string& name,
-                   const char* quantity, const std::string& estimate, const std::string& note,
-                   const std::optional<TestResult>& test, const std::string& mark) {
+                   const std::string& quantity, const std::string& estimate,
+                   const std::string& note, const std::optional<TestResult>& test,
+                   const std::string& mark) {
     const TestFields t = testFields(test);
     variance_.row({key.problem, key.report, key.group, quoted(level), quoted(name),
-                   quoted(quantity), estimate, note, t.t, t.df, t.p, t.tails, t.significant, mark});
+                   quoted(quantity), estimate, note, t.t, t.df, t.p, t.tails, t.significant, mark,
+                   t.standardError, t.lower, t.upper, t.note});
   }
 
-  void guardedRow(const ReportKey& key, const char* level, const std::string& name,
-                  const char* quantity, const GuardedValue& value,
-                  const std::optional<TestResult>& test, const std::string& mark) {
-    const GuardedFields fields = guardedFields(value);
-    varianceRow(key, level, name, quantity, fields.estimate, fields.note, test, mark);
+  // One row of a quantity a form writes, or two for a variance (its estimate, then its share,
+  // which carries the listing's mark).
+  void quantityRows(const ReportKey& key, const char* level, const VarianceQuantity& q,
+                    const VarianceTableRow& row) {
+    const std::optional<TestResult>& test = testOf(q, row);
+    const std::string mark = markOf(q, row) ? markField(*markOf(q, row)) : kMissing;
+    const std::string name(q.name);
+    switch (q.form) {
+      case QuantityForm::Variance:
+        varianceRow(key, level, row.name, name, storedRealText(row.*q.estimate), kMissing, test,
+                    kMissing);
+        varianceRow(key, level, row.name, std::string(q.shareName), doubleText(row.*q.share),
+                    kMissing, test, mark);
+        break;
+      case QuantityForm::Covariance:
+        varianceRow(key, level, row.name, name, storedRealText(row.*q.estimate), kMissing, test,
+                    kMissing);
+        break;
+      case QuantityForm::Stored:
+        varianceRow(key, level, row.name, name, storedRealText(row.*q.estimate), kMissing,
+                    std::nullopt, kMissing);
+        break;
+      case QuantityForm::Guarded: {
+        const GuardedFields fields = guardedFields(row.*q.guarded);
+        varianceRow(key, level, row.name, name, fields.estimate, fields.note, std::nullopt,
+                    kMissing);
+        break;
+      }
+      case QuantityForm::Correlation: {
+        const GuardedFields fields = guardedFields(row.*q.guarded);
+        varianceRow(key, level, row.name, name, fields.estimate, fields.note, test, mark);
+        break;
+      }
+    }
   }
 
   void varianceRows(const ReportKey& key, const char* level, const VarianceTableValues& values) {
-    for (const VarianceTableRow& row : values.rows) {
-      const std::string& name = row.name;
-      const auto plain = [&](const char* quantity, const std::string& estimate,
-                             const std::optional<TestResult>& test, const std::string& mark) {
-        varianceRow(key, level, name, quantity, estimate, kMissing, test, mark);
-      };
-      plain("actor_variance", storedRealText(row.actorVariance), row.actorVarianceTest, kMissing);
-      plain("partner_variance", storedRealText(row.partnerVariance), row.partnerVarianceTest,
-            kMissing);
-      plain("relationship_variance", storedRealText(row.relationshipVariance),
-            row.relationshipVarianceTest, kMissing);
-      plain("actor_partner_covariance", storedRealText(row.actorPartnerCovariance),
-            row.actorPartnerTest, kMissing);
-      plain("relationship_covariance", storedRealText(row.relationshipCovariance),
-            row.relationshipCovarianceTest, kMissing);
-      plain("actor_share", doubleText(row.actorShare), row.actorVarianceTest,
-            markField(row.actorVarianceMark));
-      plain("partner_share", doubleText(row.partnerShare), row.partnerVarianceTest,
-            markField(row.partnerVarianceMark));
-      plain("relationship_share", doubleText(row.relationshipShare), row.relationshipVarianceTest,
-            kMissing);
-      plain("share_total", storedRealText(row.shareTotal), std::nullopt, kMissing);
-      if (values.reliabilityGroupSize) {
-        guardedRow(key, level, name, "actor_reliability", row.actorReliability, std::nullopt,
-                   kMissing);
-        guardedRow(key, level, name, "partner_reliability", row.partnerReliability, std::nullopt,
-                   kMissing);
-      }
-      guardedRow(key, level, name, "actor_partner_correlation", row.actorPartnerCorrelation,
-                 row.actorPartnerTest, markField(row.actorPartnerMark));
-      guardedRow(key, level, name, "relationship_correlation", row.relationshipCorrelation,
-                 row.relationshipCovarianceTest, markField(row.relationshipCovarianceMark));
-      if (!values.hasSelfValues) continue;
-      plain("self_variance", storedRealText(row.selfVariance), std::nullopt, kMissing);
-      plain("self_actor_covariance", storedRealText(row.selfActorCovariance), std::nullopt,
-            kMissing);
-      plain("self_partner_covariance", storedRealText(row.selfPartnerCovariance), std::nullopt,
-            kMissing);
-      guardedRow(key, level, name, "self_actor_correlation", row.selfActorCorrelation,
-                 row.selfActorTest, markField(row.selfActorMark));
-      guardedRow(key, level, name, "self_partner_correlation", row.selfPartnerCorrelation,
-                 row.selfPartnerTest, markField(row.selfPartnerMark));
-    }
+    for (const VarianceTableRow& row : values.rows)
+      for (const VarianceQuantity& q : varianceQuantities())
+        if (tablesHave(q, values)) quantityRows(key, level, q, row);
   }
 
   void matrixRows(const ReportKey& key, const MatrixTableResult& table) {
@@ -321,9 +326,26 @@ class Writer {
         const std::string column = quoted(table.columnNames[static_cast<std::size_t>(j - 1)]);
         const auto add = [&](const char* quantity, const std::string& estimate,
                              const std::string& note) {
-          matrices_.row({key.problem, key.report, key.group, code, kind, level, row, column,
-                         quoted(quantity), estimate, note, test.t, test.df, test.p, test.tails,
-                         test.significant});
+          matrices_.row({key.problem,
+                         key.report,
+                         key.group,
+                         code,
+                         kind,
+                         level,
+                         row,
+                         column,
+                         quoted(quantity),
+                         estimate,
+                         note,
+                         test.t,
+                         test.df,
+                         test.p,
+                         test.tails,
+                         test.significant,
+                         test.standardError,
+                         test.lower,
+                         test.upper,
+                         test.note});
         };
         add("covariance", storedRealText(table.covariance[cell]), kMissing);
         if (!table.correlation.empty()) {
@@ -342,16 +364,19 @@ class Writer {
   CsvTable variables_{"variables.csv", {"problem", "set", "index", "name", "construct"}};
   CsvTable groups_{"groups.csv", {"problem", "group", "size", "variable", "quantity", "estimate"}};
   CsvTable means_{"means.csv", {"problem", "report", "group", "variable", "quantity", "estimate"}};
-  CsvTable selfDyadic_{"self_dyadic_tests.csv",
-                       {"problem", "variable", "self_mean", "dyadic_mean", "t", "df", "p", "tails",
-                        "significant", "mark"}};
-  CsvTable variance_{"variance_tables.csv",
-                     {"problem", "report", "group", "level", "variable", "quantity", "estimate",
-                      "note", "t", "df", "p", "tails", "significant", "mark"}};
+  CsvTable selfDyadic_{
+      "self_dyadic_tests.csv",
+      {"problem", "variable", "self_mean", "dyadic_mean", "t", "df", "p", "tails", "significant",
+       "mark", "standard_error", "lower_95", "upper_95", "test_note"}};
+  CsvTable variance_{
+      "variance_tables.csv",
+      {"problem", "report", "group", "level", "variable", "quantity", "estimate", "note", "t", "df",
+       "p", "tails", "significant", "mark", "standard_error", "lower_95", "upper_95", "test_note"}};
   CsvTable matrices_{
       "matrices.csv",
-      {"problem", "report", "group", "table", "kind", "level", "variable", "variable2", "quantity",
-       "estimate", "note", "t", "df", "p", "tails", "significant"}};
+      {"problem",   "report",      "group",          "table",    "kind",     "level",    "variable",
+       "variable2", "quantity",    "estimate",       "note",     "t",        "df",       "p",
+       "tails",     "significant", "standard_error", "lower_95", "upper_95", "test_note"}};
   CsvTable constructShares_{"construct_shares.csv",
                             {"problem", "report", "group", "construct", "quantity", "estimate"}};
   CsvTable selfRegression_{"self_regression.csv",
@@ -364,7 +389,7 @@ class Writer {
   CsvTable componentTests_{
       "component_tests.csv",
       {"problem", "method", "report", "group", "variable", "variable2", "component", "estimate",
-       "standard_error", "t", "df", "p", "tails", "significant", "note"}};
+       "standard_error", "t", "df", "p", "tails", "significant", "note", "lower_95", "upper_95"}};
 };
 
 }  // namespace

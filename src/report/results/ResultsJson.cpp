@@ -9,6 +9,7 @@
 #include "model/TableKind.h"
 #include "report/results/OptionNames.h"
 #include "report/results/ResultNumbers.h"
+#include "report/results/ResultQuantities.h"
 
 namespace kolvan {
 
@@ -42,13 +43,30 @@ Json missingRatings(const MissingRatingsRecord& record) {
               {"cells", std::move(rows)}};
 }
 
+Json optionalReal(const std::optional<double>& value) {
+  return value ? real(*value) : Json(nullptr);
+}
+
+// The interval's bounds; null without one.
+Json lowerBound(const std::optional<ConfidenceInterval>& interval) {
+  return interval ? real(interval->lower) : Json(nullptr);
+}
+Json upperBound(const std::optional<ConfidenceInterval>& interval) {
+  return interval ? real(interval->upper) : Json(nullptr);
+}
+
+// An undefined test has no t and no p, and says why.
 Json test(const TestResult& result) {
-  const auto p = pValue(result);
-  return Json{{"t", real(result.t)},
-              {"df", result.degreesOfFreedom},
-              {"p", p ? real(*p) : Json(nullptr)},
-              {"tails", tailsName(result.sides)},
-              {"significant", result.significant}};
+  Json json{{"t", result.undefined() ? Json(nullptr) : real(result.t)},
+            {"df", result.degreesOfFreedom},
+            {"p", optionalReal(result.p)},
+            {"tails", tailsName(result.sides)},
+            {"significant", result.significant},
+            {"standard_error", optionalReal(result.standardError)},
+            {"lower_95", lowerBound(result.interval)},
+            {"upper_95", upperBound(result.interval)}};
+  if (result.undefined()) json["reason"] = result.undefinedReason;
+  return json;
 }
 
 Json guarded(const GuardedValue& value) {
@@ -69,63 +87,35 @@ Json namedValues(const std::vector<NamedValue>& values, const char* nameKey) {
   return list;
 }
 
-Json varianceEstimate(float estimate, double share, const PrintedMark& mark,
-                      const std::optional<TestResult>& result) {
-  Json json{{"estimate", real(estimate)}, {"share", real(share)}, {"mark", mark.text()}};
+// One quantity of a row of the variance tables, as its form writes it.
+Json quantity(const VarianceQuantity& q, const VarianceTableRow& row) {
+  const std::optional<TestResult>& result = testOf(q, row);
+  const std::string mark = markOf(q, row).value_or(PrintedMark{}).text();
+  Json json;
+  switch (q.form) {
+    case QuantityForm::Variance:
+      json =
+          Json{{"estimate", real(row.*q.estimate)}, {"share", real(row.*q.share)}, {"mark", mark}};
+      break;
+    case QuantityForm::Covariance: json = Json{{"estimate", real(row.*q.estimate)}}; break;
+    case QuantityForm::Stored: return real(row.*q.estimate);
+    case QuantityForm::Guarded: return guarded(row.*q.guarded);
+    case QuantityForm::Correlation:
+      json = guarded(row.*q.guarded);
+      json["mark"] = mark;
+      break;
+  }
   addTest(json, result);
-  return json;
-}
-
-Json covarianceEstimate(float estimate, const std::optional<TestResult>& result) {
-  Json json{{"estimate", real(estimate)}};
-  addTest(json, result);
-  return json;
-}
-
-Json markedCorrelation(const GuardedValue& value, const PrintedMark& mark,
-                       const std::optional<TestResult>& result) {
-  Json json = guarded(value);
-  json["mark"] = mark.text();
-  addTest(json, result);
+  if (q.listedRow) json["listed"] = row.selfRowListed;
   return json;
 }
 
 Json varianceTables(const VarianceTableValues& values, const char* nameKey) {
   Json rows = Json::array();
   for (const VarianceTableRow& row : values.rows) {
-    Json json{
-        {nameKey, row.name},
-        {"actor_variance", varianceEstimate(row.actorVariance, row.actorShare,
-                                            row.actorVarianceMark, row.actorVarianceTest)},
-        {"partner_variance", varianceEstimate(row.partnerVariance, row.partnerShare,
-                                              row.partnerVarianceMark, row.partnerVarianceTest)},
-        {"relationship_variance", varianceEstimate(row.relationshipVariance, row.relationshipShare,
-                                                   PrintedMark{}, row.relationshipVarianceTest)},
-        {"share_total", real(row.shareTotal)},
-        {"actor_partner_covariance",
-         covarianceEstimate(row.actorPartnerCovariance, row.actorPartnerTest)},
-        {"relationship_covariance",
-         covarianceEstimate(row.relationshipCovariance, row.relationshipCovarianceTest)}};
-    if (values.reliabilityGroupSize) {
-      json["actor_reliability"] = guarded(row.actorReliability);
-      json["partner_reliability"] = guarded(row.partnerReliability);
-    }
-    json["actor_partner_correlation"] =
-        markedCorrelation(row.actorPartnerCorrelation, row.actorPartnerMark, row.actorPartnerTest);
-    json["relationship_correlation"] =
-        markedCorrelation(row.relationshipCorrelation, row.relationshipCovarianceMark,
-                          row.relationshipCovarianceTest);
-    if (values.hasSelfValues) {
-      json["self_variance"] = real(row.selfVariance);
-      json["self_actor_covariance"] = real(row.selfActorCovariance);
-      json["self_partner_covariance"] = real(row.selfPartnerCovariance);
-      json["self_actor_correlation"] =
-          markedCorrelation(row.selfActorCorrelation, row.selfActorMark, row.selfActorTest);
-      json["self_partner_correlation"] =
-          markedCorrelation(row.selfPartnerCorrelation, row.selfPartnerMark, row.selfPartnerTest);
-      json["self_actor_correlation"]["listed"] = row.selfRowListed;
-      json["self_partner_correlation"]["listed"] = row.selfRowListed;
-    }
+    Json json{{nameKey, row.name}};
+    for (const VarianceQuantity& q : varianceQuantities())
+      if (tablesHave(q, values)) json[std::string(q.name)] = quantity(q, row);
     rows.push_back(std::move(json));
   }
   return Json{{"reliability_group_size",
@@ -150,7 +140,7 @@ Json matrix(const MatrixTableResult& table) {
   return Json{
       {"kind", table.kind},
       {"code", std::string(tableCode(table.kind))},
-      {"table", tableKindName(table.kind)},
+      {"table", std::string(tableKindName(table.kind))},
       {"level", levelName(table.level)},
       {"rows", table.rowNames},
       {"columns", table.columnNames},
@@ -248,7 +238,9 @@ Json componentTest(const ComponentTestRecord& r) {
                         {"df", static_cast<int>(r.degreesOfFreedom)},
                         {"p", r.p ? doubleValue(*r.p) : Json(nullptr)},
                         {"tails", tailsName(r.sides)},
-                        {"significant", r.significant}};
+                        {"significant", r.significant},
+                        {"lower_95", lowerBound(r.interval)},
+                        {"upper_95", upperBound(r.interval)}};
   } else {
     json["test"] = nullptr;
     json["reason"] = r.undefinedReason;
@@ -267,13 +259,12 @@ Json problem(const ProblemResults& p) {
   Json groups = Json::array();
   for (const GroupSummary& group : p.groups) {
     Json estimates = Json::array();
-    for (const GroupComponentEstimates& e : group.variables)
-      estimates.push_back({{"variable", e.name},
-                           {"actor_variance", real(e.actorVariance)},
-                           {"partner_variance", real(e.partnerVariance)},
-                           {"relationship_variance", real(e.relationshipVariance)},
-                           {"actor_partner_covariance", real(e.actorPartnerCovariance)},
-                           {"relationship_covariance", real(e.relationshipCovariance)}});
+    for (const GroupComponentEstimates& e : group.variables) {
+      Json json{{"variable", e.name}};
+      for (const VarianceQuantity& q : componentQuantities())
+        json[std::string(q.name)] = real(e.*q.groupEstimate);
+      estimates.push_back(std::move(json));
+    }
     Json entry{{"group", group.number}, {"size", group.size}, {"estimates", std::move(estimates)}};
     if (group.missingRatings) entry["missing_ratings"] = missingRatings(*group.missingRatings);
     groups.push_back(std::move(entry));
@@ -281,15 +272,15 @@ Json problem(const ProblemResults& p) {
   Json groupReports = Json::array();
   for (const ReportResults& r : p.groupReports) groupReports.push_back(report(r));
   Json json{{"problem", p.number},
-              {"title", p.title},
-              {"options", options(p.options)},
-              {"variables",
-               {{"dyadic", p.dyadicNames},
-                {"personality", p.personalityNames},
-                {"constructs", std::move(constructs)}}},
-              {"groups", std::move(groups)},
-              {"group_reports", std::move(groupReports)},
-              {"pooled", p.pooled ? report(*p.pooled) : Json(nullptr)}};
+            {"title", p.title},
+            {"options", options(p.options)},
+            {"variables",
+             {{"dyadic", p.dyadicNames},
+              {"personality", p.personalityNames},
+              {"constructs", std::move(constructs)}}},
+            {"groups", std::move(groups)},
+            {"group_reports", std::move(groupReports)},
+            {"pooled", p.pooled ? report(*p.pooled) : Json(nullptr)}};
   if (!p.componentTests.empty()) {
     Json tests = Json::array();
     for (const ComponentTestRecord& r : p.componentTests) tests.push_back(componentTest(r));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../ReadStatSupport.h"
 #include "../../RunHarness.h"
 #include "StatisticalFileWriting.h"
 #include "input/table/TableFile.h"
@@ -33,6 +34,7 @@ class StatisticalFileReader : public ::testing::TestWithParam<WrittenFile> {
 };
 
 TEST_P(StatisticalFileReader, NumbersTextsAndMissingValues) {
+  KOLVAN_SKIP_WITHOUT_READSTAT();
   const WrittenFile& written = GetParam();
   const fs::path path = folder_ / written.fileName;
   // 99 is declared missing (SPSS only); "" is system missing; ".a" a tagged
@@ -95,11 +97,32 @@ TEST(TableFile, ExtensionChoosesTheReaderAndUnknownOnesAreRefused) {
 }
 
 TEST(TableFile, AFileThatIsNotWhatItsExtensionSaysIsAProblem) {
+  KOLVAN_SKIP_WITHOUT_READSTAT();
   const fs::path folder = kolvan::testing::freshFolder();
   kolvan::testing::writeWholeFile(folder / "fake.sav", "group,actor\n1,2\n");
   const std::string report = problemsReading(folder / "fake.sav");
   EXPECT_EQ(report.rfind((folder / "fake.sav").string() + ": cannot read the SPSS file: ", 0), 0u)
       << report;
+  EXPECT_EQ(
+      problemsReading(folder / "none.dta"),
+      (folder / "none.dta").string() + ": cannot read the table: No such file or directory\n");
+  fs::remove_all(folder);
+}
+
+// A build without ReadStat reads cards and CSV tables; a statistical file stops the run with
+// the package to install (a missing file is still a missing file).
+TEST(TableFile, WithoutReadStatAStatisticalFileNamesThePackageToInstall) {
+  if (KOLVAN_HAVE_READSTAT) GTEST_SKIP() << "this build has ReadStat";
+  const fs::path folder = kolvan::testing::freshFolder();
+  for (const auto& [name, kind] : {std::pair{"t.sav", "SPSS"}, std::pair{"t.dta", "Stata"},
+                                   std::pair{"t.sas7bdat", "SAS"}}) {
+    kolvan::testing::writeWholeFile(folder / name, "group,actor\n1,2\n");
+    EXPECT_EQ(problemsReading(folder / name),
+              (folder / name).string() + ": cannot read " + kind +
+                  " files: this kolvan was built without ReadStat: install the package "
+                  "libreadstat-dev (tools/install-dependencies program does) and build kolvan "
+                  "again, or save the table as CSV\n");
+  }
   EXPECT_EQ(
       problemsReading(folder / "none.dta"),
       (folder / "none.dta").string() + ": cannot read the table: No such file or directory\n");

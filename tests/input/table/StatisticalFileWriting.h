@@ -2,8 +2,12 @@
 // Writes small SPSS and Stata files with ReadStat's writer, for the tests of
 // the readers and for the SPSS copy of an example. Cells are given as texts:
 // "" is system missing, ".a" to ".z" tagged missing (Stata), anything else a
-// number (numeric columns) or a text (text columns).
+// number (numeric columns) or a text (text columns). In a build without ReadStat
+// writing throws: the tests that write check KOLVAN_SKIP_WITHOUT_READSTAT() first.
+#include "../../ReadStatSupport.h"
+#if KOLVAN_HAVE_READSTAT
 #include <readstat.h>
+#endif
 
 #include <cstdio>
 #include <ctime>
@@ -23,6 +27,7 @@ struct ColumnToWrite {
 
 enum class WrittenKind { spss, compressedSpss, stata, sas };
 
+#if KOLVAN_HAVE_READSTAT
 inline ssize_t writeBytes(const void* data, size_t length, void* file) {
   return static_cast<ssize_t>(std::fwrite(data, 1, length, static_cast<std::FILE*>(file)));
 }
@@ -88,5 +93,13 @@ inline void writeStatisticalFile(const std::filesystem::path& path, WrittenKind 
   if (ended != READSTAT_OK)
     throw std::runtime_error(std::string("cannot write: ") + readstat_error_message(ended));
 }
+
+#else
+inline void writeStatisticalFile(const std::filesystem::path& path, WrittenKind,
+                                 const std::vector<ColumnToWrite>&,
+                                 const std::vector<std::vector<std::string>>&) {
+  throw std::logic_error("cannot write " + path.string() + ": this build has no ReadStat");
+}
+#endif
 
 }  // namespace kolvan::table::testing

@@ -110,6 +110,7 @@ class TableExamplesTest : public ::testing::TestWithParam<TableExample> {};
 
 TEST_P(TableExamplesTest, ListingFromTheFirstGroupAndResultFilesAsTheExample) {
   const TableExample& example = GetParam();
+  if (example.request.tableFile.extension() == ".sav") KOLVAN_SKIP_WITHOUT_READSTAT();
   const CardDeck deck = buildCardDeck(example.request);
   const auto run = runProblem(deck.setupText, deck.dataText, example.resultFiles);
   EXPECT_EQ(run.status, 0) << run.errors;

@@ -75,33 +75,33 @@ inline ResultsPage twoVariablePage() {
 
   VariableQuantities liking;
   liking.name = "LIKING";
-  liking.actorVariance = tested(1.5333, 7.08, 2, 0.0097, "*");
-  liking.partnerVariance = tested(0.1667, 0.67, 2, 0.285);
-  liking.relationshipVariance = tested(1.8722, 5.52, 2, 0.0156, "*");
-  liking.actorPartnerCovariance = tested(0.2056, 0.93, 2, 0.452);
-  liking.relationshipCovariance = tested(1.2111, 1.97, 2, 0.188);
-  liking.actorShare = shown(0.4292);
-  liking.partnerShare = shown(0.0467);
-  liking.relationshipShare = shown(0.5241);
-  liking.actorReliability = shown(0.726);
-  liking.partnerReliability = shown(0.223);
-  liking.actorPartnerCorrelation = tested(0.4066, 0.93, 2, 0.452);
-  liking.relationshipCorrelation = tested(0.6469, 1.97, 2, 0.188);
+  liking.values["actor_variance"] = tested(1.5333, 7.08, 2, 0.0097, "*");
+  liking.values["partner_variance"] = tested(0.1667, 0.67, 2, 0.285);
+  liking.values["relationship_variance"] = tested(1.8722, 5.52, 2, 0.0156, "*");
+  liking.values["actor_partner_covariance"] = tested(0.2056, 0.93, 2, 0.452);
+  liking.values["relationship_covariance"] = tested(1.2111, 1.97, 2, 0.188);
+  liking.values["actor_share"] = shown(0.4292);
+  liking.values["partner_share"] = shown(0.0467);
+  liking.values["relationship_share"] = shown(0.5241);
+  liking.values["actor_reliability"] = shown(0.726);
+  liking.values["partner_reliability"] = shown(0.223);
+  liking.values["actor_partner_correlation"] = tested(0.4066, 0.93, 2, 0.452);
+  liking.values["relationship_correlation"] = tested(0.6469, 1.97, 2, 0.188);
 
   VariableQuantities trust;
   trust.name = "TRUST";
-  trust.actorVariance = tested(-0.0389, -0.36, 2, 0.623);
-  trust.partnerVariance = tested(1.0833, 2.18, 2, 0.0807);
-  trust.relationshipVariance = tested(1.4556, 2.92, 2, 0.0499, "*");
-  trust.actorPartnerCovariance = tested(0.3444, 1.91, 2, 0.196, "?");
-  trust.relationshipCovariance = tested(1.5, 4.1, 2, 0.0547);
-  trust.actorShare = shown(0.0);
-  trust.partnerShare = shown(0.4267);
-  trust.relationshipShare = shown(0.5733);
-  trust.actorReliability = shown(0.0);
-  trust.partnerReliability = shown(0.736);
-  trust.actorPartnerCorrelation = undefinedValue();
-  trust.relationshipCorrelation = clampedValue(1.0);
+  trust.values["actor_variance"] = tested(-0.0389, -0.36, 2, 0.623);
+  trust.values["partner_variance"] = tested(1.0833, 2.18, 2, 0.0807);
+  trust.values["relationship_variance"] = tested(1.4556, 2.92, 2, 0.0499, "*");
+  trust.values["actor_partner_covariance"] = tested(0.3444, 1.91, 2, 0.196, "?");
+  trust.values["relationship_covariance"] = tested(1.5, 4.1, 2, 0.0547);
+  trust.values["actor_share"] = shown(0.0);
+  trust.values["partner_share"] = shown(0.4267);
+  trust.values["relationship_share"] = shown(0.5733);
+  trust.values["actor_reliability"] = shown(0.0);
+  trust.values["partner_reliability"] = shown(0.736);
+  trust.values["actor_partner_correlation"] = undefinedValue();
+  trust.values["relationship_correlation"] = clampedValue(1.0);
   problem.variables = {liking, trust};
   problem.reliabilityGroupSize = 6.333333;
 
@@ -141,12 +141,12 @@ inline ResultsPage missingRatingsPage() {
   problem.groups = {{1, 4, MissingRatingsSummary{2, 0}}, {2, 5, MissingRatingsSummary{0, 1}}};
   VariableQuantities liking;
   liking.name = "LIKING";
-  liking.actorVariance = tested(0.8, 3.1, 1, 0.099);
-  liking.partnerVariance = tested(0.2, 0.5, 1, 0.352);
-  liking.relationshipVariance = tested(1.0, 6.0, 1, 0.0526);
-  liking.actorShare = shown(0.4);
-  liking.partnerShare = shown(0.1);
-  liking.relationshipShare = shown(0.5);
+  liking.values["actor_variance"] = tested(0.8, 3.1, 1, 0.099);
+  liking.values["partner_variance"] = tested(0.2, 0.5, 1, 0.352);
+  liking.values["relationship_variance"] = tested(1.0, 6.0, 1, 0.0526);
+  liking.values["actor_share"] = shown(0.4);
+  liking.values["partner_share"] = shown(0.1);
+  liking.values["relationship_share"] = shown(0.5);
   problem.variables = {liking};
 
   const auto grid = [](int groupNumber, int persons) {
@@ -192,7 +192,7 @@ inline ResultsPage hostilePage() {
   problem.title = kHostile;
   problem.options.push_back({kHostile, kHostile});
   problem.variables[0].name = kHostile;
-  problem.variables[0].actorVariance->test->mark = kHostile;
+  problem.variables[0].values["actor_variance"].test->mark = kHostile;
   problem.groupEstimates[0].variables[0].variable = kHostile;
   problem.correlationMatrices[0].columnLabels[0] = kHostile;
   problem.correlationMatrices[0].title = kHostile;

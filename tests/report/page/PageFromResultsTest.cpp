@@ -1,6 +1,7 @@
 // The page record made from a hand-made result record: the values keep the
-// listing's decimals and marks, each test its p value, each pooled estimate its
-// 95 % interval, and the ratings of a group with missing ratings become its grid.
+// listing's decimals and marks, each test the p value its record holds, each
+// pooled estimate the 95 % interval of its test, and the ratings of a group with
+// missing ratings become its grid.
 //
 // The expected numbers come from the closed forms of Student's t with 2 degrees
 // of freedom: P(T > t) = 1/2 - t / (2 sqrt(t^2 + 2)), and the quantile of
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "PageFixtures.h"
+#include "analysis/ResultRecords.h"
 #include "report/page/PageFromResults.h"
 #include "report/page/ResultsPage.h"
 
@@ -23,8 +25,15 @@ using testing::countOf;
 double upperTailWithTwoDegrees(double t) { return 0.5 - t / (2.0 * std::sqrt(t * t + 2.0)); }
 const double kCriticalWithTwoDegrees = 0.95 / std::sqrt(0.04875);
 
-TestResult testOf(float t, TestSides sides, bool significant) {
-  return TestResult{t, 2, sides, significant};
+// A test as the analysis decides it (df 2), of an estimate whose standard error is |e / t|;
+// `significant` as the record should say.
+TestResult testOf(float t, TestSides sides, bool significant,
+                  std::optional<double> estimate = std::nullopt) {
+  std::optional<double> standardError;
+  if (estimate) standardError = std::fabs(*estimate / t);
+  TestResult test = decideTest({t, 2, sides, estimate, standardError, ""});
+  test.significant = significant;
+  return test;
 }
 
 kolvan::GroupSummary groupOf(int number, int size, float actorVariance) {
@@ -64,10 +73,10 @@ RunResults handMadeRecord() {
   VarianceTableRow liking;
   liking.name = "LIKING";
   liking.actorVariance = 1.5f;
-  liking.actorVarianceTest = testOf(3.0f, TestSides::One, true);
+  liking.actorVarianceTest = testOf(3.0f, TestSides::One, true, 1.5);
   liking.actorVarianceMark = {'*', ' '};
   liking.partnerVariance = -0.25f;
-  liking.partnerVarianceTest = testOf(-0.5f, TestSides::One, false);
+  liking.partnerVarianceTest = testOf(-0.5f, TestSides::One, false, -0.25);
   liking.relationshipVariance = 2.0f;
   liking.relationshipVarianceTest = testOf(4.0f, TestSides::One, true);
   liking.actorPartnerCovariance = 0.125f;
@@ -117,30 +126,30 @@ TEST(PageFromResults, ValuesKeepTheListingsDecimalsMarksAndTests) {
   ASSERT_EQ(problem.variables.size(), 2u);
   const VariableQuantities& liking = problem.variables[0];
 
-  ASSERT_TRUE(liking.actorVariance && liking.actorVariance->test);
-  EXPECT_EQ(liking.actorVariance->decimals, 3);
-  EXPECT_EQ(liking.actorVariance->test->mark, "*");
-  EXPECT_EQ(liking.actorVariance->test->degreesOfFreedom, 2);
-  EXPECT_NEAR(liking.actorVariance->test->pValue, upperTailWithTwoDegrees(3.0), 1e-9);
+  ASSERT_TRUE(liking.find("actor_variance") && liking.find("actor_variance")->test);
+  EXPECT_EQ(liking.find("actor_variance")->decimals, 3);
+  EXPECT_EQ(liking.find("actor_variance")->test->mark, "*");
+  EXPECT_EQ(liking.find("actor_variance")->test->degreesOfFreedom, 2);
+  EXPECT_NEAR(liking.find("actor_variance")->test->pValue, upperTailWithTwoDegrees(3.0), 1e-9);
   // One-tailed on the signed t: a negative variance estimate has p above 1/2 (here 2/3).
-  EXPECT_NEAR(liking.partnerVariance->test->pValue, 2.0 / 3.0, 1e-9);
-  EXPECT_EQ(liking.partnerVariance->test->mark, "");
+  EXPECT_NEAR(liking.find("partner_variance")->test->pValue, 2.0 / 3.0, 1e-9);
+  EXPECT_EQ(liking.find("partner_variance")->test->mark, "");
   // A relationship variance has no mark in the listing: its test marks it.
-  EXPECT_EQ(liking.relationshipVariance->test->mark, "*");
+  EXPECT_EQ(liking.find("relationship_variance")->test->mark, "*");
   // Covariances as the listing's covariance matrices print them; two-tailed p.
-  EXPECT_EQ(liking.actorPartnerCovariance->decimals, 4);
-  EXPECT_NEAR(liking.actorPartnerCovariance->test->pValue, 2.0 * upperTailWithTwoDegrees(1.0),
-              1e-9);
-  EXPECT_EQ(liking.relationshipCovariance->test->mark, "*?");
+  EXPECT_EQ(liking.find("actor_partner_covariance")->decimals, 4);
+  EXPECT_NEAR(liking.find("actor_partner_covariance")->test->pValue,
+              2.0 * upperTailWithTwoDegrees(1.0), 1e-9);
+  EXPECT_EQ(liking.find("relationship_covariance")->test->mark, "*?");
   // The correlations: undefined, and clamped to the bound the listing prints.
-  EXPECT_TRUE(liking.actorPartnerCorrelation->undefined);
-  EXPECT_FALSE(liking.relationshipCorrelation->undefined);
-  EXPECT_TRUE(liking.relationshipCorrelation->clamped);
-  EXPECT_EQ(liking.relationshipCorrelation->estimate, 1.0);
-  EXPECT_EQ(liking.relationshipCorrelation->test->mark, "*?");
+  EXPECT_TRUE(liking.find("actor_partner_correlation")->undefined);
+  EXPECT_FALSE(liking.find("relationship_correlation")->undefined);
+  EXPECT_TRUE(liking.find("relationship_correlation")->clamped);
+  EXPECT_EQ(liking.find("relationship_correlation")->estimate, 1.0);
+  EXPECT_EQ(liking.find("relationship_correlation")->test->mark, "*?");
   ASSERT_TRUE(problem.reliabilityGroupSize.has_value());
   EXPECT_EQ(*problem.reliabilityGroupSize, 4.5);
-  EXPECT_FALSE(liking.selfActorCorrelation.has_value());  // no self measures
+  EXPECT_FALSE((liking.find("self_actor_correlation") != nullptr));  // no self measures
 
   // The matrices of the effects at the level of the variables only; a diagonal of ones
   // has no test, every other cell the test of its covariance.
@@ -181,12 +190,13 @@ TEST(PageFromResults, PooledEstimatesHaveTheirIntervalAndEveryGroupItsPoint) {
   withoutReciprocity.problems[0].options.noReciprocity = true;
   const ProblemPage without = pageFromResults(withoutReciprocity, "").problems[0];
   EXPECT_EQ(without.groupEstimates.size(), 4u);
-  EXPECT_FALSE(without.variables[0].relationshipCovariance.has_value());
-  EXPECT_FALSE(without.variables[0].relationshipCorrelation.has_value());
+  EXPECT_FALSE((without.variables[0].find("relationship_covariance") != nullptr));
+  EXPECT_FALSE((without.variables[0].find("relationship_correlation") != nullptr));
 
-  // A t of 0 implies no standard error: the estimate without an interval.
+  // An undefined test: the estimate without an interval.
   RunResults zeroT = handMadeRecord();
-  zeroT.problems[0].pooled->variance->rows[0].actorVarianceTest->t = 0.0f;
+  zeroT.problems[0].pooled->variance->rows[0].actorVarianceTest =
+      decideTest({0.0f, 2, TestSides::One, 1.5, std::nullopt, "the estimates do not vary"});
   EXPECT_FALSE(pageFromResults(zeroT, "").problems[0].groupEstimates[0].variables[0].interval);
 }
 

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "analysis/ResultRecords.h"
+#include "report/results/ResultQuantities.h"
 #include "report/results/ResultsCsv.h"
 #include "report/results/ResultsJson.h"
 
@@ -24,6 +27,12 @@ double cauchyUpperTail(double t) { return 0.5 - std::atan(t) / 3.141592653589793
 double twoDfUpperTail(double t) { return 0.5 - t / (2.0 * std::sqrt(t * t + 2.0)); }
 
 GuardedValue defined(float raw, bool clamped = false) { return {raw, clamped, ""}; }
+
+// A test as the analysis decides it, from its t (and the estimate's standard error).
+TestResult decided(float t, int df, TestSides sides, std::optional<double> estimate = {},
+                   std::optional<double> standardError = {}, std::string reason = {}) {
+  return decideTest({t, df, sides, estimate, standardError, std::move(reason)});
+}
 
 RunResults handMadeRun() {
   VarianceTableRow row;
@@ -42,15 +51,19 @@ RunResults handMadeRun() {
   row.relationshipCorrelation = {0.0f, false, "relationship variance at or below 1.0e-5"};
   row.actorVarianceMark = {'*', ' '};
   row.actorPartnerMark = {'*', '?'};
-  row.actorVarianceTest = TestResult{1.0f, 2, TestSides::One, true};
-  row.partnerVarianceTest = TestResult{-1.0f, 1, TestSides::One, false};
-  row.actorPartnerTest = TestResult{-2.5f, 2, TestSides::Two, true};
-  row.relationshipCovarianceTest = TestResult{12.706f, 1, TestSides::Two, true};
+  // Not significant at t = 1 (df 2) by the listing's rule; marked here all the same, to show
+  // that the writers copy the record's marks and decisions.
+  row.actorVarianceTest = decided(1.0f, 2, TestSides::One, 0.1, 0.1);
+  row.actorVarianceTest->significant = true;
+  row.partnerVarianceTest = decided(-1.0f, 1, TestSides::One);
+  row.actorPartnerTest = decided(-2.5f, 2, TestSides::Two);
+  row.actorPartnerTest->significant = true;
+  row.relationshipCovarianceTest = decided(12.706f, 1, TestSides::Two);
 
   ReportResults pooled;
   pooled.variance = VarianceTableValues{{row}, 6.0f, false, false};
   pooled.selfDyadicTests.push_back(
-      {"LIKING", 5.0f, 4.5f, TestResult{0.0f, 0, TestSides::Two, false}});
+      {1, "LIKING", 5.0f, 4.5f, decided(0.0f, 0, TestSides::Two, 0.5, {}, "one group")});
 
   ProblemResults problem;
   problem.number = 1;
@@ -126,6 +139,77 @@ TEST(ResultsJson, StoredValuesUndefinedAndClampedCorrelations) {
   EXPECT_EQ(document["problems"][0]["title"], "A \"QUOTED\", TITLE");
 }
 
+// t(0.975, 2) in closed form: (2p - 1) / sqrt(2 p (1 - p)) with p = 0.975, 0.95 / sqrt(0.04875).
+constexpr double kCritical2 = 4.302652729749464;
+
+TEST(ResultsJson, IntervalsAndStandardErrorsBesideTheTests) {
+  const Json document = Json::parse(resultsJson(handMadeRun()));
+  const Json& actor = pooledRow(document)["actor_variance"]["test"];
+  EXPECT_DOUBLE_EQ(actor["standard_error"].get<double>(), 0.1);
+  EXPECT_NEAR(actor["lower_95"].get<double>(), 0.1 - 0.1 * kCritical2, 1e-12);
+  EXPECT_NEAR(actor["upper_95"].get<double>(), 0.1 + 0.1 * kCritical2, 1e-12);
+  // A test without a standard error (a correlation's) has no interval.
+  const Json& partner = pooledRow(document)["partner_variance"]["test"];
+  EXPECT_TRUE(partner["standard_error"].is_null());
+  EXPECT_TRUE(partner["lower_95"].is_null());
+  EXPECT_FALSE(partner.contains("reason"));
+}
+
+TEST(ResultsWriters, UndefinedTestsHaveNoTAndSayWhy) {
+  RunResults run = handMadeRun();
+  VarianceTableRow& row = run.problems[0].pooled->variance->rows[0];
+  row.relationshipVarianceTest =
+      decided(0.0f, 2, TestSides::One, 123456789.0, 0.0, "the estimates do not vary");
+  const Json document = Json::parse(resultsJson(run));
+  const Json& test = pooledRow(document)["relationship_variance"]["test"];
+  EXPECT_TRUE(test["t"].is_null());
+  EXPECT_TRUE(test["p"].is_null());
+  EXPECT_TRUE(test["lower_95"].is_null());
+  EXPECT_EQ(test["df"], 2);
+  EXPECT_EQ(test["significant"], false);
+  EXPECT_EQ(test["reason"], "the estimates do not vary");
+  // One group: no degrees of freedom, no t.
+  const Json& selfDyadic = document["problems"][0]["pooled"]["self_dyadic_tests"][0]["test"];
+  EXPECT_TRUE(selfDyadic["t"].is_null());
+  EXPECT_EQ(selfDyadic["reason"], "one group");
+
+  std::string variance;
+  for (const CsvFile& file : resultsCsv(run))
+    if (file.name == "variance_tables.csv") variance = file.text;
+  const auto at = variance.find(",\"relationship_variance\",");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = variance.substr(at, variance.find('\n', at) - at);
+  // t NA, df 2, p NA, one-tailed, not significant, no mark, no standard error or interval.
+  EXPECT_NE(
+      line.find(",NA,2,NA,\"one\",FALSE,NA,NA,NA,NA,\"undefined: the estimates do not vary\""),
+      std::string::npos)
+      << line;
+}
+
+// The one description of the quantities drives both writers: every quantity it names is a
+// member of a JSON row and a quantity of variance_tables.csv (with self values and
+// reliabilities, which switch the last ones on).
+TEST(ResultsWriters, EveryDescribedQuantityIsWritten) {
+  RunResults run = handMadeRun();
+  run.problems[0].pooled->variance->hasSelfValues = true;
+  const Json row = pooledRow(Json::parse(resultsJson(run)));
+  std::string variance;
+  for (const CsvFile& file : resultsCsv(run))
+    if (file.name == "variance_tables.csv") variance = file.text;
+  std::size_t described = 0;
+  for (const VarianceQuantity& q : varianceQuantities()) {
+    const std::string name(q.name);
+    EXPECT_TRUE(row.contains(name)) << name;
+    EXPECT_NE(variance.find(",\"" + name + "\","), std::string::npos) << name;
+    if (!q.shareName.empty()) {
+      EXPECT_TRUE(row[name].contains("share")) << name;
+      EXPECT_NE(variance.find(",\"" + std::string(q.shareName) + "\","), std::string::npos);
+    }
+    ++described;
+  }
+  EXPECT_EQ(row.size(), described + 1);  // and the variable's name
+}
+
 // The rows of one quantity in variance_tables.csv.
 std::string csvRow(const std::string& text, const std::string& quantity) {
   const auto at = text.find(",\"" + quantity + "\",");
@@ -143,7 +227,7 @@ TEST(ResultsCsv, TestsMarksAndMissingValues) {
   ASSERT_NE(variance, nullptr);
   EXPECT_EQ(variance->substr(0, variance->find('\n')),
             "problem,report,group,level,variable,quantity,estimate,note,t,df,p,tails,"
-            "significant,mark");
+            "significant,mark,standard_error,lower_95,upper_95,test_note");
   const std::string actor = csvRow(*variance, "actor_variance");
   EXPECT_EQ(
       actor.rfind("1,\"pooled\",NA,\"variables\",\"LIKING\",\"actor_variance\",0.100000001,NA,"
@@ -152,8 +236,8 @@ TEST(ResultsCsv, TestsMarksAndMissingValues) {
       0u)
       << actor;  // p = 1/2 - 1/(2 sqrt(3)) = 0.21132487 (df 2 closed form)
   EXPECT_NE(actor.find(",\"one\",TRUE,NA"), std::string::npos) << actor;
-  EXPECT_EQ(csvRow(*variance, "actor_share").substr(csvRow(*variance, "actor_share").size() - 3),
-            "\"*\"");
+  // The mark, then the standard error and the interval of the actor variance's test.
+  EXPECT_NE(csvRow(*variance, "actor_share").find(",TRUE,\"*\",0.1,"), std::string::npos);
   EXPECT_NE(csvRow(*variance, "actor_partner_correlation").find(",1.25,\"clamped\",-2.5,2,"),
             std::string::npos);
   EXPECT_NE(csvRow(*variance, "relationship_correlation")

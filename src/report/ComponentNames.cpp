@@ -1,0 +1,30 @@
+#include "report/ComponentNames.h"
+
+namespace kolvan {
+
+namespace {
+
+constexpr ComponentTestName kComponentTestNames[] = {
+    {"actor_variance", "ACTOR VARIANCE", "Actor variance"},
+    {"partner_variance", "PARTNER VARIANCE", "Partner variance"},
+    {"relationship_variance", "RELATIONSHIP VARIANCE", "Relationship variance"},
+    {"actor_partner_covariance", "ACTOR-PARTNER", "Actor-partner covariance"},
+    {"relationship_covariance", "RELATIONSHIP COV", "Relationship covariance"},
+    {"actor_actor_covariance", "ACTOR-ACTOR", "Actor-actor covariance"},
+    {"partner_partner_covariance", "PARTNER-PARTNER", "Partner-partner covariance"},
+    {"partner_actor_covariance", "PARTNER-ACTOR", "Partner-actor covariance"},
+    {"intrapersonal_relationship_covariance", "INTRAPERSONAL REL",
+     "Intrapersonal relationship covariance"},
+    {"interpersonal_relationship_covariance", "INTERPERSONAL REL",
+     "Interpersonal relationship covariance"},
+};
+
+}  // namespace
+
+ComponentTestName componentTestName(std::string_view component) {
+  for (const ComponentTestName& names : kComponentTestNames)
+    if (names.name == component) return names;
+  return {component, component, component};
+}
+
+}  // namespace kolvan

@@ -1,0 +1,3 @@
+#pragma once
+#include "input/table/Route.h"
+#include "report/plan/Chart.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "driver/Run.h"
+#include "input/Cards.h"

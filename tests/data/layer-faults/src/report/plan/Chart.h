@@ -1,0 +1,3 @@
+#pragma once
+#include "report/page/Html.h"
+#include "model/Nothing.h"

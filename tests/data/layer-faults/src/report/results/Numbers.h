@@ -1,0 +1,3 @@
+#pragma once
+#include "report/Files.h"
+#include "numeric/Nothing.h"
