@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "model/Limits.h"
+
 namespace kolvan::reml {
 
 namespace {
@@ -76,7 +78,9 @@ PreparedGroup prepareGroup(const RemlGroupData& data, int variables, int number)
   group.number = number;
   group.variables = variables;
   const int n = data.persons;
-  if (n < 2 || n > 10000) groupFault(number, "needs between 2 and 10000 persons");
+  // The work space of a group grows with (2 n)^2 per variable: at most the table route's groups.
+  if (n < 2 || n > kTableLimits.mostPersons)
+    groupFault(number, "needs between 2 and " + std::to_string(kTableLimits.mostPersons) + " persons");
   group.persons = n;
   std::vector<int> dyadIndex(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), -1);
   std::vector<unsigned char> seen(dyadIndex.size(), 0);

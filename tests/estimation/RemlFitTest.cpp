@@ -309,6 +309,7 @@ TEST(RemlErrors, InputThatCannotBeFittedGivesAMessage) {
       {"a value that is not finite", 5, {{1, 2, std::numeric_limits<double>::infinity(), 0}},
        "not a finite number"},
       {"every value the same", 5, constant, "the same value"},
+      {"more persons than a group may have", 100, complete, "needs between 2 and 99 persons"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
