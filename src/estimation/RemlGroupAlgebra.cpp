@@ -508,10 +508,12 @@ void GroupEvaluator::selectedInverse(const PreparedGroup& group, const PointAlge
   invertLowerTriangle(coefficients_, inverseFactor_);
   const MatrixXd& X = inverseFactor_;
   meanRows_.noalias() = X.leftCols(Q).transpose() * X;
-  diagonalBlocks_.resize(static_cast<std::size_t>(n));
+  diagonalBlocks_.assign(static_cast<std::size_t>(n), EffectMatrix(r, r));
   sumOfDiagonalBlocks_.setZero(r, r);
   MatrixXd columnSums = MatrixXd::Zero(p, r);
-  for (int i = 0; i < n; ++i) {
+  // Without person effects in the model there are no person blocks (and no zero-width blocks
+  // past the end of the matrices are formed).
+  for (int i = 0; i < n && r > 0; ++i) {
     const int b = personColumn(algebra, i);
     const auto block = X.block(b, b, p - b, r);
     diagonalBlocks_[std::size_t(i)].noalias() = block.transpose() * block;
@@ -540,6 +542,7 @@ void GroupEvaluator::localInverse(const PointAlgebra& algebra, int first, int se
   const int bj = personColumn(algebra, second);
   local.resize(Q + 2 * r, Q + 2 * r);
   local.topLeftCorner(Q, Q) = meanRows_.leftCols(Q);
+  if (r == 0) return;
   local.block(0, Q, Q, r) = meanRows_.middleCols(bi, r);
   local.block(0, Q + r, Q, r) = meanRows_.middleCols(bj, r);
   local.block(Q, 0, r, Q) = local.block(0, Q, Q, r).transpose();
@@ -621,7 +624,7 @@ MatrixXd GroupEvaluator::expectedInformation(const PreparedGroup& group,
   std::vector<EffectMatrix> personBlocks(R);
   for (std::size_t rp = 0; rp < R; ++rp) {
     EffectMatrix sum = EffectMatrix::Zero(r, r);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && r > 0; ++i) {
       const int b = personColumn(algebra, i);
       sum.noalias() += weighted[rp].middleRows(b, r) * gamma.middleCols(b, r);
     }
@@ -631,7 +634,7 @@ MatrixXd GroupEvaluator::expectedInformation(const PreparedGroup& group,
   const auto at = [r](int a, int b, int d, int c) {
     return std::size_t(((a * r + b) * r + d) * r + c);
   };
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n && r > 0; ++i)
     for (int j = 0; j < n; ++j) {
       const auto block = gamma.block(personColumn(algebra, i), personColumn(algebra, j), r, r);
       for (int a = 0; a < r; ++a)
