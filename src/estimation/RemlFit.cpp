@@ -601,6 +601,180 @@ bool singularCorrelations(const ModelPoint& point, bool relationship) {
   return Eigen::SelfAdjointEigenSolver<MatrixXd>(correlation).eigenvalues()(0) < 1e-5;
 }
 
+// The person parameter of the entry (e, f) of Sigma_p.
+int personParameterOf(int variables, int e, int f) {
+  const std::vector<Parameter>& parameters = parametersOf(variables);
+  const int row = std::min(e, f);
+  const int column = std::max(e, f);
+  for (std::size_t k = 0; k < parameters.size(); ++k)
+    if (!parameters[k].relationship && parameters[k].row == row && parameters[k].column == column)
+      return static_cast<int>(k);
+  return -1;
+}
+
+// Scoring in the entries of Sigma_p moves along the edge where the active person covariance is
+// singular (a correlation of +-1) by projected steps and can stop short of the maximum there.
+// From such an end the entries of its Cholesky factor L (Sigma_p = L L', every L admissible)
+// and the relationship entries are the parameters: Newton steps with the average information
+// carried through the map plus the map's curvature times the score. A diagonal entry of L stays
+// at least sqrt(1e-9) of its row (the unique variance 1e-9 of the variance), on the edge to
+// within the tolerance.
+Maximum polishOnEdge(StudyEvaluator& evaluator, const Study& study, Maximum maximum,
+                     const RemlOptions& options) {
+  const int Q = study.variables;
+  const int K = parameterCount(Q);
+  const std::vector<Parameter>& parameters = parametersOf(Q);
+  const double tolerance = options.tolerance * double(study.ratings);
+  std::vector<int> active;
+  for (int e = 0; e < 2 * Q; ++e)
+    if (maximum.point.active >> e & 1u) active.push_back(e);
+  const int a = static_cast<int>(active.size());
+  if (a < 2) return maximum;
+  const Eigen::Matrix4d sigma = personCovariance(maximum.point);
+  MatrixXd block(a, a);
+  for (int i = 0; i < a; ++i)
+    for (int j = 0; j < a; ++j) block(i, j) = sigma(active[std::size_t(i)], active[std::size_t(j)]);
+  Eigen::LLT<MatrixXd> factor(block);
+  if (factor.info() != Eigen::Success) return maximum;
+  MatrixXd L = factor.matrixL();
+  std::vector<std::pair<int, int>> entries;  // of L, i >= j
+  std::vector<int> personParameters;         // of Sigma_p(i, j), same order
+  for (int i = 0; i < a; ++i)
+    for (int j = 0; j <= i; ++j) {
+      entries.push_back({i, j});
+      personParameters.push_back(personParameterOf(Q, active[std::size_t(i)], active[std::size_t(j)]));
+    }
+  std::vector<int> relationship;
+  for (int k = 0; k < K; ++k)
+    if (parameters[std::size_t(k)].relationship) relationship.push_back(k);
+  const int nL = static_cast<int>(entries.size());
+  const int nG = static_cast<int>(relationship.size());
+  auto clamp = [](MatrixXd& m) {
+    for (Eigen::Index i = 0; i < m.rows(); ++i) {
+      const double floor = std::sqrt(1e-9 * m.row(i).squaredNorm());
+      if (std::abs(m(i, i)) < floor) m(i, i) = floor;
+    }
+  };
+  auto pointOf = [&](const MatrixXd& factorL, const VectorXd& g) {
+    ModelPoint next = maximum.point;
+    const MatrixXd product = factorL * factorL.transpose();
+    for (int u = 0; u < nL; ++u)
+      next.theta(personParameters[std::size_t(u)]) =
+          product(entries[std::size_t(u)].first, entries[std::size_t(u)].second);
+    for (int k = 0; k < nG; ++k) next.theta(relationship[std::size_t(k)]) = g(k);
+    return next;
+  };
+  VectorXd g(nG);
+  for (int k = 0; k < nG; ++k) g(k) = maximum.point.theta(relationship[std::size_t(k)]);
+  clamp(L);
+  ModelPoint point = pointOf(L, g);
+  PassRequest request;
+  request.derivatives = true;
+  PassSums current;
+  if (!evaluator.run(point, request, current)) return maximum;
+  int iterations = maximum.iterations;
+  for (int step = 0; step < options.iterationLimit; ++step) {
+    // d Sigma(i,j) / d L(c,d) = [i=c] L(j,d) + [j=c] L(i,d).
+    MatrixXd J = MatrixXd::Zero(nL, nL);
+    for (int u = 0; u < nL; ++u)
+      for (int v = 0; v < nL; ++v) {
+        const auto [i, j] = entries[std::size_t(u)];
+        const auto [c, d] = entries[std::size_t(v)];
+        J(u, v) = (i == c ? L(j, d) : 0.0) + (j == c ? L(i, d) : 0.0);
+      }
+    VectorXd personScore(nL);
+    MatrixXd ai(nL + nG, nL + nG);
+    MatrixXd aiPP(nL, nL), aiPG(nL, nG), aiGG(nG, nG);
+    for (int u = 0; u < nL; ++u) {
+      personScore(u) = current.score(personParameters[std::size_t(u)]);
+      for (int v = 0; v < nL; ++v)
+        aiPP(u, v) = current.averageInformation(personParameters[std::size_t(u)],
+                                                personParameters[std::size_t(v)]);
+      for (int k = 0; k < nG; ++k)
+        aiPG(u, k) = current.averageInformation(personParameters[std::size_t(u)],
+                                                relationship[std::size_t(k)]);
+    }
+    VectorXd relationshipScore(nG);
+    for (int k = 0; k < nG; ++k) {
+      relationshipScore(k) = current.score(relationship[std::size_t(k)]);
+      for (int l = 0; l < nG; ++l)
+        aiGG(k, l) = current.averageInformation(relationship[std::size_t(k)], relationship[std::size_t(l)]);
+    }
+    // The map's curvature: d2 Sigma(i,j) / dL(c,d) dL(e,f) = [d=f] ([i=c][j=e] + [i=e][j=c]).
+    MatrixXd curvature = MatrixXd::Zero(nL, nL);
+    for (int u = 0; u < nL; ++u) {
+      const auto [i, j] = entries[std::size_t(u)];
+      for (int v = 0; v < nL; ++v)
+        for (int w = 0; w < nL; ++w) {
+          const auto [c, d] = entries[std::size_t(v)];
+          const auto [e, f] = entries[std::size_t(w)];
+          if (d != f) continue;
+          const double second = (i == c && j == e ? 1.0 : 0.0) + (i == e && j == c ? 1.0 : 0.0);
+          curvature(v, w) += personScore(u) * second;
+        }
+    }
+    VectorXd gradient(nL + nG);
+    gradient.head(nL) = J.transpose() * personScore;
+    gradient.tail(nG) = relationshipScore;
+    ai.topLeftCorner(nL, nL) = J.transpose() * aiPP * J - curvature;
+    ai.topRightCorner(nL, nG) = J.transpose() * aiPG;
+    ai.bottomLeftCorner(nG, nL) = ai.topRightCorner(nL, nG).transpose();
+    ai.bottomRightCorner(nG, nG) = aiGG;
+    VectorXd delta;
+    double ridge = 0.0;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+      Eigen::LDLT<MatrixXd> solver(ai + ridge * MatrixXd::Identity(nL + nG, nL + nG));
+      if (solver.info() == Eigen::Success && solver.vectorD().minCoeff() > 0.0) {
+        delta = solver.solve(gradient);
+        if (delta.allFinite()) break;
+      }
+      ridge = ridge == 0.0 ? 1e-8 * ai.diagonal().cwiseAbs().maxCoeff() : 10.0 * ridge;
+      delta.resize(0);
+    }
+    if (delta.size() == 0) break;
+    if (0.5 * delta.dot(gradient) <= tolerance) break;
+    bool accepted = false;
+    PassSums candidate;
+    MatrixXd nextL;
+    VectorXd nextG;
+    ModelPoint next;
+    double length = 1.0;
+    for (int halving = 0; halving < 30 && !accepted; ++halving, length *= 0.5) {
+      nextL = L;
+      for (int u = 0; u < nL; ++u)
+        nextL(entries[std::size_t(u)].first, entries[std::size_t(u)].second) += length * delta(u);
+      clamp(nextL);
+      nextG = g + length * delta.tail(nG);
+      next = pointOf(nextL, nextG);
+      if (!evaluator.run(next, request, candidate)) continue;
+      accepted = candidate.logLikelihood >= current.logLikelihood - tolerance;
+    }
+    if (!accepted) break;
+    ++iterations;
+    const double change = candidate.logLikelihood - current.logLikelihood;
+    L = nextL;
+    g = nextG;
+    point = next;
+    current = candidate;
+    if (std::abs(change) <= tolerance) break;
+  }
+  if (current.logLikelihood > maximum.logLikelihood) {
+    maximum.point = point;
+    maximum.logLikelihood = current.logLikelihood;
+    maximum.averageInformation = current.averageInformation;
+    maximum.iterations = iterations;
+  }
+  return maximum;
+}
+
+// The maximum, moved along the edge of singular person covariances when it ends there.
+Maximum maximiseOverEdges(StudyEvaluator& evaluator, const Study& study, const ModelPoint& start,
+                          unsigned forbidden, const RemlOptions& options) {
+  const Maximum maximum = maximise(evaluator, study, start, forbidden, options);
+  if (!singularCorrelations(maximum.point, false)) return maximum;
+  return polishOnEdge(evaluator, study, maximum, options);
+}
+
 double normalUpperTail(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }
 
 RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const Maximum& maximum,
@@ -769,7 +943,7 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
                                          buildPointAlgebra(predictedStart, study.scale, trial))))
             start = predictedStart;
           const Maximum restricted =
-              maximise(evaluator, study, start, 1u << effect, options);
+              maximiseOverEdges(evaluator, study, start, 1u << effect, options);
           const double ratio = std::max(0.0, 2.0 * (maximum.logLikelihood - restricted.logLikelihood));
           c.statistic = ratio;
           c.p = ratio > 0.0 ? normalUpperTail(std::sqrt(ratio)) : 1.0;
@@ -788,7 +962,7 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
 RemlFitResult fitStudy(Study& study, const RemlOptions& options) {
   fillMoments(study, options.threads);
   StudyEvaluator evaluator(study, options.threads);
-  const Maximum maximum = maximise(evaluator, study, momentStart(study), 0u, options);
+  const Maximum maximum = maximiseOverEdges(evaluator, study, momentStart(study), 0u, options);
   return describeFit(evaluator, study, maximum, options);
 }
 

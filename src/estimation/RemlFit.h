@@ -10,10 +10,12 @@
 // ell by less than tolerance times the number of ratings (a relative change that does not
 // depend on the unit of the scores), or when the next step promises less than that, or fails
 // after iterationLimit steps. Standard errors come from the inverse expected information
-// (1/2 tr(P V_r P V_s)) at the estimate. Known limitation: a maximum where the person covariance
-// is singular with positive variances (a correlation of +-1) is approached by steps projected
-// onto that edge and can be missed by a little; such components are marked on the boundary and
-// get no standard errors.
+// (1/2 tr(P V_r P V_s)) at the estimate. A fit that ends where the person covariance is singular
+// with positive variances (a correlation of +-1) goes on in the entries of its Cholesky factor;
+// components there are marked on the boundary and get no standard errors. Known limitation: an
+// effect that left the model comes back when the score of its variance asks for it, not when
+// only the scores of its covariances do, so a maximum on that edge reached through such an
+// effect can be missed.
 //
 // Every group costs O(|O_k| + (n_k r)^3) a step, r the number of person effects (2 or 4):
 // V_k = Z G Z' + R is never formed; the Woodbury identity works in the person space.

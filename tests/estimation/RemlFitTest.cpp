@@ -65,8 +65,8 @@ const Cells kPooledSix = {{1, 2, 5.5, 0}, {1, 3, 5.3, 0}, {1, 4, 3.9, 0}, {1, 5,
 
 // One component as the script prints it: estimate, SE, the test's statistic and p; for a
 // covariance also its correlation and the correlation's SE (0 otherwise). `edge`: the model
-// without this effect has its maximum where its person covariance matrix is singular (see
-// DISABLED_RestrictedMaximaOnTheSingularEdge).
+// without this effect has its maximum where its person covariance matrix is singular (tested
+// on its own below).
 struct Expected {
   double estimate, standardError, statistic, p, correlation, correlationError;
   bool edge = false;
@@ -171,14 +171,21 @@ TEST(RemlWorkedCases, AgreeWithTheDenseComputation) {
   }
 }
 
-// Known limitation: scoring moves along the edge of singular person covariance matrices (a
-// correlation of +-1 with positive variances) by steps projected onto it and can stop short of
-// the maximum there. The models without actor 1 or without partner 2 of the pair have theirs
-// on that edge, so their likelihood ratios come out too large.
-TEST(RemlWorkedCases, DISABLED_RestrictedMaximaOnTheSingularEdge) {
+// The model of the pair without partner 2 has its maximum where its person covariance matrix
+// is singular with positive variances (a correlation of +-1): reached by the steps in the
+// Cholesky factor from where the scoring along that edge ends.
+TEST(RemlWorkedCases, RestrictedMaximumOnTheSingularEdge) {
+  const RemlFitResult fit = fitRemlGroup(groupOf(6, kPairOfSixWithGaps), 2);
+  EXPECT_NEAR(*fit.component(RemlComponentKind::PartnerVariance, 2).statistic, 3.18277938, 1e-3);
+}
+
+// Known limitation: without actor 1 the maximum lies on that edge with partner 1's variance
+// positive, but the scoring takes partner 1 out of the model on the way (its variance reaches
+// 0) and brings an effect back only when the score of its variance alone asks for it, not when
+// the scores of its covariances do; the restricted maximum is missed and the ratio too large.
+TEST(RemlWorkedCases, DISABLED_RestrictedMaximumReachedThroughAnEffectOutOfTheModel) {
   const RemlFitResult fit = fitRemlGroup(groupOf(6, kPairOfSixWithGaps), 2);
   EXPECT_NEAR(*fit.component(RemlComponentKind::ActorVariance, 1).statistic, 14.79432780, 1e-3);
-  EXPECT_NEAR(*fit.component(RemlComponentKind::PartnerVariance, 2).statistic, 3.18277938, 1e-3);
 }
 
 TEST(RemlWorkedCases, TestsAreTheIssuesOnes) {
