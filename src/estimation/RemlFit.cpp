@@ -180,6 +180,8 @@ class StudyEvaluator {
       for (std::size_t e = 0; e < pass.inactive.size(); ++e) {
         sums.inactive[e].score += pass.inactive[e].score;
         sums.inactive[e].information += pass.inactive[e].information;
+        for (std::size_t f = 0; f < 4; ++f)
+          sums.inactive[e].covarianceScores[f] += pass.inactive[e].covarianceScores[f];
       }
     }
     return std::isfinite(sums.logLikelihood);
@@ -425,10 +427,13 @@ bool projectIntoRegion(ModelPoint& point) {
 const PassRequest& withInactive(PassRequest& request, const ModelPoint& point, unsigned forbidden,
                                 double promised, double tolerance);
 
+int personParameterOf(int variables, int e, int f);
+
 struct Maximum {
   ModelPoint point;
   double logLikelihood = 0.0;
   int iterations = 0;
+  bool onEdge = false;  // an effect came back on the edge: not a maximum yet
   MatrixXd averageInformation;  // at the maximum
 };
 
@@ -455,6 +460,66 @@ const PassRequest& withInactive(PassRequest& request, const ModelPoint& point, u
   if (request.derivatives && promised <= kLastStep * tolerance)
     request.inactiveEffects = inactiveEffects(point, forbidden);
   return request;
+}
+
+// An effect e out of the model whose covariance scores c with the active effects are not 0 can
+// come back on the edge of the admissible region: as the combination t Sigma_a^-1 c of the
+// active effects, Sigma_ea = t c, Sigma_ee = t^2 c'Sigma_a^-1 c (and 1e-3 of that more, inside),
+// which gains t c'c to first order. t is halved from a start whose variance is the active
+// effects' mean variance until ell improves by more than the tolerance.
+bool returnAlongCovariances(StudyEvaluator& evaluator, const Study& study,
+                            const InactiveEffectScore& scores, int effect, double tolerance,
+                            const PassSums& current, ModelPoint& point, double& logLikelihood) {
+  const int Q = study.variables;
+  std::vector<int> active;
+  for (int f = 0; f < 2 * Q; ++f)
+    if (point.active >> f & 1u) active.push_back(f);
+  if (active.empty()) return false;
+  const Eigen::Matrix4d sigma = personCovariance(point);
+  const Eigen::Index a = static_cast<Eigen::Index>(active.size());
+  MatrixXd block(a, a);
+  VectorXd c(a);
+  double meanVariance = 0.0;
+  for (Eigen::Index i = 0; i < a; ++i) {
+    c(i) = scores.covarianceScores[std::size_t(active[std::size_t(i)])];
+    meanVariance += sigma(active[std::size_t(i)], active[std::size_t(i)]) / double(a);
+    for (Eigen::Index j = 0; j < a; ++j)
+      block(i, j) = sigma(active[std::size_t(i)], active[std::size_t(j)]);
+  }
+  if (!(c.squaredNorm() > 0.0)) return false;
+  const VectorXd beta = block.ldlt().solve(c);  // per unit of t
+  const double variancePerT2 = c.dot(beta);
+  if (!(variancePerT2 > 0.0)) return false;
+  // The first trial maximises the model t c'c + t^2 q s_v - 1/2 t^4 q^2 I_ee of the gain (q the
+  // variance per t^2, s_v and I_ee the variance's score and information at 0), within the
+  // active effects' mean variance.
+  const double q = variancePerT2;
+  double t = std::sqrt(meanVariance / q);
+  double best = -1.0;
+  for (double u = t; u > 1e-12 * t; u *= 0.7) {
+    const double gain = u * c.squaredNorm() + u * u * q * scores.score -
+                        0.5 * std::pow(u, 4) * q * q * scores.information;
+    if (gain > best) {
+      best = gain;
+      t = u;
+    }
+  }
+  PassRequest plain;
+  PassSums trial;
+  for (int halving = 0; halving < 30; ++halving, t *= 0.5) {
+    ModelPoint next = point;
+    next.active |= 1u << effect;
+    next.theta(varianceParameter(Q, false, effect)) = 1.001 * t * t * variancePerT2;
+    for (Eigen::Index i = 0; i < a; ++i)
+      next.theta(personParameterOf(Q, effect, active[std::size_t(i)])) = t * c(i);
+    if (!evaluator.run(next, plain, trial)) continue;
+    if (trial.logLikelihood > current.logLikelihood + tolerance) {
+      point = next;
+      logLikelihood = trial.logLikelihood;
+      return true;
+    }
+  }
+  return false;
 }
 
 // Average-information scoring from `start`, with the person effects in `forbidden` held out.
@@ -544,7 +609,7 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
       if (std::abs(change) > tolerance) continue;
     }
     // Converged in the effects of the model; an effect outside it comes back when the score of
-    // its variance at 0 promises more than the tolerance.
+    // its variance at 0 promises more than the tolerance, or along its covariances.
     const std::vector<int> outside = inactiveEffects(point, forbidden);
     bool reactivated = false;
     if (!outside.empty() && reactivations < 4 * study.variables) {
@@ -555,14 +620,22 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
       const bool scored = scoredInactive == outside ? (scores = current, true)
                                                      : evaluator.run(point, check, scores);
       if (scored) {
-        for (std::size_t k = 0; k < outside.size(); ++k) {
+        for (std::size_t k = 0; k < outside.size() && !reactivated; ++k) {
           const InactiveEffectScore& s = scores.inactive[k];
-          if (!(s.score > 0.0 && s.information > 0.0)) continue;
-          if (0.5 * s.score * s.score / s.information <= tolerance) continue;
           const int e = outside[k];
-          point.active |= 1u << e;
-          point.theta(varianceParameter(study.variables, false, e)) = s.score / s.information;
-          reactivated = true;
+          if (s.score > 0.0 && s.information > 0.0 &&
+              0.5 * s.score * s.score / s.information > tolerance) {
+            point.active |= 1u << e;
+            point.theta(varianceParameter(study.variables, false, e)) = s.score / s.information;
+            reactivated = true;
+          } else if (returnAlongCovariances(evaluator, study, s, e, tolerance, current, point,
+                                            result.logLikelihood)) {
+            // Back on the edge: the steps in the Cholesky factor go on from there.
+            result.point = point;
+            result.averageInformation = current.averageInformation;
+            result.onEdge = true;
+            return result;
+          }
         }
       }
     }
@@ -585,8 +658,8 @@ const char* const kSingularEdge =
     "the covariance matrix of these effects is singular at the estimate (correlations of +-1)";
 
 // Whether the active person covariance (or the relationship covariance) has a correlation
-// matrix with an eigenvalue below 1e-5.
-bool singularCorrelations(const ModelPoint& point, bool relationship) {
+// matrix with an eigenvalue below `floor`: singular at 1e-5, near the edge at 1e-2.
+bool singularCorrelations(const ModelPoint& point, bool relationship, double floor = 1e-5) {
   const int slots = 2 * point.variables;
   const Eigen::Matrix4d sigma = relationship ? relationshipCovariance(point) : personCovariance(point);
   std::vector<int> kept;
@@ -598,7 +671,7 @@ bool singularCorrelations(const ModelPoint& point, bool relationship) {
     for (std::size_t l = 0; l < kept.size(); ++l)
       correlation(Eigen::Index(k), Eigen::Index(l)) =
           sigma(kept[k], kept[l]) / std::sqrt(sigma(kept[k], kept[k]) * sigma(kept[l], kept[l]));
-  return Eigen::SelfAdjointEigenSolver<MatrixXd>(correlation).eigenvalues()(0) < 1e-5;
+  return Eigen::SelfAdjointEigenSolver<MatrixXd>(correlation).eigenvalues()(0) < floor;
 }
 
 // The person parameter of the entry (e, f) of Sigma_p.
@@ -746,8 +819,12 @@ Maximum polishOnEdge(StudyEvaluator& evaluator, const Study& study, Maximum maxi
       clamp(nextL);
       nextG = g + length * delta.tail(nG);
       next = pointOf(nextL, nextG);
-      if (!evaluator.run(next, request, candidate)) continue;
+      // The full step with its derivatives, shorter ones first without.
+      PassRequest trial;
+      trial.derivatives = halving == 0;
+      if (!evaluator.run(next, trial, candidate)) continue;
       accepted = candidate.logLikelihood >= current.logLikelihood - tolerance;
+      if (accepted && !trial.derivatives && !evaluator.run(next, request, candidate)) accepted = false;
     }
     if (!accepted) break;
     ++iterations;
@@ -758,6 +835,7 @@ Maximum polishOnEdge(StudyEvaluator& evaluator, const Study& study, Maximum maxi
     current = candidate;
     if (std::abs(change) <= tolerance) break;
   }
+  maximum.onEdge = false;
   if (current.logLikelihood > maximum.logLikelihood) {
     maximum.point = point;
     maximum.logLikelihood = current.logLikelihood;
@@ -767,11 +845,12 @@ Maximum polishOnEdge(StudyEvaluator& evaluator, const Study& study, Maximum maxi
   return maximum;
 }
 
-// The maximum, moved along the edge of singular person covariances when it ends there.
+// The maximum, moved along the edge of singular person covariances when it ends there or near.
 Maximum maximiseOverEdges(StudyEvaluator& evaluator, const Study& study, const ModelPoint& start,
                           unsigned forbidden, const RemlOptions& options) {
   const Maximum maximum = maximise(evaluator, study, start, forbidden, options);
-  if (!singularCorrelations(maximum.point, false)) return maximum;
+  // Near the edge the projected steps may have stopped short of it.
+  if (!maximum.onEdge && !singularCorrelations(maximum.point, false, 1e-2)) return maximum;
   return polishOnEdge(evaluator, study, maximum, options);
 }
 

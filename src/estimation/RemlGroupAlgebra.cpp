@@ -732,6 +732,21 @@ InactiveEffectScore GroupEvaluator::inactiveEffect(const PreparedGroup& group,
   const double u = personResiduals_.col(effect).squaredNorm();
   result.score = 0.5 * (u - h.trace());
   result.information = 0.5 * h.squaredNorm();
+  // Covariances with the active effects f: 1/2 (2 sum_i z_ie z_if - tr(P V_ef)), with
+  // tr(P V_ef) = 2 sum_i [Z_e'P Z_f]_ii and Z_e'P Z L = (L_C^-1 W'R^-1 Z_e)' L_C^-1 E_persons.
+  if (r > 0) {
+    Eigen::RowVectorXd traces = Eigen::RowVectorXd::Zero(r);
+    for (int i = 0; i < n; ++i) {
+      const int b = personColumn(algebra, i);
+      traces.noalias() += whitened.col(i).tail(p - b).transpose() * inverseFactor_.block(b, b, p - b, r);
+    }
+    const Eigen::RowVectorXd scaled = traces * algebra.factorInverse;  // by active effect
+    for (int k = 0; k < r; ++k) {
+      const int f = algebra.effectOf[std::size_t(k)];
+      result.covarianceScores[std::size_t(f)] =
+          personResiduals_.col(effect).dot(personResiduals_.col(f)) - scaled(k);
+    }
+  }
   return result;
 }
 

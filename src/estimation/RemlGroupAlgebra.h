@@ -133,6 +133,9 @@ struct GroupTerms {
 struct InactiveEffectScore {
   double score = 0.0;
   double information = 0.0;
+  // The derivatives of ell by its covariances with the person effects 0..3 at 0 (0 for an
+  // effect that is not active).
+  std::array<double, 4> covarianceScores{};
 };
 
 // Evaluates one group at a time; keeps its work space from call to call.

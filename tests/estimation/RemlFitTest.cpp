@@ -179,11 +179,9 @@ TEST(RemlWorkedCases, RestrictedMaximumOnTheSingularEdge) {
   EXPECT_NEAR(*fit.component(RemlComponentKind::PartnerVariance, 2).statistic, 3.18277938, 1e-3);
 }
 
-// Known limitation: without actor 1 the maximum lies on that edge with partner 1's variance
-// positive, but the scoring takes partner 1 out of the model on the way (its variance reaches
-// 0) and brings an effect back only when the score of its variance alone asks for it, not when
-// the scores of its covariances do; the restricted maximum is missed and the ratio too large.
-TEST(RemlWorkedCases, DISABLED_RestrictedMaximumReachedThroughAnEffectOutOfTheModel) {
+// Without actor 1 the maximum lies on that edge with partner 1's variance positive; the scoring
+// takes partner 1 out of the model on the way, and the scores of its covariances bring it back.
+TEST(RemlWorkedCases, RestrictedMaximumReachedThroughAnEffectOutOfTheModel) {
   const RemlFitResult fit = fitRemlGroup(groupOf(6, kPairOfSixWithGaps), 2);
   EXPECT_NEAR(*fit.component(RemlComponentKind::ActorVariance, 1).statistic, 14.79432780, 1e-3);
 }
@@ -205,46 +203,72 @@ TEST(RemlWorkedCases, TestsAreTheIssuesOnes) {
                    fit.component(RemlComponentKind::RelationshipVariance).estimate);
 }
 
-// Without the relationship effects being able to carry it, the persons' variance goes to zero:
-// an actor variance at the boundary has no standard error, its likelihood ratio is 0 (p = 1),
-// and its covariance is not tested.
-TEST(RemlBoundary, AVarianceAtZeroIsReportedSo) {
-  // Actors differ by nothing: every actor's ratings of the others are the partners' levels plus
-  // a dyad term that repeats across the group.
-  RemlGroupData group;
-  group.persons = 6;
+// The reference script's boundary cases: ratings made of dyad terms only, and the same with the
+// partners' levels added.
+RemlGroupData boundaryGroup(bool partnerLevels) {
   const double level[6] = {1.0, 4.0, 2.0, 6.0, 3.0, 5.0};
   const double dyad[6][6] = {{0, 0.3, -0.4, 0.8, -0.1, 0.2},  {-0.5, 0, 0.6, -0.2, 0.4, -0.7},
                              {0.1, -0.3, 0, 0.5, -0.6, 0.9},  {0.7, 0.2, -0.8, 0, 0.3, -0.2},
                              {-0.4, 0.6, 0.1, -0.9, 0, 0.5},  {0.2, -0.1, 0.4, 0.6, -0.5, 0}};
+  RemlGroupData group;
+  group.persons = 6;
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) {
       if (i == j) continue;
       RemlRating rating;
       rating.actor = i;
       rating.partner = j;
-      rating.values[0] = level[j - 1] + dyad[i - 1][j - 1];
+      rating.values[0] = (partnerLevels ? level[j - 1] : 5.0) + dyad[i - 1][j - 1];
       group.ratings.push_back(rating);
     }
-  const RemlFitResult fit = fitRemlGroup(group, 1);
-  const RemlComponentEstimate& actor = fit.component(RemlComponentKind::ActorVariance);
-  EXPECT_TRUE(actor.onBoundary);
-  EXPECT_EQ(actor.estimate, 0.0);
-  EXPECT_FALSE(actor.standardError);
-  EXPECT_EQ(actor.statistic, 0.0);
-  EXPECT_EQ(actor.p, 1.0);
+  return group;
+}
+
+// Variances at 0 have no standard error, a likelihood ratio of 0 (p = 1), and their covariance
+// is not tested.
+TEST(RemlBoundary, VariancesAtZeroAreReportedSo) {
+  const RemlFitResult fit = fitRemlGroup(boundaryGroup(false), 1);
+  EXPECT_NEAR(fit.logLikelihood, 3.6632609153, 1e-7);
+  for (const RemlComponentKind kind :
+       {RemlComponentKind::ActorVariance, RemlComponentKind::PartnerVariance}) {
+    const RemlComponentEstimate& variance = fit.component(kind);
+    EXPECT_TRUE(variance.onBoundary);
+    EXPECT_EQ(variance.estimate, 0.0);
+    EXPECT_FALSE(variance.standardError);
+    EXPECT_EQ(variance.statistic, 0.0);
+    EXPECT_EQ(variance.p, 1.0);
+  }
   const RemlComponentEstimate& covariance =
       fit.component(RemlComponentKind::ActorPartnerCovariance);
   EXPECT_TRUE(covariance.onBoundary);
   EXPECT_FALSE(covariance.p);
   EXPECT_FALSE(covariance.undefinedReason.empty());
   EXPECT_FALSE(fit.correlations[0].value);
-  // The partner variance stays in the model and is tested.
-  const RemlComponentEstimate& partner = fit.component(RemlComponentKind::PartnerVariance);
-  EXPECT_FALSE(partner.onBoundary);
-  ASSERT_TRUE(partner.standardError && partner.p);
-  EXPECT_GT(partner.estimate, 1.0);
-  EXPECT_LT(*partner.p, 0.01);
+  EXPECT_NEAR(fit.component(RemlComponentKind::RelationshipVariance).estimate, 0.25397619, 1e-6);
+  EXPECT_NEAR(fit.component(RemlComponentKind::ReciprocityCovariance).estimate, -0.00835714, 1e-6);
+  EXPECT_TRUE(fit.component(RemlComponentKind::RelationshipVariance).p);
+}
+
+// A maximum where the actor-partner correlation is -1 with both variances positive: found (it is
+// not where the actor variance is 0), its covariance on the boundary without a standard error,
+// the variances tested against the models without them.
+TEST(RemlBoundary, AMaximumAtACorrelationOfMinusOne) {
+  const RemlFitResult fit = fitRemlGroup(boundaryGroup(true), 1);
+  EXPECT_NEAR(fit.logLikelihood, -8.8845453417, 1e-7);
+  const RemlComponentEstimate& actor = fit.component(RemlComponentKind::ActorVariance);
+  EXPECT_NEAR(actor.estimate, 0.00035984, 1e-5);
+  EXPECT_NEAR(fit.component(RemlComponentKind::PartnerVariance).estimate, 3.72099373, 1e-3);
+  const RemlComponentEstimate& covariance =
+      fit.component(RemlComponentKind::ActorPartnerCovariance);
+  EXPECT_NEAR(covariance.estimate, -0.03659161, 1e-4);
+  EXPECT_TRUE(covariance.onBoundary);
+  EXPECT_FALSE(covariance.standardError);
+  EXPECT_FALSE(covariance.p);
+  EXPECT_NEAR(fit.component(RemlComponentKind::RelationshipVariance).estimate, 0.29498029, 1e-4);
+  ASSERT_TRUE(actor.statistic && actor.p);
+  EXPECT_NEAR(*actor.statistic, 0.02957736, 1e-4);
+  EXPECT_NEAR(*actor.p, 0.43172636, 1e-4);
+  EXPECT_NEAR(*fit.component(RemlComponentKind::PartnerVariance).statistic, 50.64534615, 1e-3);
 }
 
 // Multiplying every score by c multiplies the variances by c^2 and leaves every z, p and

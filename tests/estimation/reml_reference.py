@@ -153,8 +153,9 @@ def maximise(groups, params, Q, start, fixed):
 
     sp0, _ = matrices(start, params, Q)
     sp0 = sp0[np.ix_(kept, kept)]
-    w, U = np.linalg.eigh(sp0)
-    L0 = np.linalg.cholesky(U @ np.diag(np.maximum(w, 0.05 * max(w.max(), 1e-3))) @ U.T)
+    if kept:
+        w, U = np.linalg.eigh(sp0)
+        L0 = np.linalg.cholesky(U @ np.diag(np.maximum(w, 0.05 * max(w.max(), 1e-3))) @ U.T)
     x = np.array([L0[kept.index(a), kept.index(b)] for (a, b) in lower] +
                  [start[k] for k in relationship])
     h = np.full(len(x), 1e-5)
@@ -256,13 +257,20 @@ def report(title, groups, Q, start):
 
 
 def report_boundary(title, groups, Q, start):
-    """A maximum on the boundary: the best of the models without one person effect."""
+    """A maximum on the boundary of the admissible region, and the likelihood ratio of each
+    person variance that is not 0 there (against the model without the effect)."""
     params = ONE if Q == 1 else TWO
     theta, ell, effects = maximise_admissible(groups, params, Q, start, set())
-    print(f"# {title}: on the boundary without person effects {sorted(effects)}, "
+    print(f"# {title}: person effects out of the model {sorted(effects)}, "
           f"log-likelihood {ell:.10f}")
-    for k, (_, _, _, name) in enumerate(params):
-        print(f"{name:20s} estimate {theta[k]: .8f}")
+    for k, (block, s, t, name) in enumerate(params):
+        line = f"{name:20s} estimate {theta[k]: .8f}"
+        if block == "p" and s == t and s not in effects:
+            _, ell0, _ = maximise_admissible(groups, params, Q, theta, effects | {s})
+            lr = max(0.0, 2 * (ell - ell0))
+            p = 0.5 * math.erfc(math.sqrt(lr / 2)) if lr > 0 else 1.0
+            line += f"  LR {lr:.8f}  p {p:.8g}"
+        print(line)
 
 
 # Seeded draws from the model (s2a 2, s2b 1.5, sab 0.6, s2g 3, sgg 1.2; with two variables the
@@ -299,6 +307,19 @@ POOLED_FIVE_AND_SIX = [
      (4, 6, [4.9]), (5, 1, [4.4]), (5, 3, [5.6]), (5, 4, [7.0]), (5, 6, [6.4]), (6, 1, [6.9]),
      (6, 2, [8.1]), (6, 3, [5.2]), (6, 4, [5.9]), (6, 5, [2.6])]]
 
+# Boundaries, by hand: ratings made of dyad terms only (both person variances 0 at the maximum),
+# and the partners' levels added (the maximum has a tiny actor variance at an actor-partner
+# correlation of -1).
+DYAD_TERMS = [[0, 0.3, -0.4, 0.8, -0.1, 0.2], [-0.5, 0, 0.6, -0.2, 0.4, -0.7],
+              [0.1, -0.3, 0, 0.5, -0.6, 0.9], [0.7, 0.2, -0.8, 0, 0.3, -0.2],
+              [-0.4, 0.6, 0.1, -0.9, 0, 0.5], [0.2, -0.1, 0.4, 0.6, -0.5, 0]]
+PARTNER_LEVELS = [1.0, 4.0, 2.0, 6.0, 3.0, 5.0]
+DYAD_TERMS_ONLY = [(i, j, [5 + DYAD_TERMS[i - 1][j - 1]])
+                   for i in range(1, 7) for j in range(1, 7) if i != j]
+WITH_PARTNER_LEVELS = [(i, j, [PARTNER_LEVELS[j - 1] + DYAD_TERMS[i - 1][j - 1]])
+                       for i in range(1, 7) for j in range(1, 7) if i != j]
+BOUNDARY_START = [0.2, 2.0, 0.0, 0.3, 0.0]
+
 ONE_START = [2.0, 1.5, 0.6, 3.0, 1.2]
 TWO_START = [2.0, 1.5, 0.6, 3.0, 1.2, 1.8, 1.2, 0.5, 2.5, 0.8, 1.0, 0.7, 0.3, 0.2, 1.0, 0.5]
 
@@ -307,3 +328,5 @@ if __name__ == "__main__":
     report("a group of 6 with gaps", [GROUP_OF_SIX_WITH_GAPS], 1, ONE_START)
     report("a pair of variables in a group of 6 with gaps", [PAIR_OF_SIX_WITH_GAPS], 2, TWO_START)
     report("groups of 5 and 6 with gaps, pooled", POOLED_FIVE_AND_SIX, 1, ONE_START)
+    report_boundary("dyad terms only", [DYAD_TERMS_ONLY], 1, BOUNDARY_START)
+    report_boundary("partner levels and dyad terms", [WITH_PARTNER_LEVELS], 1, BOUNDARY_START)
