@@ -102,7 +102,8 @@ void requireEstimable(const Study& study, bool ownFit) {
                         (Q == 2 ? " of variable " + std::to_string(q + 1) : std::string()));
       if (!ownFit) continue;
       bool bothWays = false;
-      for (const Dyad& dyad : group.dyads) bothWays = bothWays || ((dyad.mask >> (2 * q)) & 3u) == 3u;
+      for (const Dyad& dyad : group.dyads)
+        bothWays = bothWays || ((dyad.mask >> (2 * q)) & 3u) == 3u;
       if (group.persons < 4 || group.ratings[std::size_t(q)] < 7 || !bothWays)
         throw RemlError(name + " has too few observed ratings to estimate its components" +
                         kEstimable);
@@ -140,11 +141,14 @@ class StudyEvaluator {
     }
     auto work = [&](int worker) {
       GroupEvaluator& evaluator = evaluators_[std::size_t(worker)];
-      for (std::size_t g = std::size_t(worker); g < study_.groups.size(); g += std::size_t(threads_)) {
+      for (std::size_t g = std::size_t(worker); g < study_.groups.size();
+           g += std::size_t(threads_)) {
         GroupPass& pass = passes_[g];
         const PreparedGroup& group = study_.groups[g];
-        if (extend) pass.ok = pass.ok && evaluator.addDerivatives(group, algebra_, pass.terms);
-        else if (!reuse) pass.ok = evaluator.evaluate(group, algebra_, request.derivatives, pass.terms);
+        if (extend)
+          pass.ok = pass.ok && evaluator.addDerivatives(group, algebra_, pass.terms);
+        else if (!reuse)
+          pass.ok = evaluator.evaluate(group, algebra_, request.derivatives, pass.terms);
         if (!pass.ok) continue;
         if (request.information) pass.information = evaluator.expectedInformation(group, algebra_);
         pass.inactive.clear();
@@ -381,7 +385,8 @@ ModelPoint momentStart(const Study& study) {
   } else {
     for (int q = 0; q < Q; ++q) {
       person(2 * q, 2 * q) = person(2 * q + 1, 2 * q + 1) = 0.2 * variance[std::size_t(q)];
-      relationship(2 * q, 2 * q) = relationship(2 * q + 1, 2 * q + 1) = 0.5 * variance[std::size_t(q)];
+      relationship(2 * q, 2 * q) = relationship(2 * q + 1, 2 * q + 1) =
+          0.5 * variance[std::size_t(q)];
     }
   }
   return admissibleStart(person, relationship, Q, variance, 0u);
@@ -433,7 +438,7 @@ struct Maximum {
   ModelPoint point;
   double logLikelihood = 0.0;
   int iterations = 0;
-  bool onEdge = false;  // an effect came back on the edge: not a maximum yet
+  bool onEdge = false;          // an effect came back on the edge: not a maximum yet
   MatrixXd averageInformation;  // at the maximum
 };
 
@@ -538,6 +543,7 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
   std::vector<int> scoredInactive;  // the effects outside the model that `current` scored
   Maximum result;
   int reactivations = 0;
+  int edgeSteps = 0;
   for (;;) {
     if (result.iterations >= options.iterationLimit)
       throw RemlError(studyName(study) + ": the likelihood estimates did not converge in " +
@@ -555,7 +561,8 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
     }
     Eigen::LDLT<MatrixXd> solver(ai);
     VectorXd step = solver.solve(score);
-    if (solver.info() != Eigen::Success || !step.allFinite() || !(solver.vectorD().minCoeff() > 0.0)) {
+    if (solver.info() != Eigen::Success || !step.allFinite() ||
+        !(solver.vectorD().minCoeff() > 0.0)) {
       // Not positive definite: a ridge of 1e-8 of the diagonal.
       const double ridge = 1e-8 * std::max(ai.diagonal().cwiseAbs().maxCoeff(), 1e-300);
       step = (ai + ridge * MatrixXd::Identity(F, F)).ldlt().solve(score);
@@ -566,6 +573,7 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
     if (!(promised <= tolerance)) {
       ++result.iterations;
       bool accepted = false;
+      bool projected = false;
       PassSums candidate;
       PassRequest trial;
       ModelPoint next;
@@ -589,6 +597,7 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
           inside = projectIntoRegion(next) &&
                    evaluator.run(next, withInactive(trial, next, forbidden, promised, tolerance),
                                  candidate);
+          projected = projected || inside;
         }
         if (!inside) continue;
         accepted = candidate.logLikelihood >= current.logLikelihood - tolerance;
@@ -596,6 +605,16 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
       if (accepted) {
         change = candidate.logLikelihood - current.logLikelihood;
         point = next;
+        // Twice held back by the edge of singular person covariances: the steps in the Cholesky
+        // factor go on from here.
+        edgeSteps = projected ? edgeSteps + 1 : 0;
+        if (edgeSteps >= 2 && std::abs(change) > tolerance) {
+          result.point = point;
+          result.logLikelihood = candidate.logLikelihood;
+          result.averageInformation = current.averageInformation;
+          result.onEdge = true;
+          return result;
+        }
         if (!trial.derivatives) {
           // A shorter step: its derivatives now.
           trial.derivatives = true;
@@ -618,7 +637,7 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
       check.inactiveEffects = outside;
       PassSums scores;
       const bool scored = scoredInactive == outside ? (scores = current, true)
-                                                     : evaluator.run(point, check, scores);
+                                                    : evaluator.run(point, check, scores);
       if (scored) {
         for (std::size_t k = 0; k < outside.size() && !reactivated; ++k) {
           const InactiveEffectScore& s = scores.inactive[k];
@@ -661,7 +680,8 @@ const char* const kSingularEdge =
 // matrix with an eigenvalue below `floor`: singular at 1e-5, near the edge at 1e-2.
 bool singularCorrelations(const ModelPoint& point, bool relationship, double floor = 1e-5) {
   const int slots = 2 * point.variables;
-  const Eigen::Matrix4d sigma = relationship ? relationshipCovariance(point) : personCovariance(point);
+  const Eigen::Matrix4d sigma =
+      relationship ? relationshipCovariance(point) : personCovariance(point);
   std::vector<int> kept;
   for (int e = 0; e < slots; ++e)
     if (relationship || (point.active >> e & 1u)) kept.push_back(e);
@@ -715,7 +735,8 @@ Maximum polishOnEdge(StudyEvaluator& evaluator, const Study& study, Maximum maxi
   for (int i = 0; i < a; ++i)
     for (int j = 0; j <= i; ++j) {
       entries.push_back({i, j});
-      personParameters.push_back(personParameterOf(Q, active[std::size_t(i)], active[std::size_t(j)]));
+      personParameters.push_back(
+          personParameterOf(Q, active[std::size_t(i)], active[std::size_t(j)]));
     }
   std::vector<int> relationship;
   for (int k = 0; k < K; ++k)
@@ -746,7 +767,10 @@ Maximum polishOnEdge(StudyEvaluator& evaluator, const Study& study, Maximum maxi
   PassSums current;
   if (!evaluator.run(point, request, current)) return maximum;
   int iterations = maximum.iterations;
-  for (int step = 0; step < options.iterationLimit; ++step) {
+  for (;;) {
+    if (iterations >= options.iterationLimit)
+      throw RemlError(studyName(study) + ": the likelihood estimates did not converge in " +
+                      std::to_string(options.iterationLimit) + " iterations");
     // d Sigma(i,j) / d L(c,d) = [i=c] L(j,d) + [j=c] L(i,d).
     MatrixXd J = MatrixXd::Zero(nL, nL);
     for (int u = 0; u < nL; ++u)
@@ -771,7 +795,8 @@ Maximum polishOnEdge(StudyEvaluator& evaluator, const Study& study, Maximum maxi
     for (int k = 0; k < nG; ++k) {
       relationshipScore(k) = current.score(relationship[std::size_t(k)]);
       for (int l = 0; l < nG; ++l)
-        aiGG(k, l) = current.averageInformation(relationship[std::size_t(k)], relationship[std::size_t(l)]);
+        aiGG(k, l) =
+            current.averageInformation(relationship[std::size_t(k)], relationship[std::size_t(l)]);
     }
     // The map's curvature: d2 Sigma(i,j) / dL(c,d) dL(e,f) = [d=f] ([i=c][j=e] + [i=e][j=c]).
     MatrixXd curvature = MatrixXd::Zero(nL, nL);
@@ -824,7 +849,8 @@ Maximum polishOnEdge(StudyEvaluator& evaluator, const Study& study, Maximum maxi
       trial.derivatives = halving == 0;
       if (!evaluator.run(next, trial, candidate)) continue;
       accepted = candidate.logLikelihood >= current.logLikelihood - tolerance;
-      if (accepted && !trial.derivatives && !evaluator.run(next, request, candidate)) accepted = false;
+      if (accepted && !trial.derivatives && !evaluator.run(next, request, candidate))
+        accepted = false;
     }
     if (!accepted) break;
     ++iterations;
@@ -888,8 +914,8 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
     Eigen::SelfAdjointEigenSolver<MatrixXd> eigen(information);
     const VectorXd values = eigen.eigenvalues();
     if (eigen.info() == Eigen::Success && values(0) > 1e-12 * values(F - 1)) {
-      const MatrixXd inverse =
-          eigen.eigenvectors() * values.cwiseInverse().asDiagonal() * eigen.eigenvectors().transpose();
+      const MatrixXd inverse = eigen.eigenvectors() * values.cwiseInverse().asDiagonal() *
+                               eigen.eigenvectors().transpose();
       for (Eigen::Index f = 0; f < F; ++f)
         for (Eigen::Index g = 0; g < F; ++g)
           covariance(free[std::size_t(f)], free[std::size_t(g)]) = inverse(f, g);
@@ -995,8 +1021,10 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
           std::vector<int> kept;
           std::vector<int> removed;
           for (int j = 0; j < K; ++j) {
-            if (isFree(start, j)) kept.push_back(j);
-            else if (isFree(point, j)) removed.push_back(j);
+            if (isFree(start, j))
+              kept.push_back(j);
+            else if (isFree(point, j))
+              removed.push_back(j);
           }
           MatrixXd ikk(kept.size(), kept.size());
           MatrixXd ikr(kept.size(), removed.size());
@@ -1005,9 +1033,11 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
             for (std::size_t b = 0; b < kept.size(); ++b)
               ikk(Eigen::Index(a), Eigen::Index(b)) = maximum.averageInformation(kept[a], kept[b]);
             for (std::size_t b = 0; b < removed.size(); ++b)
-              ikr(Eigen::Index(a), Eigen::Index(b)) = maximum.averageInformation(kept[a], removed[b]);
+              ikr(Eigen::Index(a), Eigen::Index(b)) =
+                  maximum.averageInformation(kept[a], removed[b]);
           }
-          for (std::size_t b = 0; b < removed.size(); ++b) shift(Eigen::Index(b)) = point.theta(removed[b]);
+          for (std::size_t b = 0; b < removed.size(); ++b)
+            shift(Eigen::Index(b)) = point.theta(removed[b]);
           const VectorXd predicted = ikk.ldlt().solve(ikr * shift);
           ModelPoint predictedStart = start;
           for (std::size_t a = 0; a < kept.size(); ++a)
@@ -1023,7 +1053,8 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
             start = predictedStart;
           const Maximum restricted =
               maximiseOverEdges(evaluator, study, start, 1u << effect, options);
-          const double ratio = std::max(0.0, 2.0 * (maximum.logLikelihood - restricted.logLikelihood));
+          const double ratio =
+              std::max(0.0, 2.0 * (maximum.logLikelihood - restricted.logLikelihood));
           c.statistic = ratio;
           c.p = ratio > 0.0 ? normalUpperTail(std::sqrt(ratio)) : 1.0;
         } catch (const RemlError& error) {

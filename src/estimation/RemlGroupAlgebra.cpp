@@ -80,7 +80,8 @@ PreparedGroup prepareGroup(const RemlGroupData& data, int variables, int number)
   const int n = data.persons;
   // The work space of a group grows with (2 n)^2 per variable: at most the table route's groups.
   if (n < 2 || n > kTableLimits.mostPersons)
-    groupFault(number, "needs between 2 and " + std::to_string(kTableLimits.mostPersons) + " persons");
+    groupFault(number,
+               "needs between 2 and " + std::to_string(kTableLimits.mostPersons) + " persons");
   group.persons = n;
   std::vector<int> dyadIndex(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), -1);
   std::vector<unsigned char> seen(dyadIndex.size(), 0);
@@ -122,8 +123,8 @@ PreparedGroup prepareGroup(const RemlGroupData& data, int variables, int number)
   const unsigned full = (1u << (2 * variables)) - 1u;
   for (int i = 0; i < n; ++i)
     for (int j = i + 1; j < n; ++j) {
-      const int index = dyadIndex[static_cast<std::size_t>(i) * std::size_t(n) +
-                                  static_cast<std::size_t>(j)];
+      const int index =
+          dyadIndex[static_cast<std::size_t>(i) * std::size_t(n) + static_cast<std::size_t>(j)];
       const unsigned mask = index < 0 ? 0u : group.dyads[static_cast<std::size_t>(index)].mask;
       if (mask != full) group.partialPairs.push_back({i, j, static_cast<int>(mask)});
     }
@@ -187,7 +188,8 @@ bool buildPointAlgebra(const ModelPoint& point, double scale, PointAlgebra& alge
   MatrixXd activeCovariance(r, r);
   for (int k = 0; k < r; ++k)
     for (int l = 0; l < r; ++l)
-      activeCovariance(k, l) = person(algebra.effectOf[std::size_t(k)], algebra.effectOf[std::size_t(l)]);
+      activeCovariance(k, l) =
+          person(algebra.effectOf[std::size_t(k)], algebra.effectOf[std::size_t(l)]);
   for (int k = 0; k < r; ++k)
     if (!(activeCovariance(k, k) > 1e-14 * scale)) return false;
   Eigen::LLT<MatrixXd> personFactor(activeCovariance);
@@ -196,7 +198,8 @@ bool buildPointAlgebra(const ModelPoint& point, double scale, PointAlgebra& alge
   for (int k = 0; k < r; ++k)
     if (!(algebra.factor(k, k) * algebra.factor(k, k) > 1e-10 * activeCovariance(k, k)))
       return false;
-  algebra.factorInverse = algebra.factor.triangularView<Eigen::Lower>().solve(MatrixXd::Identity(r, r));
+  algebra.factorInverse =
+      algebra.factor.triangularView<Eigen::Lower>().solve(MatrixXd::Identity(r, r));
   // Relationship effects: Sigma_g positive definite with the same margin.
   const MatrixXd relationship = relationshipCovariance(point).topLeftCorner(slotsInAll, slotsInAll);
   for (int s = 0; s < slotsInAll; ++s)
@@ -291,7 +294,8 @@ void invertLowerTriangle(const Eigen::Ref<const MatrixXd>& L, Eigen::Ref<MatrixX
   invertLowerTriangle(L.bottomRightCorner(n - h, n - h), X.bottomRightCorner(n - h, n - h));
   X.topRightCorner(h, n - h).setZero();
   // X21 = -X22 L21 X11
-  const MatrixXd partial = L.bottomLeftCorner(n - h, h) * X.topLeftCorner(h, h).triangularView<Eigen::Lower>();
+  const MatrixXd partial =
+      L.bottomLeftCorner(n - h, h) * X.topLeftCorner(h, h).triangularView<Eigen::Lower>();
   X.bottomLeftCorner(n - h, h).noalias() =
       -(X.bottomRightCorner(n - h, n - h).triangularView<Eigen::Lower>() * partial);
 }
@@ -317,7 +321,8 @@ bool GroupEvaluator::evaluate(const PreparedGroup& group, const PointAlgebra& al
   for (const Dyad& dyad : group.dyads) {
     const MaskAlgebra& m = algebra.masks[dyad.mask];
     y.resize(m.size);
-    for (int a = 0; a < m.size; ++a) y(a) = dyad.values[static_cast<std::size_t>(m.slots[std::size_t(a)])];
+    for (int a = 0; a < m.size; ++a)
+      y(a) = dyad.values[static_cast<std::size_t>(m.slots[std::size_t(a)])];
     const SlotVector t = m.inverse * y;
     yRy += y.dot(t);
     logR += m.logDeterminant;
@@ -371,7 +376,8 @@ bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgeb
     local.segment(Q, r) = solution_.segment(personColumn(algebra, dyad.first), r);
     local.segment(Q + r, r) = solution_.segment(personColumn(algebra, dyad.second), r);
     y.resize(m.size);
-    for (int a = 0; a < m.size; ++a) y(a) = dyad.values[static_cast<std::size_t>(m.slots[std::size_t(a)])];
+    for (int a = 0; a < m.size; ++a)
+      y(a) = dyad.values[static_cast<std::size_t>(m.slots[std::size_t(a)])];
     const SlotVector e = m.inverse * (y - m.design * local);
     for (int a = 0; a < m.size; ++a) {
       const int slot = m.slots[std::size_t(a)];
@@ -389,7 +395,8 @@ bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgeb
   for (int k = 0; k < K; ++k) {
     const Parameter& parameter = parameters[std::size_t(k)];
     if (parameter.relationship) continue;
-    const double product = personResiduals_.col(parameter.row).dot(personResiduals_.col(parameter.column));
+    const double product =
+        personResiduals_.col(parameter.row).dot(personResiduals_.col(parameter.column));
     quadraticForms(k) = parameter.row == parameter.column ? product : 2.0 * product;
   }
   const std::size_t R = algebra.relationshipParameters.size();
@@ -418,7 +425,8 @@ bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgeb
     traces(algebra.personParameters[pp]) = inner(algebra.personPattern[pp], personRemainder);
 
   std::vector<int> free = algebra.personParameters;
-  free.insert(free.end(), algebra.relationshipParameters.begin(), algebra.relationshipParameters.end());
+  free.insert(free.end(), algebra.relationshipParameters.begin(),
+              algebra.relationshipParameters.end());
   terms.score = VectorXd::Zero(K);
   for (const int k : free) terms.score(k) = 0.5 * (quadraticForms(k) - traces(k));
 
@@ -549,8 +557,8 @@ void GroupEvaluator::localInverse(const PointAlgebra& algebra, int first, int se
   local.block(Q + r, 0, r, Q) = local.block(0, Q + r, Q, r).transpose();
   local.block(Q, Q, r, r) = diagonalBlocks_[std::size_t(first)];
   local.block(Q + r, Q + r, r, r) = diagonalBlocks_[std::size_t(second)];
-  const EffectMatrix between = inverseFactor_.block(bj, bi, p - bj, r).transpose() *
-                               inverseFactor_.block(bj, bj, p - bj, r);
+  const EffectMatrix between =
+      inverseFactor_.block(bj, bi, p - bj, r).transpose() * inverseFactor_.block(bj, bj, p - bj, r);
   local.block(Q, Q + r, r, r) = between;
   local.block(Q + r, Q, r, r) = between.transpose();
 }
@@ -717,7 +725,8 @@ InactiveEffectScore GroupEvaluator::inactiveEffect(const PreparedGroup& group,
     const int persons[2] = {dyad.first, dyad.second};
     for (int u = 0; u < 2; ++u)
       for (int v = 0; v < 2; ++v) direct(persons[u], persons[v]) += block(u, v);
-    const Eigen::Matrix<double, Eigen::Dynamic, 2, 0, 10, 2> local = m.design.transpose() * weighted;
+    const Eigen::Matrix<double, Eigen::Dynamic, 2, 0, 10, 2> local =
+        m.design.transpose() * weighted;
     for (int u = 0; u < 2; ++u) {
       auto column = across.col(persons[u]);
       column.head(Q) += local.col(u).head(Q);
@@ -738,7 +747,8 @@ InactiveEffectScore GroupEvaluator::inactiveEffect(const PreparedGroup& group,
     Eigen::RowVectorXd traces = Eigen::RowVectorXd::Zero(r);
     for (int i = 0; i < n; ++i) {
       const int b = personColumn(algebra, i);
-      traces.noalias() += whitened.col(i).tail(p - b).transpose() * inverseFactor_.block(b, b, p - b, r);
+      traces.noalias() +=
+          whitened.col(i).tail(p - b).transpose() * inverseFactor_.block(b, b, p - b, r);
     }
     const Eigen::RowVectorXd scaled = traces * algebra.factorInverse;  // by active effect
     for (int k = 0; k < r; ++k) {

@@ -49,7 +49,7 @@ struct Parameter {
 const std::vector<Parameter>& parametersOf(int variables);
 
 struct Dyad {
-  int first = 0;   // 0-based, first < second
+  int first = 0;  // 0-based, first < second
   int second = 0;
   unsigned mask = 0;
   std::array<double, 4> values{};  // by slot
@@ -63,7 +63,7 @@ struct PreparedGroup {
   std::vector<Dyad> dyads;  // with at least one value
   // Pairs whose mask is not the full one (absent pairs with mask 0): (first, second, mask).
   std::vector<std::array<int, 3>> partialPairs;
-  std::array<int, 2> ratings{};  // values per variable
+  std::array<int, 2> ratings{};      // values per variable
   std::array<double, 2> variance{};  // of the values of each variable around their mean
 };
 
@@ -73,8 +73,8 @@ PreparedGroup prepareGroup(const RemlGroupData& data, int variables, int number)
 // A point of the parameter space with what every group shares there.
 struct ModelPoint {
   int variables = 1;
-  VectorXd theta;        // over parametersOf(variables)
-  unsigned active = 0;   // bit e: person effect e has a positive variance
+  VectorXd theta;       // over parametersOf(variables)
+  unsigned active = 0;  // bit e: person effect e has a positive variance
 };
 
 Eigen::Matrix4d personCovariance(const ModelPoint& point);
@@ -103,11 +103,11 @@ struct MaskAlgebra {
 
 struct PointAlgebra {
   int variables = 1;
-  int effects = 0;  // active person effects r
-  std::array<int, 4> effectOf{};      // active effect k is person effect effectOf[k]
-  std::array<int, 4> positionOf{};    // of person effect e among the active ones, or -1
-  MatrixXd factor;                    // L, r x r lower, Sigma_p[active] = L L'
-  MatrixXd factorInverse;             // L^-1
+  int effects = 0;                          // active person effects r
+  std::array<int, 4> effectOf{};            // active effect k is person effect effectOf[k]
+  std::array<int, 4> positionOf{};          // of person effect e among the active ones, or -1
+  MatrixXd factor;                          // L, r x r lower, Sigma_p[active] = L L'
+  MatrixXd factorInverse;                   // L^-1
   std::vector<int> relationshipParameters;  // indices into parametersOf(variables)
   std::vector<int> personParameters;        // the free ones
   std::vector<MatrixXd> personPattern;      // K_r = L^-1 E_r L^-T per free person parameter
@@ -164,14 +164,14 @@ class GroupEvaluator {
     return algebra.variables + person * algebra.effects;
   }
 
-  MatrixXd coefficients_;  // C, then its Cholesky factor in the lower triangle
+  MatrixXd coefficients_;   // C, then its Cholesky factor in the lower triangle
   MatrixXd inverseFactor_;  // L_C^-1
   VectorXd rhs_;
   VectorXd solution_;
   std::vector<double> residuals_;  // P y, by dyad and slot
   MatrixXd personResiduals_;       // Z'P y: persons x person effects
   // Selected entries of C^-1.
-  MatrixXd meanRows_;              // rows of the means, variables x p
+  MatrixXd meanRows_;                         // rows of the means, variables x p
   std::vector<EffectMatrix> diagonalBlocks_;  // per person, r x r
   std::vector<LocalMatrix> partialInverse_;   // C^-1[d] of each partial pair
   // The average information's w = V_r P y and R^-1 w, a row per observed value, and W'R^-1 w.
@@ -181,8 +181,8 @@ class GroupEvaluator {
   RowMatrix projected_;
   RowMatrix effectSums_;  // R^-1 w summed by person and person effect
   MatrixXd sumOfDiagonalBlocks_;
-  MatrixXd personSums_;            // C^-1 U, p x r (U sums the persons of each effect)
-  MatrixXd personSumsInner_;       // U'C^-1 U, r x r
+  MatrixXd personSums_;       // C^-1 U, p x r (U sums the persons of each effect)
+  MatrixXd personSumsInner_;  // U'C^-1 U, r x r
 };
 
 }  // namespace kolvan::reml

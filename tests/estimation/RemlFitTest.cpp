@@ -1,8 +1,6 @@
 // Restricted maximum likelihood fits. The worked cases' numbers are printed by
 // tests/estimation/reml_reference.py, which builds every V_k entry by entry from the covariance
 // formula and maximises the restricted likelihood numerically.
-#include "estimation/RemlFit.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "estimation/RemlFit.h"
 
 namespace kolvan {
 namespace {
@@ -32,9 +32,9 @@ RemlGroupData groupOf(int persons, const Cells& cells) {
 }
 
 // The reference script's data.
-const Cells kGroupOfFour = {{1, 2, 3.4, 0}, {1, 3, 5.7, 0}, {1, 4, 5.8, 0},  {2, 1, 5.4, 0},
-                            {2, 3, 5.0, 0}, {2, 4, 8.6, 0}, {3, 1, 1.1, 0},  {3, 2, -0.8, 0},
-                            {3, 4, 6.9, 0}, {4, 1, 3.0, 0}, {4, 2, 5.4, 0},  {4, 3, 5.5, 0}};
+const Cells kGroupOfFour = {{1, 2, 3.4, 0}, {1, 3, 5.7, 0}, {1, 4, 5.8, 0}, {2, 1, 5.4, 0},
+                            {2, 3, 5.0, 0}, {2, 4, 8.6, 0}, {3, 1, 1.1, 0}, {3, 2, -0.8, 0},
+                            {3, 4, 6.9, 0}, {4, 1, 3.0, 0}, {4, 2, 5.4, 0}, {4, 3, 5.5, 0}};
 const Cells kGroupOfSixWithGaps = {
     {1, 2, 3.9, 0}, {1, 3, 3.9, 0}, {1, 4, 5.3, 0}, {1, 5, 9.7, 0}, {2, 1, 6.7, 0},
     {2, 3, 3.6, 0}, {2, 5, 7.7, 0}, {2, 6, 5.8, 0}, {3, 1, 3.7, 0}, {3, 4, 2.8, 0},
@@ -42,26 +42,38 @@ const Cells kGroupOfSixWithGaps = {
     {4, 6, 6.0, 0}, {5, 1, 6.9, 0}, {5, 2, 4.1, 0}, {5, 3, 2.4, 0}, {5, 4, 5.5, 0},
     {5, 6, 7.0, 0}, {6, 1, 5.0, 0}, {6, 3, 2.9, 0}, {6, 4, 4.9, 0}, {6, 5, 7.2, 0}};
 const Cells kPairOfSixWithGaps = {
-    {1, 2, 4.8, 4.1},      {1, 3, 2.7, 1.5},  {1, 4, 7.5, 4.2},      {1, 5, 2.3, 1.4},
-    {1, 6, 7.4, 6.8},      {2, 1, 8.9, 4.0},  {2, 3, 9.5, 2.7},      {2, 4, 9.5, 2.2},
-    {2, 5, 3.1, kMissing}, {2, 6, 6.3, 5.6},  {3, 1, 5.3, 1.7},      {3, 2, 8.3, 5.8},
-    {3, 4, 10.3, 5.4},     {3, 5, 5.0, kMissing}, {3, 6, 7.8, 5.6},  {4, 1, kMissing, 1.7},
-    {4, 2, 7.0, 0.7},      {4, 3, 6.8, 0.2},  {4, 5, 2.9, 0.5},      {4, 6, 7.9, 4.9},
+    {1, 2, 4.8, 4.1},      {1, 3, 2.7, 1.5},      {1, 4, 7.5, 4.2},      {1, 5, 2.3, 1.4},
+    {1, 6, 7.4, 6.8},      {2, 1, 8.9, 4.0},      {2, 3, 9.5, 2.7},      {2, 4, 9.5, 2.2},
+    {2, 5, 3.1, kMissing}, {2, 6, 6.3, 5.6},      {3, 1, 5.3, 1.7},      {3, 2, 8.3, 5.8},
+    {3, 4, 10.3, 5.4},     {3, 5, 5.0, kMissing}, {3, 6, 7.8, 5.6},      {4, 1, kMissing, 1.7},
+    {4, 2, 7.0, 0.7},      {4, 3, 6.8, 0.2},      {4, 5, 2.9, 0.5},      {4, 6, 7.9, 4.9},
     {5, 1, 0.1, 0.9},      {5, 2, kMissing, 4.3}, {5, 3, 2.3, kMissing}, {5, 4, 2.0, kMissing},
-    {5, 6, 1.0, 1.3},      {6, 1, kMissing, 5.4}, {6, 2, 5.2, 3.3},  {6, 3, 6.5, 5.0},
+    {5, 6, 1.0, 1.3},      {6, 1, kMissing, 5.4}, {6, 2, 5.2, 3.3},      {6, 3, 6.5, 5.0},
     {6, 4, 7.5, 5.3},      {6, 5, 4.4, 2.1}};
+// A pair whose maximum is inside the admissible region, for the unit test.
+const Cells kPairOfSevenWithGaps = {
+    {1, 2, 6.3, 3.8},      {1, 3, 3.5, 4.2}, {1, 4, 3.2, -0.4},     {1, 5, 2.6, kMissing},
+    {1, 6, -0.4, -0.3},    {1, 7, 4.0, 6.2}, {2, 1, 11.4, 6.7},     {2, 3, 7.3, kMissing},
+    {2, 4, 4.4, 4.3},      {2, 5, 6.0, 2.3}, {2, 6, 4.9, 6.0},      {2, 7, kMissing, 5.7},
+    {3, 1, 4.6, kMissing}, {3, 2, 6.4, 6.8}, {3, 4, 2.5, 2.4},      {3, 5, 3.8, 4.0},
+    {3, 6, 1.2, 2.9},      {3, 7, 3.8, 8.8}, {4, 1, 7.8, 4.3},      {4, 2, 9.5, 7.7},
+    {4, 3, 9.9, 10.2},     {4, 5, 5.1, 3.1}, {4, 6, 3.8, 4.3},      {4, 7, 5.8, 7.8},
+    {5, 1, 5.0, kMissing}, {5, 2, 4.5, 0.4}, {5, 3, kMissing, 2.4}, {5, 4, kMissing, 1.5},
+    {5, 6, 3.9, -2.2},     {5, 7, 4.3, 5.6}, {6, 1, 3.4, 1.9},      {6, 2, 2.8, 2.9},
+    {6, 3, 3.0, kMissing}, {6, 4, 3.7, 4.8}, {6, 5, 4.4, 2.4},      {6, 7, kMissing, 3.9},
+    {7, 1, 4.4, 0.6},      {7, 2, 5.7, 3.7}, {7, 3, 2.0, 1.4},      {7, 4, kMissing, 2.6},
+    {7, 5, 4.0, 1.0},      {7, 6, 0.0, 1.8}};
 const Cells kPooledFive = {{1, 2, 2.1, 0}, {1, 3, 3.8, 0}, {1, 4, 6.4, 0}, {1, 5, 1.2, 0},
                            {2, 1, 6.2, 0}, {2, 3, 5.6, 0}, {2, 4, 4.5, 0}, {3, 1, 5.3, 0},
                            {3, 2, 2.0, 0}, {3, 4, 6.8, 0}, {3, 5, 4.6, 0}, {4, 1, 6.7, 0},
                            {4, 2, 6.1, 0}, {4, 3, 7.5, 0}, {4, 5, 5.1, 0}, {5, 1, 3.9, 0},
                            {5, 2, 0.6, 0}, {5, 3, 4.9, 0}, {5, 4, 5.2, 0}};
-const Cells kPooledSix = {{1, 2, 5.5, 0}, {1, 3, 5.3, 0}, {1, 4, 3.9, 0}, {1, 5, 1.3, 0},
-                          {1, 6, 6.2, 0}, {2, 1, 3.8, 0}, {2, 3, 8.1, 0}, {2, 4, 7.0, 0},
-                          {2, 5, 3.0, 0}, {2, 6, 5.3, 0}, {3, 1, 5.5, 0}, {3, 4, 8.2, 0},
-                          {3, 5, 2.9, 0}, {3, 6, 5.7, 0}, {4, 1, 6.2, 0}, {4, 2, 5.6, 0},
-                          {4, 3, 5.6, 0}, {4, 5, 5.6, 0}, {4, 6, 4.9, 0}, {5, 1, 4.4, 0},
-                          {5, 3, 5.6, 0}, {5, 4, 7.0, 0}, {5, 6, 6.4, 0}, {6, 1, 6.9, 0},
-                          {6, 2, 8.1, 0}, {6, 3, 5.2, 0}, {6, 4, 5.9, 0}, {6, 5, 2.6, 0}};
+const Cells kPooledSix = {
+    {1, 2, 5.5, 0}, {1, 3, 5.3, 0}, {1, 4, 3.9, 0}, {1, 5, 1.3, 0}, {1, 6, 6.2, 0}, {2, 1, 3.8, 0},
+    {2, 3, 8.1, 0}, {2, 4, 7.0, 0}, {2, 5, 3.0, 0}, {2, 6, 5.3, 0}, {3, 1, 5.5, 0}, {3, 4, 8.2, 0},
+    {3, 5, 2.9, 0}, {3, 6, 5.7, 0}, {4, 1, 6.2, 0}, {4, 2, 5.6, 0}, {4, 3, 5.6, 0}, {4, 5, 5.6, 0},
+    {4, 6, 4.9, 0}, {5, 1, 4.4, 0}, {5, 3, 5.6, 0}, {5, 4, 7.0, 0}, {5, 6, 6.4, 0}, {6, 1, 6.9, 0},
+    {6, 2, 8.1, 0}, {6, 3, 5.2, 0}, {6, 4, 5.9, 0}, {6, 5, 2.6, 0}};
 
 // One component as the script prints it: estimate, SE, the test's statistic and p; for a
 // covariance also its correlation and the correlation's SE (0 otherwise). `edge`: the model
@@ -151,8 +163,8 @@ TEST(RemlWorkedCases, AgreeWithTheDenseComputation) {
     for (std::size_t k = 0; k < worked.components.size(); ++k) {
       const RemlComponentEstimate& c = fit.components[k];
       const Expected& e = worked.components[k];
-      const std::string what = remlComponentName(c.kind) + std::string(" of ") +
-                               std::to_string(c.variable);
+      const std::string what =
+          remlComponentName(c.kind) + std::string(" of ") + std::to_string(c.variable);
       EXPECT_FALSE(c.onBoundary) << what;
       expectClose(c.estimate, e.estimate, 5e-4, what);
       ASSERT_TRUE(c.standardError && c.statistic && c.p) << what << ": " << c.undefinedReason;
@@ -207,9 +219,9 @@ TEST(RemlWorkedCases, TestsAreTheIssuesOnes) {
 // partners' levels added.
 RemlGroupData boundaryGroup(bool partnerLevels) {
   const double level[6] = {1.0, 4.0, 2.0, 6.0, 3.0, 5.0};
-  const double dyad[6][6] = {{0, 0.3, -0.4, 0.8, -0.1, 0.2},  {-0.5, 0, 0.6, -0.2, 0.4, -0.7},
-                             {0.1, -0.3, 0, 0.5, -0.6, 0.9},  {0.7, 0.2, -0.8, 0, 0.3, -0.2},
-                             {-0.4, 0.6, 0.1, -0.9, 0, 0.5},  {0.2, -0.1, 0.4, 0.6, -0.5, 0}};
+  const double dyad[6][6] = {{0, 0.3, -0.4, 0.8, -0.1, 0.2}, {-0.5, 0, 0.6, -0.2, 0.4, -0.7},
+                             {0.1, -0.3, 0, 0.5, -0.6, 0.9}, {0.7, 0.2, -0.8, 0, 0.3, -0.2},
+                             {-0.4, 0.6, 0.1, -0.9, 0, 0.5}, {0.2, -0.1, 0.4, 0.6, -0.5, 0}};
   RemlGroupData group;
   group.persons = 6;
   for (int i = 1; i <= 6; ++i)
@@ -275,7 +287,7 @@ TEST(RemlBoundary, AMaximumAtACorrelationOfMinusOne) {
 // correlation as it was; adding a constant changes nothing.
 TEST(RemlUnits, ResultsDoNotDependOnTheUnitOfTheScores) {
   for (const auto& [variables, persons, cells] :
-       {std::tuple{1, 6, &kGroupOfSixWithGaps}, std::tuple{2, 6, &kPairOfSixWithGaps}}) {
+       {std::tuple{1, 6, &kGroupOfSixWithGaps}, std::tuple{2, 7, &kPairOfSevenWithGaps}}) {
     const RemlFitResult base = fitRemlGroup(groupOf(persons, *cells), variables);
     for (const double c : {1e-3, 7.0, 1e4}) {
       SCOPED_TRACE("variables " + std::to_string(variables) + ", c = " + std::to_string(c));
@@ -331,13 +343,17 @@ TEST(RemlErrors, InputThatCannotBeFittedGivesAMessage) {
     Cells cells;
     const char* message;
   } cases[] = {
-      {"a group of 3", 3, {{1, 2, 1, 0}, {2, 1, 2, 0}, {1, 3, 3, 0}, {3, 1, 1, 0}, {2, 3, 5, 0}, {3, 2, 2, 0}},
+      {"a group of 3",
+       3,
+       {{1, 2, 1, 0}, {2, 1, 2, 0}, {1, 3, 3, 0}, {3, 1, 1, 0}, {2, 3, 5, 0}, {3, 2, 2, 0}},
        "group 1 has too few observed ratings"},
       {"no dyad both ways", 5, oneWay, "group 1 has too few observed ratings"},
       {"a person outside the group", 5, withCell(6, 1, 2.0), "outside 1..5"},
       {"a person rating themself", 5, withCell(2, 2, 2.0), "person 2 rates themself"},
       {"a pair twice", 5, withCell(2, 3, 2.0), "person 2 rates person 3 twice"},
-      {"a value that is not finite", 5, {{1, 2, std::numeric_limits<double>::infinity(), 0}},
+      {"a value that is not finite",
+       5,
+       {{1, 2, std::numeric_limits<double>::infinity(), 0}},
        "not a finite number"},
       {"every value the same", 5, constant, "the same value"},
       {"more persons than a group may have", 100, complete, "needs between 2 and 99 persons"},
@@ -360,8 +376,7 @@ TEST(RemlErrors, IterationsThatDoNotConvergeAreAnError) {
     fitRemlGroup(groupOf(6, kPairOfSixWithGaps), 2, options);
     ADD_FAILURE() << "no error";
   } catch (const RemlError& error) {
-    EXPECT_NE(std::string(error.what()).find("did not converge in 2 iterations"),
-              std::string::npos)
+    EXPECT_NE(std::string(error.what()).find("did not converge in 2 iterations"), std::string::npos)
         << error.what();
   }
 }
@@ -371,7 +386,8 @@ TEST(RemlErrors, IterationsThatDoNotConvergeAreAnError) {
 TEST(RemlStudy, PooledAndOwnFitsOnAnyNumberOfThreads) {
   const std::vector<RemlGroupData> groups = {
       groupOf(5, kPooledFive), groupOf(6, kPooledSix),
-      groupOf(3, {{1, 2, 1, 0}, {2, 1, 2, 0}, {1, 3, 3, 0}, {3, 1, 1, 0}, {2, 3, 5, 0}, {3, 2, 2, 0}}),
+      groupOf(3,
+              {{1, 2, 1, 0}, {2, 1, 2, 0}, {1, 3, 3, 0}, {3, 1, 1, 0}, {2, 3, 5, 0}, {3, 2, 2, 0}}),
       groupOf(6, kGroupOfSixWithGaps)};
   RemlOptions one;
   RemlOptions three;

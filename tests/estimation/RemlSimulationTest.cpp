@@ -33,9 +33,7 @@ Population population(double missingRate) {
   return p;
 }
 
-std::vector<double> truth() {
-  return {1.0, 1.5, 0.4 * std::sqrt(1.5), 2.0, 0.3 * 2.0};
-}
+std::vector<double> truth() { return {1.0, 1.5, 0.4 * std::sqrt(1.5), 2.0, 0.3 * 2.0}; }
 
 struct Studies {
   std::vector<std::vector<double>> reml;     // per study, the five components
