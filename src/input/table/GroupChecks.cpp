@@ -189,6 +189,7 @@ class GroupChecker {
       }
     std::vector<bool> explained(n, false);
     const std::string groupName = "group '" + printableIdentifier(group.identifier) + "': ";
+    std::vector<std::string> onlyRated, onlyRate;  // the persons' names, quoted
     for (std::size_t person = 0; person < n; ++person) {
       if (group.dropped[person]) continue;
       const std::size_t rows = asActor[person] + asPartner[person];
@@ -204,18 +205,36 @@ class GroupChecker {
         explained[person] = true;
         explained[*similar] = true;
       } else if (asActor[person] == 0) {
-        groupProblem(groupName + name + " is only rated: no row has " + name + " as actor",
-                     "add the ratings " + name +
-                         " gives, or leave the person out (--missing drop or impute)");
+        onlyRated.push_back(name);
         explained[person] = true;
       } else if (asPartner[person] == 0) {
-        groupProblem(groupName + name + " only rates: no row has " + name + " as partner",
-                     "add the ratings " + name +
-                         " gets, or leave the person out (--missing drop or impute)");
+        onlyRate.push_back(name);
         explained[person] = true;
       }
     }
+    reportOneSided(groupName, onlyRated, "is only rated", "are only rated", "actor", "give");
+    reportOneSided(groupName, onlyRate, "only rates", "only rate", "partner", "get");
     return explained;
+  }
+
+  // Persons of a group who only rate, or are only rated: one problem for all of them.
+  void reportOneSided(const std::string& groupName, const std::vector<std::string>& names,
+                      const char* one, const char* many, const char* role, const char* verb) {
+    if (names.empty()) return;
+    const std::string leaveOut = " out (--missing drop or impute)";
+    if (names.size() == 1) {
+      const std::string& name = names.front();
+      groupProblem(groupName + name + " " + one + ": no row has " + name + " as " + role,
+                   "add the ratings " + name + " " + verb + "s, or leave the person" + leaveOut);
+      return;
+    }
+    constexpr std::size_t kNamed = 10;
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) list += (i ? ", " : "") + names[i];
+    if (names.size() > kNamed) list += " and " + std::to_string(names.size() - kNamed) + " more";
+    groupProblem(groupName + std::to_string(names.size()) + " persons " + many +
+                     ": no row has them as " + role + ": " + list,
+                 std::string("add the ratings they ") + verb + ", or leave them" + leaveOut);
   }
 
   static std::size_t keptOthers(const StudyGroup& group, std::size_t person) {
@@ -280,7 +299,12 @@ class GroupChecker {
       return;
     }
     if (cell.isText()) {
-      rowProblem(table, row, column, "not a number: '" + std::string(cell.text) + "'");
+      // Texts of one column are one problem, counted over its rows; numbers
+      // written with a decimal comma get their own advice.
+      const bool decimalComma = isDecimalCommaNumber(cell.text);
+      rowProblem(table, row, column, "not a number",
+                 decimalComma ? "the decimal mark seems to be a comma: give --decimal ','" : "",
+                 {std::string(cell.text)});
       return;
     }
     const bool fits = cell.text.empty() ? singlePrecisionValue(cell.number()).has_value()
@@ -298,10 +322,13 @@ class GroupChecker {
   }
 
   void rowProblem(const DataTable& table, std::size_t row, std::size_t column,
-                  std::string message) {
+                  std::string message, std::string advice = "",
+                  std::vector<std::string> texts = {}) {
     const RowOrigin origin = table.origin(row);
-    problems_.add({table.sourceName(), origin.line, origin.dataRow, table.columnName(column),
-                   std::move(message)});
+    TableProblem problem{table.sourceName(), origin.line,         origin.dataRow,
+                         table.columnName(column), std::move(message), std::move(advice)};
+    problem.texts = std::move(texts);
+    problems_.add(std::move(problem));
   }
 
   const DataTable& ratings_;

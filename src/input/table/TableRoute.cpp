@@ -121,7 +121,8 @@ TableStudy decodeStudy(const TableRequest& request, const DataTable& ratings,
       study.personalityNames.push_back(persons->columnName(column));
   std::vector<StudyGroup> groups = gatherGroups(ratings, persons, layout, problems);
   study.notes = notesOf(ratings, persons, layout, groups);
-  for (const std::string& warning : study.notes.warnings) problems.addWarning(warning);
+  for (const std::string& warning : study.notes.warnings)
+    problems.addWarning(ratings.sourceName() + ": " + warning);
   if (request.dropIncomplete)
     for (StudyGroup& group : groups)
       if (group.hasGrid())
