@@ -113,7 +113,8 @@ class GroupReading {
     if (options_.printsGroupReports()) listing.print(kSubjects, {job.header.size});
     source_.readGroupData(job.factors, job.group);
     job.meansAsRead = job.group.data.groupMeans;
-    if (job.group.missingRatings) fillMissingPersonValues(*job.group.missingRatings, job.group.data);
+    if (job.group.missingRatings)
+      fillMissingPersonValues(*job.group.missingRatings, job.group.data);
     if (!imputesCells(job)) {
       if (job.group.missingRatings)
         printMissingRatingsLines(listing, *job.group.missingRatings, false, tables_);

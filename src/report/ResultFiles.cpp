@@ -51,7 +51,8 @@ void writePersonRecords(Printer& file, PersonRecordKey key, const GroupEffects& 
     std::array<bool, kMaxVariables> flags{};
     std::size_t flagged = 0;
     if (present != nullptr && present->persons() >= person && present->variables() >= count) {
-      for (int v = 1; v <= count; ++v) flags[static_cast<std::size_t>(v - 1)] = present->present(person, v);
+      for (int v = 1; v <= count; ++v)
+        flags[static_cast<std::size_t>(v - 1)] = present->present(person, v);
       flagged = static_cast<std::size_t>(count);
     }
     writePersonBlock(file, key, tag, block, std::span<const bool>(flags.data(), flagged));

@@ -2,13 +2,13 @@
 // by tests/estimation/lashley_bond_reference.py (the construct of two indicators in groups of
 // 6 and 9), which computes the pair formulas in exact fractions; the groups' values are exact
 // in single precision, so the engine's stored components are the script's.
-#include "analysis/LashleyBondTests.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "analysis/LashleyBondTests.h"
 
 namespace kolvan {
 namespace {
@@ -75,8 +75,8 @@ TEST(ConstructLashleyBondTests, StableComponentsAreThePairsCovariancesWithTheirE
   ProblemOptions options;
   options.dyadicCount = 3;
   const std::vector<PooledGroup> groups = constructGroups();
-  const std::vector<ComponentTestRecord> records = lashleyBondTests(
-      groups, {1, 2}, {"LIKE Q", "LIKE B", "OTHER"}, options, {{"LIKING", 1, 2}});
+  const std::vector<ComponentTestRecord> records =
+      lashleyBondTests(groups, {1, 2}, {"LIKE Q", "LIKE B", "OTHER"}, options, {{"LIKING", 1, 2}});
 
   struct Expected {
     std::optional<int> group;
@@ -98,8 +98,8 @@ TEST(ConstructLashleyBondTests, StableComponentsAreThePairsCovariancesWithTheirE
       // in the pooled one.
       {2, "stable_partner_variance", "partner_partner_covariance", -0.125, 0, 0,
        "variance at or below 0"},
-      {std::nullopt, "stable_partner_variance", "partner_partner_covariance",
-       0.067307692307692304, 0.22531955046611216, 0.29872104825548779, ""},
+      {std::nullopt, "stable_partner_variance", "partner_partner_covariance", 0.067307692307692304,
+       0.22531955046611216, 0.29872104825548779, ""},
       {1, "stable_relationship_variance", "intrapersonal_relationship_covariance", 0.625,
        0.27581450892653475, 2.2660156727522751, ""},
       {std::nullopt, "stable_relationship_variance", "intrapersonal_relationship_covariance",
@@ -160,8 +160,7 @@ TEST(ConstructLashleyBondTests, RelationshipCovarianceNeedsAPositiveStableRelati
   const std::vector<ComponentTestRecord> records =
       lashleyBondTests(groups, {1, 2}, {"LIKE Q", "LIKE B"}, options, {{"LIKING", 1, 2}});
   for (const std::optional<int> group : {std::optional<int>(1), std::optional<int>()}) {
-    const ComponentTestRecord* r =
-        find(records, group, "stable_relationship_covariance", "LIKING");
+    const ComponentTestRecord* r = find(records, group, "stable_relationship_covariance", "LIKING");
     ASSERT_NE(r, nullptr);
     EXPECT_FALSE(r->t);
     EXPECT_EQ(r->undefinedReason, "the stable relationship variance at or below 0");

@@ -36,12 +36,26 @@ struct StudyRun {
 };
 
 StudyRun runStudy(const fs::path& folder, const std::vector<std::string>& more) {
-  std::vector<std::string> arguments{
-      "table",   "self-and-personality.csv", "--group",   "team",       "--actor",
-      "rater",   "--partner",                "target",    "--self",     "--persons",
-      "self-and-personality-persons.csv",    "--missing", "impute",     "--group-reports",
-      "--multivariate",                      "--json",    "r.json",     "--effects",
-      "effects.out",                         "-q"};
+  std::vector<std::string> arguments{"table",
+                                     "self-and-personality.csv",
+                                     "--group",
+                                     "team",
+                                     "--actor",
+                                     "rater",
+                                     "--partner",
+                                     "target",
+                                     "--self",
+                                     "--persons",
+                                     "self-and-personality-persons.csv",
+                                     "--missing",
+                                     "impute",
+                                     "--group-reports",
+                                     "--multivariate",
+                                     "--json",
+                                     "r.json",
+                                     "--effects",
+                                     "effects.out",
+                                     "-q"};
   arguments.insert(arguments.end(), more.begin(), more.end());
   StudyRun result;
   result.run = runWithArguments(arguments, folder);
@@ -119,11 +133,11 @@ TEST(ImputedPersonValues, MeansAndCovariancesAreOverThePersonsWhoHaveTheValues) 
       {{}, "SI", 2, 2, 3.375},
   };
   for (const Entry& e : entries) {
-    const Json& report = e.group ? study.problem["group_reports"][*e.group - 1]
-                                 : study.problem["pooled"];
+    const Json& report =
+        e.group ? study.problem["group_reports"][*e.group - 1] : study.problem["pooled"];
     const std::string what = (e.group ? "group " + std::to_string(*e.group) : "pooled") + " " +
-                             e.code + "(" + std::to_string(e.row) + "," +
-                             std::to_string(e.column) + ")";
+                             e.code + "(" + std::to_string(e.row) + "," + std::to_string(e.column) +
+                             ")";
     if (e.column == 0) {
       expectNear(report["means"][e.code][e.row - 1]["mean"].get<double>(), e.expected, what);
       continue;

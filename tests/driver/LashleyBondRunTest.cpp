@@ -178,7 +178,8 @@ TEST(LashleyBondRun, ConstructsOfTwoIndicatorsHaveTheirStableComponentsTested) {
   EXPECT_GT(compared, 20u);
 
   const std::string listing = readWholeFile(folder / "listing.txt");
-  const auto at = listing.find("   CONSTRUCT  STABLE COMPONENTS: COVARIANCES OF THE TWO INDICATORS");
+  const auto at =
+      listing.find("   CONSTRUCT  STABLE COMPONENTS: COVARIANCES OF THE TWO INDICATORS");
   ASSERT_NE(at, std::string::npos);
   EXPECT_GT(at, listing.find(kHeading));
   // The pooled stable actor variance of LIKING, its pair's actor-actor line with one tail.

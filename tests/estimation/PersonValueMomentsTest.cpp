@@ -1,10 +1,10 @@
 // Pairwise means and covariances of person-level values with gaps; expected values by hand.
-#include "estimation/PersonValueMoments.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+#include "estimation/PersonValueMoments.h"
 
 namespace kolvan {
 namespace {

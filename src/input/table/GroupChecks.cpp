@@ -350,9 +350,10 @@ std::vector<bool> selfRatedVariables(const std::vector<StudyGroup>& groups,
     for (std::size_t i = 0; i < group.size(); ++i) {
       const long row = group.ratingRow(i, i);
       if (group.dropped[i] || row == kNoRow) continue;
-      for (std::size_t v = 0; v < rated.size(); ++v)
-        rated[v] = rated[v] ||
-                   !ratings.cell(static_cast<std::size_t>(row), layout.variableColumns[v]).isMissing();
+      for (std::size_t v = 0; v < rated.size(); ++v) {
+        const CellView cell = ratings.cell(static_cast<std::size_t>(row), layout.variableColumns[v]);
+        rated[v] = rated[v] || !cell.isMissing();
+      }
     }
   }
   return rated;

@@ -60,12 +60,9 @@ GroupIdentity excludedIdentity(const StudyGroup& group, const std::string& reaso
 // of its persons lack a self rating or a personality value; nothing otherwise.
 std::optional<GroupMissingRatings> missingValuesOf(const TableStudy& study,
                                                    const StudyGroup& group, bool missesRatings) {
-  const PersonValueFlags self = study.request.selfRatings
-                                    ? selfRatingsOf(group, *study.ratings, study.layout)
-                                    : PersonValueFlags();
-  const PersonValueFlags personality = study.persons
-                                           ? personalityValuesOf(group, *study.persons, study.layout)
-                                           : PersonValueFlags();
+  PersonValueFlags self, personality;
+  if (study.request.selfRatings) self = selfRatingsOf(group, *study.ratings, study.layout);
+  if (study.persons) personality = personalityValuesOf(group, *study.persons, study.layout);
   if (!missesRatings && !self.hasGaps() && !personality.hasGaps()) return std::nullopt;
   GroupMissingRatings missing = missingRatingsOf(group, *study.ratings, study.layout);
   missing.minimumRatings = study.request.minimumRatings;

@@ -351,7 +351,8 @@ TEST(TableChecks, RepeatedProblemsAreOneLineOthersShowFiftyThenTheCount) {
   TableRequest request = testing::basicRequest();
   request.variables = {"x"};
   // The report of the table, and how many problems it counts.
-  const auto problemsOf = [&request](const testing::Rows& rows) -> std::pair<std::string, std::size_t> {
+  const auto problemsOf =
+      [&request](const testing::Rows& rows) -> std::pair<std::string, std::size_t> {
     try {
       buildCardDeck(
           request,
