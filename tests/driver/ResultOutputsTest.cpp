@@ -168,8 +168,12 @@ TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
               0);
     documents.push_back(folders.back() / "results.json");
   }
+  // With the Lashley-Bond tests, constructs' stable components among them.
   folders.push_back(constructsWithSelfFolder());
-  ASSERT_EQ(runWithArguments({"-q", "--json", "results.json", "io.txt"}, folders.back()).status, 0);
+  ASSERT_EQ(runWithArguments({"-q", "--json", "results.json", "--test", "lashley-bond", "io.txt"},
+                             folders.back())
+                .status,
+            0);
   documents.push_back(folders.back() / "results.json");
   // The validator itself says whether its python3 has jsonschema; CI must have it.
   const int status = validate(documents);
