@@ -12,7 +12,16 @@ component_labels <- c(
   partner_actor_covariance = "partner-actor covariance",
   partner_partner_covariance = "partner-partner covariance",
   intrapersonal_relationship_covariance = "intrapersonal relationship cov.",
-  interpersonal_relationship_covariance = "interpersonal relationship cov.")
+  interpersonal_relationship_covariance = "interpersonal relationship cov.",
+  self_covariance = "self-self covariance",
+  personality_variance = "personality variance",
+  personality_covariance = "personality covariance",
+  personality_actor_covariance = "personality-actor covariance",
+  personality_partner_covariance = "personality-partner covariance",
+  personality_self_covariance = "personality-self covariance")
+
+level_labels <- c(variables = "", stable_constructs = " (stable)",
+                  unstable_constructs = " (unstable)")
 
 fixed <- function(x, digits) ifelse(is.na(x), "", formatC(x, format = "f", digits = digits))
 
@@ -21,21 +30,23 @@ fixed <- function(x, digits) ifelse(is.na(x), "", formatC(x, format = "f", digit
 component_lines <- function(frame) {
   label <- component_labels[frame$component]
   label[is.na(label)] <- frame$component[is.na(label)]
-  block <- ifelse(is.na(frame$variable2), trimws(frame$variable),
-                  paste(trimws(frame$variable), "with", trimws(frame$variable2)))
+  block <- paste0(ifelse(is.na(frame$variable2), trimws(frame$variable),
+                         paste(trimws(frame$variable), "with", trimws(frame$variable2))),
+                  level_labels[frame$level %||% rep("variables", nrow(frame))])
   mark <- ifelse(is.na(frame$mark), "", frame$mark)
   lines <- character()
   for (b in unique(block)) {
     rows <- which(block == b)
-    lines <- c(lines, "", b, sprintf("  %-31s %9s  %12s %7s %3s %7s", "component", "estimate",
-                                     "standardized", "t", "df", "p"))
-    lines <- c(lines, sprintf("  %-31s %9s%-1s %12s %7s %3s %7s", label[rows],
+    lines <- c(lines, "", b, sprintf("  %-31s %9s   %12s %8s %7s %3s %7s", "component",
+                                     "estimate", "standardized", "se", "t", "df", "p"))
+    lines <- c(lines, sprintf("  %-31s %9s%-2s %12s %8s %7s %3s %7s", label[rows],
                               fixed(frame$estimate[rows], 4), mark[rows],
-                              fixed(frame$standardized[rows], 3), fixed(frame$t[rows], 3),
+                              fixed(frame$standardized[rows], 3), fixed(frame$se[rows], 4),
+                              fixed(frame$t[rows], 3),
                               ifelse(is.na(frame$df[rows]), "", format(frame$df[rows])),
                               fixed(frame$p[rows], 4)))
   }
-  lines
+  sub(" +$", "", lines)
 }
 
 test_description <- function(x) {
@@ -49,7 +60,7 @@ print.kolvan_srm <- function(x, ...) {
   persons <- sum(x$groups$size)
   cat(sprintf("Social relations model: %d group%s, %d persons, %s (kolvan %s)\n",
               nrow(x$groups), if (nrow(x$groups) == 1L) "" else "s", persons,
-              paste(x$variables, collapse = ", "), x$version))
+              paste(trimws(x$variables), collapse = ", "), x$version))
   if (nrow(x$pooled) == 0L) {
     cat("No pooled results were written.\n")
     return(invisible(x))
@@ -57,7 +68,12 @@ print.kolvan_srm <- function(x, ...) {
   cat(sprintf("Pooled estimates, tested by %s:\n", test_description(x)))
   cat(component_lines(x$pooled), sep = "\n")
   cat("\n* significant at 5 percent (variances one-tailed, covariances two-tailed)\n",
-      "standardized: the share of a variance, the correlation of a covariance\n", sep = "")
+      if (any(grepl("?", x$pooled$mark, fixed = TRUE)))
+        "? a covariance significant while a variance under it is not\n",
+      "standardized: the share of a variance, the correlation of a covariance\n",
+      if (any(!is.na(x$pooled$reason)))
+        "no t or p: the test is undefined (the reason is in the column 'reason')\n",
+      sep = "")
   invisible(x)
 }
 

@@ -4,7 +4,8 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
                 group = NULL, self = FALSE, missing = c("refuse", "drop", "impute"),
                 test = c("across-groups", "jackknife", "lashley-bond"), estimator = NULL,
                 threads = NULL, report = NULL, keep_files = FALSE, multivariate = NULL,
-                group_reports = TRUE, title = NULL, options = character()) {
+                group_reports = TRUE, title = NULL, constructs = NULL, persons = NULL,
+                person_column = NULL, person_vars = NULL, options = character()) {
   missing <- match.arg(missing)
   test <- match.arg(test)
   if (!is.null(formula)) {
@@ -34,6 +35,10 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
 
   prepared <- prepare_table(data, if (is.null(vars)) character() else vars, actor, partner,
                             group, self)
+  construct_spec <- if (is.null(constructs)) NULL else construct_text(constructs)
+  person_table <- if (is.null(persons)) NULL else
+    prepare_persons(persons, prepared, person_column, person_vars, !is.null(group))
+  if (!is.null(person_table)) prepared$person_variables <- person_table$variables
   if (is.null(multivariate)) multivariate <- length(prepared$variables) == 2L
 
   program <- kolvan_path()
@@ -47,11 +52,16 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
   folder <- run_folder(keep_files)
   table_name <- table_file_name(substitute(data))
   write_table(prepared$table, file.path(folder, table_name))
+  if (!is.null(person_table)) write_table(person_table$table, file.path(folder, "persons.csv"))
 
   args <- c("table", table_name, "--group", prepared$group, "--actor", prepared$actor,
             "--partner", prepared$partner, "--vars", paste(prepared$variables, collapse = ","),
             "--listing", "listing.txt", "--json", "results.json", "-q")
   if (self) args <- c(args, "--self")
+  if (!is.null(person_table))
+    args <- c(args, "--persons", "persons.csv", "--person-column", person_table$person_column,
+              "--person-vars", paste(person_table$variables, collapse = ","))
+  if (!is.null(construct_spec)) args <- c(args, "--constructs", construct_spec)
   if (missing != "refuse") args <- c(args, "--missing", missing)
   if (test == "jackknife") args <- c(args, "--jackknife")
   if (test == "lashley-bond") {
@@ -102,6 +112,23 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
   result
 }
 
+# constructs = list(LIKE = c("like1", "like2"), ...) as --constructs 'LIKE=like1,like2;...'.
+construct_text <- function(constructs) {
+  if (!is.list(constructs) || length(constructs) == 0L || is.null(names(constructs)) ||
+      any(!nzchar(names(constructs))) ||
+      !all(vapply(constructs, function(x) is.character(x) && length(x) > 0L && !anyNA(x),
+                  logical(1))))
+    stop("constructs must be a named list of indicator columns, such as ",
+         "list(LIKE = c(\"like1\", \"like2\"))", call. = FALSE)
+  texts <- c(names(constructs), unlist(constructs))
+  bad <- texts[grepl("[,;=]", texts) | !nzchar(texts)]
+  if (length(bad) > 0L)
+    stop("construct and indicator names may not be empty or hold ',', ';' or '=': '",
+         bad[[1L]], "'", call. = FALSE)
+  paste(names(constructs), vapply(constructs, paste, "", collapse = ","), sep = "=",
+        collapse = ";")
+}
+
 # The folder a run writes into: a fresh temporary folder, or the folder keep_files names.
 run_folder <- function(keep_files) {
   if (is.character(keep_files)) {
@@ -123,7 +150,7 @@ run_folder <- function(keep_files) {
 # program's messages read "ratings.csv:12: row 11, ...": row 11 is row 11 of the data frame.
 table_file_name <- function(expr) {
   name <- if (is.name(expr)) as.character(expr) else "data"
-  if (!grepl("^[A-Za-z][A-Za-z0-9._-]{0,60}$", name) || name %in% c("listing", "results", "effects"))
+  if (!grepl("^[A-Za-z][A-Za-z0-9._-]{0,60}$", name) || name %in% c("listing", "results", "effects", "persons"))
     name <- "data"
   paste0(name, ".csv")
 }

@@ -17,7 +17,8 @@ srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NUL
     self = FALSE, missing = c("refuse", "drop", "impute"),
     test = c("across-groups", "jackknife", "lashley-bond"), estimator = NULL,
     threads = NULL, report = NULL, keep_files = FALSE, multivariate = NULL,
-    group_reports = TRUE, title = NULL, options = character())
+    group_reports = TRUE, title = NULL, constructs = NULL, persons = NULL,
+    person_column = NULL, person_vars = NULL, options = character())
 
 \method{print}{kolvan_srm}(x, ...)
 \method{summary}{kolvan_srm}(object, ...)
@@ -54,6 +55,16 @@ srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NUL
 \item{group_reports}{also the results of every group (\code{--group-reports}), which give the
   groups' shares, correlations and, with the jackknife, their tests.}
 \item{title}{the title of the listing.}
+\item{constructs}{constructs measured by several variables, as a named list of indicator
+  columns, \code{list(LIKE = c("like1", "like2"))} (\code{--constructs}): the stable and
+  unstable parts of each construct are added to the results.}
+\item{persons}{a data frame of personality values, one row per person, with the group
+  column (unless there is a single group), a person column and the personality variables
+  (\code{--persons}). A missing value counts as missing (with \code{missing = "impute"}).}
+\item{person_column}{the person column of \code{persons}; by default the column named like
+  the actor column, else like the partner column.}
+\item{person_vars}{the personality variables of \code{persons}; by default every other
+  numeric column.}
 \item{options}{further command-line options of \code{kolvan table}, as texts.}
 \item{x, object}{a \code{kolvan_srm} result.}
 \item{row.names, optional}{not used.}
@@ -62,11 +73,15 @@ srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NUL
 }
 \value{
 An object of class \code{kolvan_srm}, a list of:
-\item{components}{every group's estimates: \code{group}, \code{variable}, \code{variable2}
-  (the second variable of a covariance between variables), \code{component},
-  \code{estimate}, \code{standardized} (the share of a variance, the correlation of a
-  covariance), \code{se} (the standard error the test implies, |estimate / t|), \code{t},
-  \code{df}, \code{p}, \code{mark} (\code{"*"}: significant at 5 percent) and \code{note}.}
+\item{components}{every group's estimates: \code{group}, \code{level}
+  (\code{"variables"}, or \code{"stable_constructs"} and \code{"unstable_constructs"} for the
+  parts of constructs), \code{variable}, \code{variable2} (the second variable of a covariance
+  between variables), \code{component}, \code{estimate}, \code{standardized} (the share of a
+  variance, the correlation of a covariance), \code{se} (the standard error the test divides
+  the estimate by), \code{lower_95} and \code{upper_95} (the 95 percent interval),
+  \code{t}, \code{df}, \code{p}, \code{mark} (\code{"*"}: significant at 5 percent),
+  \code{reason} (why a test is undefined: then \code{t} and \code{p} are \code{NA}) and
+  \code{note} (why a standardized value is missing or bounded).}
 \item{pooled}{the pooled estimates with the same columns, without \code{group}.}
 \item{person_effects}{\code{group}, \code{person}, \code{variable}, \code{actor},
   \code{partner}: every person's effect estimates, keyed by the data's identifiers.}
@@ -74,6 +89,10 @@ An object of class \code{kolvan_srm}, a list of:
   (otherwise an empty data frame).}
 \item{reliability}{the reliability of the actor and partner effects, per group and pooled
   (\code{group} is \code{NA}).}
+\item{self_dyadic_tests}{with self ratings, the t test of each variable's self mean against
+  its dyadic mean: \code{variable}, \code{self_mean}, \code{dyadic_mean}, \code{se},
+  \code{lower_95}, \code{upper_95} (of the difference), \code{t}, \code{df}, \code{p},
+  \code{mark}, \code{reason}.}
 \item{missing}{the groups estimated with missing ratings.}
 \item{groups}{every group and its size.}
 \item{listing}{the text of the listing, one element a line.}

@@ -31,7 +31,19 @@ test_that("calls that cannot be run are refused before the program runs", {
     list(quote(srm(like ~ rater * rater | team, data = ratings)), "three different columns"),
     list(quote(srm(data = ratings, vars = "like")), "needs a formula"),
     list(quote(srm(like ~ rater * target, data = ratings, missing = "ignore")), "should be one of"),
-    list(quote(srm(like ~ rater * target, data = ratings, keep_files = NA)), "keep_files"))
+    list(quote(srm(like ~ rater * target, data = ratings, keep_files = NA)), "keep_files"),
+    list(quote(srm(like ~ rater * target, data = ratings, constructs = c("like", "x"))),
+         "named list"),
+    list(quote(srm(like ~ rater * target, data = ratings, constructs = list(L = "like;x"))),
+         "may not be empty or hold"),
+    list(quote(srm(like ~ rater * target | team, data = ratings,
+                   persons = data.frame(team = "A", who = "a", age = 3))),
+         "no column 'rater' or 'target': name its person column"),
+    list(quote(srm(like ~ rater * target | team, data = ratings,
+                   persons = data.frame(rater = "a", age = 3))), "no column 'team' in persons"),
+    list(quote(srm(like ~ rater * target | team, data = ratings,
+                   persons = data.frame(team = "A", rater = "a", age = "old"))),
+         "no numeric column"))
   for (case in cases) expect_error(eval(case[[1]]), case[[2]])
 })
 

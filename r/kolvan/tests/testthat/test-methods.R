@@ -8,7 +8,7 @@ test_that("print shows the pooled table with marks; plot and report work", {
   shown <- capture.output(print(fit))
   expect_match(shown[[1]], "3 groups, 15 persons")
   # The partner variance of this example is significant: its estimate carries the mark.
-  expect_true(any(grepl("^  partner variance +1\\.9333\\* +0\\.234 +3\\.937 +2 +0\\.0294$",
+  expect_true(any(grepl("^  partner variance +1\\.9333\\* +0\\.234 +0\\.4910 +3\\.937 +2 +0\\.0294$",
                         shown)))
   expect_true(any(grepl("Reliability", capture.output(print(summary(fit))))))
   expect_identical(as.data.frame(fit), fit$components)
