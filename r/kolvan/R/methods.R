@@ -110,7 +110,7 @@ as.data.frame.kolvan_srm <- function(x, row.names = NULL, optional = FALSE, ...)
 # One stacked bar per variable: the pooled actor, partner and relationship shares, in
 # colours that colour-blind readers tell apart. A negative variance counts as zero.
 plot.kolvan_srm <- function(x, main = "Relative variance partitioning", ...) {
-  shares <- x$pooled[is.na(x$pooled$variable2) &
+  shares <- x$pooled[x$pooled$level == "variables" & is.na(x$pooled$variable2) &
                      x$pooled$component %in% variance_names, , drop = FALSE]
   if (nrow(shares) == 0L) stop("the result holds no pooled variances to plot", call. = FALSE)
   variables <- unique(shares$variable)

@@ -182,6 +182,11 @@ test_that("test = 'lashley-bond' gives the program's tests, constructs' stable p
                                      !is.na(fit$components$variable2), ]), 6L * 6L)
   expect_match(capture.output(print(fit))[[2]], "Lashley-Bond")
   expect_true(any(capture.output(print(fit)) == "LIKE (stable)"))
+  # The chart partitions the variables, not the constructs' parts.
+  grDevices::pdf(NULL)
+  heights <- plot(fit)
+  grDevices::dev.off()
+  expect_identical(colnames(heights), fit$variables)
 })
 
 test_that("missing = 'impute' with gaps in ratings, self ratings and personality values", {
