@@ -71,6 +71,8 @@ print.kolvan_srm <- function(x, ...) {
       if (any(grepl("?", x$pooled$mark, fixed = TRUE)))
         "? a covariance significant while a variance under it is not\n",
       "standardized: the share of a variance, the correlation of a covariance\n",
+      if (any(is.na(x$pooled$standardized) & !is.na(x$pooled$note)))
+        "no standardized value: a variance under it is too small (the reason is in 'note')\n",
       if (any(!is.na(x$pooled$reason)))
         "no t or p: the test is undefined (the reason is in the column 'reason')\n",
       sep = "")

@@ -84,7 +84,11 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
   if (!is.null(report)) {
     if (!is.character(report) || length(report) != 1L || !nzchar(report))
       stop("report must be the name of an HTML file", call. = FALSE)
-    report_path <- normalizePath(path.expand(report), mustWork = FALSE)
+    # The program runs in the run's folder: a relative name is made absolute here.
+    report <- path.expand(report)
+    report_path <- file.path(normalizePath(dirname(report), mustWork = FALSE), basename(report))
+    if (!dir.exists(dirname(report_path)))
+      stop("report: there is no folder '", dirname(report), "'", call. = FALSE)
     args <- c(args, "--report", report_path)
   }
   wants_effects_file <- !any(c("--effects", "--print-effects", "--construct-results") %in% options)
