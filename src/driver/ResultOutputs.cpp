@@ -52,6 +52,7 @@ RunResults startRunResults(const RunFiles& run, const ProblemSource& source) {
   results.programVersion = std::string(kProgramVersion);
   results.inputFiles = source.inputFiles();
   results.listingFile = run.listing.name();
+  results.table = run.tableMapping;
   return results;
 }
 

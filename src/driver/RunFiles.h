@@ -48,6 +48,8 @@ struct RunFiles {
   // The full names of a table run's variables, which the result record
   // gives in place of their labels; empty for card runs.
   std::optional<VariableNames> fullNames;
+  // How a table run read its table, for the result record; empty for card runs.
+  std::optional<TableMapping> tableMapping;
 };
 
 // The roles of the outputs in messages ("cannot write construct results file ...").

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -241,8 +242,13 @@ TEST(ResultOutputs, CsvTextsNeverStartAFormula) {
   EXPECT_EQ(variables[1][3], "'-LIKING");
   EXPECT_EQ(variables[2][3], "'@TRUST");
   bool negativeNumber = false;
-  for (const auto& row : parseCsv(readWholeFile(folder / "out" / "variance_tables.csv")))
-    negativeNumber = negativeNumber || (row[6].starts_with("-") && isNumber(row[6]));
+  const CsvRows variance = parseCsv(readWholeFile(folder / "out" / "variance_tables.csv"));
+  ASSERT_FALSE(variance.empty());
+  const auto estimate = static_cast<std::size_t>(
+      std::find(variance[0].begin(), variance[0].end(), "estimate") - variance[0].begin());
+  ASSERT_LT(estimate, variance[0].size());
+  for (const auto& row : variance)
+    negativeNumber = negativeNumber || (row[estimate].starts_with("-") && isNumber(row[estimate]));
   EXPECT_TRUE(negativeNumber) << "no negative estimate written as a number";
 }
 
@@ -340,9 +346,10 @@ TEST(ResultOutputs, TableRunWritesTheResultsPage) {
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string page = readWholeFile(folder / "page.html");
   EXPECT_NE(page.find(">LIKING IN THREE GROUPS OF FIVE</h2>"), std::string::npos);
-  EXPECT_NE(page.find("<dd><code>data.csv (setup cards)</code>, <code>data.csv (data "
-                      "records)</code></dd>"),
-            std::string::npos);
+  // The page names the table, not cards the run never read.
+  EXPECT_NE(page.find("<dt>Table</dt><dd><code>data.csv</code></dd>"), std::string::npos);
+  EXPECT_EQ(page.find("setup cards"), std::string::npos);
+  EXPECT_EQ(page.find("data records"), std::string::npos);
   // The listing's pooled actor and partner variances (tests/data/examples/single-variable).
   EXPECT_NE(page.find("<span class=\"value\">-0.722</span>"), std::string::npos);
   EXPECT_NE(page.find("<span class=\"value\">1.933</span>"), std::string::npos);

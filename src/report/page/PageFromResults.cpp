@@ -189,10 +189,10 @@ MissingRatingsGrid gridOf(int groupNumber, const MissingRatingsRecord& missing) 
   return grid;
 }
 
-ProblemPage problemPageOf(const ProblemResults& problem) {
+ProblemPage problemPageOf(const ProblemResults& problem, const TableMapping* table) {
   ProblemPage page;
   page.title = problem.title;
-  page.options = optionsInWords(problem);
+  page.options = optionsInWords(problem, table);
   for (const kolvan::GroupSummary& group : problem.groups) {
     GroupSummary summary{group.number, group.size, std::nullopt};
     if (group.missingRatings) {
@@ -249,12 +249,17 @@ ResultsPage pageFromResults(const RunResults& results, const std::string& runDat
   page.title = "Social relations analysis";
   page.programVersion = results.programVersion;
   page.runDate = runDate;
-  // A table run has no I/O instructions file: its name is empty and not shown.
-  for (const std::string& name : results.inputFiles) {
-    if (!name.empty()) page.inputFiles.push_back(name);
+  if (results.table) {
+    page.tableFile = results.table->file;
+    page.personsFile = results.table->personsFile;
+  } else {
+    for (const std::string& name : results.inputFiles) {
+      if (!name.empty()) page.inputFiles.push_back(name);
+    }
   }
+  const TableMapping* table = results.table ? &*results.table : nullptr;
   for (const ProblemResults& problem : results.problems) {
-    page.problems.push_back(problemPageOf(problem));
+    page.problems.push_back(problemPageOf(problem, table));
   }
   return page;
 }

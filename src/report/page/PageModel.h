@@ -150,7 +150,10 @@ struct ResultsPage {
   std::string title;
   std::string programVersion;
   std::string runDate;  // shown as given; the writer reads no clock
-  std::vector<std::string> inputFiles;
+  std::vector<std::string> inputFiles;  // a card run's
+  // A table run's table and persons file (empty without one); empty for a card run.
+  std::string tableFile;
+  std::string personsFile;
   std::vector<ProblemPage> problems;
 };
 

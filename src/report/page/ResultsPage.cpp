@@ -45,7 +45,13 @@ std::string writeRunHeader(const ResultsPage& page, const std::string& title) {
   if (!page.programVersion.empty()) facts += " " + page.programVersion;
   if (!page.runDate.empty()) facts += " \xC2\xB7 " + page.runDate;
   html += "<p class=\"run-facts\">" + escapeHtml(facts) + "</p>\n";
-  if (!page.inputFiles.empty()) {
+  if (!page.tableFile.empty()) {
+    html += "<dl class=\"facts\"><dt>Table</dt><dd><code>" + escapeHtml(page.tableFile) +
+            "</code></dd>";
+    if (!page.personsFile.empty())
+      html += "<dt>Persons file</dt><dd><code>" + escapeHtml(page.personsFile) + "</code></dd>";
+    html += "</dl>\n";
+  } else if (!page.inputFiles.empty()) {
     html += "<dl class=\"facts\"><dt>Input files</dt><dd>";
     for (std::size_t index = 0; index < page.inputFiles.size(); ++index) {
       if (index > 0) html += ", ";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/TableKind.h"
+#include "report/results/EffectRows.h"
 #include "report/results/OptionNames.h"
 #include "report/results/ResultNumbers.h"
 #include "report/results/ResultQuantities.h"
@@ -38,10 +39,33 @@ Json missingRatings(const MissingRatingsRecord& record) {
     rows.push_back(std::move(row));
   }
   return Json{{"imputed_cells", record.imputedCells},
+              {"most_advised_cells", record.mostAdvisedCells},
+              {"more_than_advised", record.beyondAdvice()},
               {"used_fallback", record.usedFallback},
               {"removed_persons", record.removedPersons},
               {"cells", std::move(rows)}};
 }
+
+// A text of a table run; null where a card run has none.
+Json textOrNull(const std::string& text, bool known) { return known ? Json(text) : Json(nullptr); }
+
+// The identifier of each group by its number; null for card runs.
+class GroupIdentifiers {
+ public:
+  explicit GroupIdentifiers(const ProblemResults& problem) {
+    for (const GroupSummary& group : problem.groups)
+      if (!group.persons.empty()) identifiers_.emplace_back(group.number, group.identifier);
+  }
+  Json of(const std::optional<int>& group) const {
+    if (group)
+      for (const auto& [number, identifier] : identifiers_)
+        if (number == *group) return identifier;
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::pair<int, std::string>> identifiers_;
+};
 
 Json optionalReal(const std::optional<double>& value) {
   return value ? real(*value) : Json(nullptr);
@@ -150,7 +174,7 @@ Json matrix(const MatrixTableResult& table) {
       {"tests", table.tests.empty() ? Json(nullptr) : matrixOf(table, table.tests, test)}};
 }
 
-Json report(const ReportResults& results) {
+Json report(const ReportResults& results, const GroupIdentifiers& identifiers) {
   Json selfDyadic = Json::array();
   for (const SelfDyadicTestLine& line : results.selfDyadicTests) {
     selfDyadic.push_back({{"variable", line.name},
@@ -162,6 +186,7 @@ Json report(const ReportResults& results) {
   Json matrices = Json::array();
   for (const MatrixTableResult& table : results.matrices) matrices.push_back(matrix(table));
   Json json{{"group", results.groupNumber ? Json(*results.groupNumber) : Json(nullptr)},
+            {"identifier", identifiers.of(results.groupNumber)},
             {"means",
              {{"dyadic", namedValues(results.dyadicMeans, "variable")},
               {"self", namedValues(results.selfMeans, "variable")},
@@ -225,9 +250,10 @@ Json options(const ProblemOptions& o) {
 // A double of the record: a number, or null when not finite.
 Json doubleValue(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
 
-Json componentTest(const ComponentTestRecord& r) {
+Json componentTest(const ComponentTestRecord& r, const GroupIdentifiers& identifiers) {
   Json json{{"method", "lashley-bond"},
             {"group", r.group ? Json(*r.group) : Json(nullptr)},
+            {"identifier", identifiers.of(r.group)},
             {"variable", r.variable},
             {"variable2", r.otherVariable.empty() ? Json(nullptr) : Json(r.otherVariable)},
             {"component", r.component},
@@ -248,7 +274,158 @@ Json componentTest(const ComponentTestRecord& r) {
   return json;
 }
 
-Json problem(const ProblemResults& p) {
+// The rows of an effect array as JSON text: one compact object a line, at the
+// indentation of the problem's members' elements. A study of many groups has
+// hundreds of thousands of such rows: they are written straight as text, a line
+// each, which keeps the document readable and takes a fraction of the size and
+// of the time of indented objects.
+class RowsText {
+ public:
+  RowsText& begin() {
+    text_ += text_.empty() ? "[\n    {" : ",\n    {";
+    first_ = true;
+    return *this;
+  }
+  void end() { text_ += '}'; }
+  RowsText& text(const char* name, const std::string& value) {
+    return raw(name, Json(value).dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
+  RowsText& integer(const char* name, int value) { return raw(name, std::to_string(value)); }
+  RowsText& optionalInteger(const char* name, int value) {
+    return value != 0 ? integer(name, value) : raw(name, "null");
+  }
+  RowsText& logical(const char* name, bool value) { return raw(name, value ? "true" : "false"); }
+  // A stored value with 9 significant digits; null when there is none or it is not finite.
+  RowsText& stored(const char* name, const std::optional<float>& value) {
+    return raw(name, value && std::isfinite(*value) ? storedRealText(*value) : "null");
+  }
+  // A group or person: its identifier, or a card run's number.
+  RowsText& key(const char* name, const EffectKey& key) {
+    if (key.identifier) return text(name, *key.identifier);
+    return optionalInteger(name, key.number);
+  }
+  RowsText& code(const char* name, const EffectKey& key) {
+    return key.identifier ? text(name, key.code) : raw(name, "null");
+  }
+  std::string take() && { return text_.empty() ? "[]" : std::move(text_) + "\n   ]"; }
+
+ private:
+  RowsText& raw(const char* name, const std::string& value) {
+    if (!first_) text_ += ',';
+    first_ = false;
+    text_ += '"';
+    text_ += name;
+    text_ += "\":";
+    text_ += value;
+    return *this;
+  }
+
+  std::string text_;
+  bool first_ = true;
+};
+
+std::optional<float> reliability(const GuardedValue* value) {
+  if (value == nullptr || value->undefined()) return std::nullopt;
+  return value->raw;
+}
+
+std::string personEffects(const ProblemResults& p) {
+  RowsText rows;
+  forEachPersonEffect(p, [&rows](const PersonEffectRow& r) {
+    rows.begin()
+        .key("group", r.group)
+        .integer("group_number", r.group.number)
+        .key("person", r.person)
+        .optionalInteger("person_number", r.person.number)
+        .text("variable", *r.measure.name)
+        .stored("actor_effect", r.actor)
+        .stored("partner_effect", r.partner)
+        .text("set", r.measure.set)
+        .optionalInteger("position", r.position)
+        .code("group_code", r.group)
+        .code("person_code", r.person)
+        .stored("self_rating", r.selfRating)
+        .stored("self_deviation", r.selfDeviation)
+        .stored("actor_reliability", reliability(r.actorReliability))
+        .stored("partner_reliability", reliability(r.partnerReliability))
+        .logical("dropped", r.dropped)
+        .logical("removed", r.removed)
+        .end();
+  });
+  return std::move(rows).take();
+}
+
+std::string dyadEffects(const ProblemResults& p) {
+  RowsText rows;
+  forEachDyadEffect(p, [&rows](const DyadEffectRow& r) {
+    rows.begin()
+        .key("group", r.group)
+        .integer("group_number", r.group.number)
+        .key("actor", r.actor)
+        .integer("actor_number", r.actor.number)
+        .key("partner", r.partner)
+        .integer("partner_number", r.partner.number)
+        .text("variable", *r.measure.name)
+        .stored("score", r.score)
+        .stored("relationship_effect", r.relationship)
+        .logical("imputed", r.imputed)
+        .text("set", r.measure.set)
+        .code("group_code", r.group)
+        .code("actor_code", r.actor)
+        .code("partner_code", r.partner)
+        .end();
+  });
+  return std::move(rows).take();
+}
+
+// Texts that take the place of a placeholder string once the document is written.
+struct SplicedTexts {
+  std::string prefix;  // of the placeholders, found nowhere else in the document
+  std::vector<std::string> texts;
+
+  Json placeholder(std::string text) {
+    texts.push_back(std::move(text));
+    return prefix + std::to_string(texts.size() - 1);
+  }
+  // Whether every placeholder stands once in the written document.
+  bool eachOnce(const std::string& document) const {
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const std::string quoted = "\"" + prefix + std::to_string(k) + "\"";
+      const std::size_t at = document.find(quoted);
+      if (at == std::string::npos || document.find(quoted, at + 1) != std::string::npos)
+        return false;
+    }
+    return true;
+  }
+  std::string splice(const std::string& document) const {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const std::string quoted = "\"" + prefix + std::to_string(k) + "\"";
+      const std::size_t at = document.find(quoted, from);
+      out.append(document, from, at - from);
+      out += texts[k];
+      from = at + quoted.size();
+    }
+    out.append(document, from, std::string::npos);
+    return out;
+  }
+};
+
+Json persons(const GroupSummary& group) {
+  Json list = Json::array();
+  for (const PersonIdentifier& person : group.persons)
+    list.push_back({{"person", person.identifier},
+                    {"code", person.codeText()},
+                    {"position", person.position},
+                    {"number", person.dropped() ? Json(nullptr) : Json(person.number)},
+                    {"dropped", person.dropped() && !group.removes()},
+                    {"removed", person.dropped() && group.removes()}});
+  return list;
+}
+
+Json problem(const ProblemResults& p, SplicedTexts& spliced) {
+  const GroupIdentifiers identifiers(p);
   Json constructs = Json::array();
   for (std::size_t c = 0; c < p.constructNames.size(); ++c) {
     Json indicators = Json::array();
@@ -263,14 +440,22 @@ Json problem(const ProblemResults& p) {
       Json json{{"variable", e.name}};
       for (const VarianceQuantity& q : componentQuantities())
         json[std::string(q.name)] = real(e.*q.groupEstimate);
+      json["actor_reliability"] = guarded(e.actorReliability);
+      json["partner_reliability"] = guarded(e.partnerReliability);
       estimates.push_back(std::move(json));
     }
-    Json entry{{"group", group.number}, {"size", group.size}, {"estimates", std::move(estimates)}};
+    const bool table = !group.persons.empty();
+    Json entry{{"group", group.number},
+               {"identifier", textOrNull(group.identifier, table)},
+               {"code", textOrNull(group.codeText(), table)},
+               {"size", group.size},
+               {"persons", persons(group)},
+               {"estimates", std::move(estimates)}};
     if (group.missingRatings) entry["missing_ratings"] = missingRatings(*group.missingRatings);
     groups.push_back(std::move(entry));
   }
   Json groupReports = Json::array();
-  for (const ReportResults& r : p.groupReports) groupReports.push_back(report(r));
+  for (const ReportResults& r : p.groupReports) groupReports.push_back(report(r, identifiers));
   Json json{{"problem", p.number},
             {"title", p.title},
             {"options", options(p.options)},
@@ -280,28 +465,83 @@ Json problem(const ProblemResults& p) {
               {"constructs", std::move(constructs)}}},
             {"groups", std::move(groups)},
             {"group_reports", std::move(groupReports)},
-            {"pooled", p.pooled ? report(*p.pooled) : Json(nullptr)}};
+            {"pooled", p.pooled ? report(*p.pooled, identifiers) : Json(nullptr)},
+            {"person_effects", spliced.placeholder(personEffects(p))},
+            {"dyad_effects", spliced.placeholder(dyadEffects(p))}};
   if (!p.componentTests.empty()) {
     Json tests = Json::array();
-    for (const ComponentTestRecord& r : p.componentTests) tests.push_back(componentTest(r));
+    for (const ComponentTestRecord& r : p.componentTests)
+      tests.push_back(componentTest(r, identifiers));
     json["component_tests"] = std::move(tests);
   }
   return json;
 }
 
-}  // namespace
+Json variableColumns(const std::vector<VariableColumn>& columns) {
+  Json list = Json::array();
+  for (const VariableColumn& column : columns)
+    list.push_back({{"column", column.column}, {"label", column.label}});
+  return list;
+}
 
-std::string resultsJson(const RunResults& results) {
+Json optionalText(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
+
+Json tableMapping(const TableMapping& t) {
+  Json persons = nullptr;
+  if (!t.personsFile.empty())
+    persons = Json{{"file", t.personsFile},
+                   {"group_column", t.personsGroupColumn},
+                   {"person_column", t.personColumn},
+                   {"variables", variableColumns(t.personVariables)},
+                   {"skipped_columns", t.skippedPersonColumns}};
+  return Json{{"file", t.file},
+              {"format", t.format},
+              {"separator", optionalText(t.separator)},
+              {"decimal_mark", optionalText(t.decimalMark)},
+              {"group_column", t.groupColumn},
+              {"actor_column", t.actorColumn},
+              {"partner_column", t.partnerColumn},
+              {"self_ratings", t.selfRatings},
+              {"variables", variableColumns(t.variables)},
+              {"skipped_columns", t.skippedColumns},
+              {"persons", std::move(persons)},
+              {"value_labels", {{"groups", t.groupValueLabels}, {"persons", t.personValueLabels}}},
+              {"options",
+               {{"missing_ratings", t.missingRatings},
+                {"minimum_ratings", t.missingRatings == "impute" ? Json(t.minimumRatings)
+                                                                 : Json(nullptr)},
+                {"missing_codes", t.missingCodes},
+                {"constructs", optionalText(t.constructs)},
+                {"reversed_variables", t.reversedVariables},
+                {"reverse_limit", optionalText(t.reverseLimit)},
+                {"value_range", optionalText(t.valueRange)}}}};
+}
+
+// The document with a placeholder for each array of effect rows.
+std::string documentText(const RunResults& results, SplicedTexts& spliced) {
   Json problems = Json::array();
-  for (const ProblemResults& p : results.problems) problems.push_back(problem(p));
+  for (const ProblemResults& p : results.problems) problems.push_back(problem(p, spliced));
   const Json document{{"format", "kolvan-results"},
                       {"format_version", kFormatVersion},
                       {"program", {{"name", "kolvan"}, {"version", results.programVersion}}},
                       {"input_files", results.inputFiles},
                       {"listing_file", results.listingFile},
+                      {"table", results.table ? tableMapping(*results.table) : Json(nullptr)},
                       {"problems", std::move(problems)}};
   // Names come from the user's files: bytes that are not UTF-8 are replaced, not refused.
   return document.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+std::string resultsJson(const RunResults& results) {
+  // The effect rows are written apart, and put in place of their placeholders; a placeholder
+  // that a name of the user's files happens to hold as well is made longer.
+  for (std::string prefix = "kolvan:rows:";; prefix += '#') {
+    SplicedTexts spliced{prefix, {}};
+    const std::string text = documentText(results, spliced);
+    if (spliced.eachOnce(text)) return spliced.splice(text);
+  }
 }
 
 }  // namespace kolvan
