@@ -29,11 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// Two teams of four with names a CSV file must quote, two variables.
+// Two teams of four with names a CSV file must quote (and a team "-2", a text that starts like
+// a formula but is a number), two variables.
 std::string namedStudy() {
   const std::vector<std::vector<std::string>> teams = {
       {"anna", "ben", "de la cruz, ana", "dora \"d\""}, {"eli", "fay", "gus", "hal"}};
-  const char* teamNames[] = {"team one", "team two"};
+  const char* teamNames[] = {"team one", "-2"};
   std::string text = "team,rater,target,like,trust\n";
   int k = 0;
   for (std::size_t t = 0; t < teams.size(); ++t)
@@ -71,8 +72,7 @@ TEST(TidyEffects, CsvFolderAloneJoinsEffectsToThePersonsByIdentifier) {
   writeWholeFile(folder / "persons.csv",
                  "team,name,age\n\"team one\",anna,31\n\"team one\",ben,28\n"
                  "\"team one\",\"de la cruz, ana\",45\n\"team one\",\"dora \"\"d\"\"\",39\n"
-                 "\"team two\",eli,22\n\"team two\",fay,50\n\"team two\",gus,33\n"
-                 "\"team two\",hal,41\n");
+                 "-2,eli,22\n-2,fay,50\n-2,gus,33\n-2,hal,41\n");
   const ConsoleRun run = runWithArguments(
       {"table", "ratings.csv", "--group", "team", "--actor", "rater", "--partner", "target", "-q",
        "--csv", "out"},

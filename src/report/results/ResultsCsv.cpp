@@ -33,6 +33,23 @@ std::string quoted(const std::string& text) {
   return field + '"';
 }
 
+// An identifier of a group or a person: quoted as any text, but one that is a
+// plain decimal number ("7", "-2", "1.5") written as that number, so that a
+// negative one keeps its minus sign rather than take the apostrophe of a text
+// that starts like a formula, and joins the researcher's own tables as it is.
+std::string identifierField(const std::string& text) {
+  std::size_t at = text.size() > 1 && text.front() == '-' ? 1 : 0;
+  const std::size_t digits = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  bool number = at > digits;
+  if (number && at < text.size() && text[at] == '.') {
+    const std::size_t decimals = ++at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    number = at > decimals;
+  }
+  return number && at == text.size() ? text : quoted(text);
+}
+
 std::string logical(bool value) { return value ? "TRUE" : "FALSE"; }
 
 std::string integer(int value) { return std::to_string(value); }
@@ -72,12 +89,12 @@ class CsvTable {
 std::string groupIdentifier(const ProblemResults& problem, const std::optional<int>& group) {
   if (group)
     for (const GroupSummary& summary : problem.groups)
-      if (summary.number == *group && !summary.persons.empty()) return quoted(summary.identifier);
+      if (summary.number == *group && !summary.persons.empty()) return identifierField(summary.identifier);
   return kMissing;
 }
 
 std::string groupIdentifier(const GroupSummary& group) {
-  return group.persons.empty() ? kMissing : quoted(group.identifier);
+  return group.persons.empty() ? kMissing : identifierField(group.identifier);
 }
 
 // The fields that say which report a row belongs to: problem, report, group and
@@ -97,13 +114,15 @@ ReportKey keyOf(const ProblemResults& problem, const ReportResults& report) {
 
 // A group or a person of an effect row: its identifier, or a card run's number.
 std::string keyField(const EffectKey& key) {
-  if (key.identifier) return quoted(*key.identifier);
+  if (key.identifier) return identifierField(*key.identifier);
   return key.number != 0 ? integer(key.number) : kMissing;
 }
 std::string numberField(const EffectKey& key) {
   return key.number != 0 ? integer(key.number) : kMissing;
 }
-std::string codeField(const EffectKey& key) { return key.identifier ? quoted(key.code) : kMissing; }
+std::string codeField(const EffectKey& key) {
+  return key.identifier ? identifierField(key.code) : kMissing;
+}
 
 std::string optionalStored(const std::optional<float>& value) {
   return value ? storedRealText(*value) : kMissing;
@@ -267,7 +286,7 @@ class Writer {
     // The identifier of the person at a place in the group as read.
     const auto personAt = [&group](int position) {
       for (const PersonIdentifier& person : group.persons)
-        if (person.position == position) return quoted(person.identifier);
+        if (person.position == position) return identifierField(person.identifier);
       return kMissing;
     };
     std::size_t removed = 0;
@@ -284,7 +303,7 @@ class Writer {
       }
       if (removedRow && removed < record.removedPersons.size())
         removedPersons_.row({problem, number, identifier, integer(rater),
-                             quoted(record.removedPersons[removed++])});
+                             identifierField(record.removedPersons[removed++])});
     }
   }
 
