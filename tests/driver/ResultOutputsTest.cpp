@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../endtoend/ResultsFixtures.h"
+#include "TableCommands.h"
 
 namespace kolvan::testing {
 namespace {
@@ -172,6 +173,32 @@ TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
   folders.push_back(constructsWithSelfFolder());
   ASSERT_EQ(runWithArguments({"-q", "--json", "results.json", "io.txt"}, folders.back()).status, 0);
   documents.push_back(folders.back() / "results.json");
+  // Every example from its table too, with each command of its README (and the SPSS copy of
+  // one): identifiers, the table's mapping and the effects of every person and pair.
+  std::vector<std::string> tableExamples = exampleNames();
+  tableExamples.push_back("missing-ratings");
+  for (const auto& example : tableExamples) {
+    int command = 0;
+    std::vector<std::vector<std::string>> commands = readmeCommands(example);
+    if (KOLVAN_HAVE_READSTAT && fs::exists(fs::path(KOLVAN_EXAMPLES) / example / "data.sav")) {
+      commands.push_back(commands.front());
+      commands.back().at(1) = "data.sav";
+    }
+    for (std::vector<std::string> arguments : commands) {
+      SCOPED_TRACE(example + " command " + std::to_string(command));
+      const fs::path folder = freshFolder();
+      folders.push_back(folder);
+      fs::copy(fs::path(KOLVAN_EXAMPLES) / example, folder, fs::copy_options::recursive);
+      const std::string name = "table-" + std::to_string(command++) + ".json";
+      for (const char* more : {"-q", "--json", name.c_str()}) arguments.push_back(more);
+      const ConsoleRun run = runWithArguments(arguments, folder);
+      ASSERT_EQ(run.status, 0) << run.errors;
+      documents.push_back(folder / name);
+      const Json document = Json::parse(readWholeFile(folder / name));
+      EXPECT_EQ(document["input_files"][0], arguments.at(1));
+      EXPECT_EQ(document["table"]["file"], arguments.at(1));
+    }
+  }
   // The validator itself says whether its python3 has jsonschema; CI must have it.
   const int status = validate(documents);
   if (status == 2 && std::getenv("CI") == nullptr)
