@@ -1,6 +1,7 @@
 #include "analysis/EffectRecords.h"
 
 #include <cstddef>
+#include <optional>
 
 namespace kolvan {
 
@@ -19,7 +20,13 @@ MeasureEffects variableEffects(const GroupEffectsInput& in, int v) {
   }
   if (in.self.enabled && in.self.hasSelfData(v) != 0) {
     const double mean = in.selfData.selfMean(v);
+    const PersonValueFlags* present = in.missing ? &in.missing->selfRatings : nullptr;
     for (int i = 1; i <= n; ++i) {
+      if (present && present->persons() != 0 && !present->present(i, v)) {
+        measure.selfRating.push_back(std::nullopt);
+        measure.selfDeviation.push_back(std::nullopt);
+        continue;
+      }
       const float rating = data.scores(i, i, v);
       measure.selfRating.push_back(rating);
       measure.selfDeviation.push_back(static_cast<float>(double(rating) - mean));
@@ -51,11 +58,22 @@ MeasureEffects variableEffects(const GroupEffectsInput& in, int v) {
 }
 
 // The mean of the indicators' values at every place: a running single-precision
-// sum of the values, each divided by the count first.
+// sum of the values, each divided by the count first; none where an indicator has none.
 void addIndicator(std::vector<float>& sum, const std::vector<float>& values, double count) {
   if (sum.empty()) sum.assign(values.size(), 0.0f);
   for (std::size_t k = 0; k < values.size() && k < sum.size(); ++k)
     sum[k] += double(values[k]) / count;
+}
+
+void addIndicator(std::vector<std::optional<float>>& sum,
+                  const std::vector<std::optional<float>>& values, double count) {
+  if (sum.empty()) sum.assign(values.size(), 0.0f);
+  for (std::size_t k = 0; k < values.size() && k < sum.size(); ++k) {
+    if (sum[k] && values[k])
+      *sum[k] += double(*values[k]) / count;
+    else
+      sum[k].reset();
+  }
 }
 
 MeasureEffects constructEffects(const GroupEffectsInput& in,

@@ -223,5 +223,39 @@ TEST(TidyEffects, ImputedPairsAndConstructs) {
   EXPECT_EQ(constructRows * 3, static_cast<int>(problem["person_effects"].size()));
 }
 
+// Under --missing impute a person may lack a self rating: no self rating nor deviation in
+// the row, and the others' deviations from the mean of the ratings there add up to 0.
+TEST(TidyEffects, AMissingSelfRatingHasNoValue) {
+  const fs::path folder = freshFolder();
+  std::string table;
+  for (const std::string& line : splitLines(
+           readWholeFile(fs::path(KOLVAN_EXAMPLES) / "self-and-personality" / "data.csv")))
+    if (!line.starts_with("1,2,2,")) table += line + "\n";  // person 2 of group 1 rates no self
+  writeWholeFile(folder / "data.csv", table);
+  ASSERT_EQ(
+      runWithArguments({"table", "data.csv", "--self", "--missing", "impute", "-q", "--json",
+                        "r.json"},
+                       folder)
+          .status,
+      0);
+  const Json document = Json::parse(readWholeFile(folder / "r.json"));
+  std::map<std::string, double> sums;
+  int without = 0;
+  for (const Json& row : document["problems"][0]["person_effects"]) {
+    if (row["group"] != "1") continue;
+    if (row["person"] == "2") {
+      EXPECT_TRUE(row["self_rating"].is_null());
+      EXPECT_TRUE(row["self_deviation"].is_null());
+      EXPECT_TRUE(row["actor_effect"].is_number());
+      ++without;
+    } else {
+      sums[row["variable"]] += row["self_deviation"].get<double>();
+    }
+  }
+  EXPECT_EQ(without, 2);
+  ASSERT_EQ(sums.size(), 2u);
+  for (const auto& [variable, sum] : sums) EXPECT_NEAR(sum, 0.0, 1e-5) << variable;
+}
+
 }  // namespace
 }  // namespace kolvan::testing

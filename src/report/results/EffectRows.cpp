@@ -38,8 +38,13 @@ std::vector<EffectKey> analysedPersons(const GroupSummary& group, int persons) {
   return keys;
 }
 
-template <typename Value>
-std::optional<Value> valueAt(const std::vector<Value>& values, int person) {
+std::optional<float> valueAt(const std::vector<float>& values, int person) {
+  const auto at = static_cast<std::size_t>(person - 1);
+  if (person < 1 || at >= values.size()) return std::nullopt;
+  return values[at];
+}
+
+std::optional<float> valueAt(const std::vector<std::optional<float>>& values, int person) {
   const auto at = static_cast<std::size_t>(person - 1);
   if (person < 1 || at >= values.size()) return std::nullopt;
   return values[at];

@@ -1,0 +1,200 @@
+// Restricted maximum likelihood estimates.
+//
+// BM_RemlLargestTable: the pooled fit and every group's own fit (with the likelihood-ratio tests)
+// of the largest table of two variables (200 groups of 45 persons, 5 percent of the values
+// missing, scores 1..9), beside BM_MomentsLargestTable, the whole `kolvan table --missing impute
+// --multivariate` run of the same table. The goal: the first at most 10 times the second.
+//
+// BM_RemlBiasBesideImputation: 500 studies of 10 groups of 8 persons drawn from a known
+// population, 10 percent of the ratings missing at random; the counters are the mean estimate
+// divided by the true value of each component, for the pooled likelihood estimates (reml_*) and
+// for the imputation's moment estimates averaged over the groups (impute_*).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProblemGenerator.h"
+#include "WholeRunTiming.h"
+#include "driver/RunDriver.h"
+#include "driver/TableRun.h"
+#include "estimation/IncompleteGroup.h"
+#include "estimation/RemlFit.h"
+#include "input/SimulatedGroups.h"
+
+namespace kolvan {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr bench::TableSize kLargestPair{
+    .groups = 200, .persons = 45, .variables = 2, .missingShare = 0.05};
+
+// The groups of a long table "group,actor,partner,V1,V2" with empty cells for missing values.
+std::vector<RemlGroupData> groupsOfTable(const std::string& text, int persons) {
+  std::vector<RemlGroupData> groups;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = line.find(',', start);
+      fields.push_back(line.substr(start, comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    const std::size_t group = std::stoul(fields[0]);
+    if (groups.size() < group) groups.resize(group, RemlGroupData{persons, {}});
+    RemlRating rating;
+    rating.actor = std::stoi(fields[1]);
+    rating.partner = std::stoi(fields[2]);
+    for (std::size_t v = 0; v < 2; ++v)
+      if (!fields[3 + v].empty()) rating.values[v] = std::stod(fields[3 + v]);
+    if (rating.values[0] || rating.values[1]) groups[group - 1].ratings.push_back(rating);
+  }
+  return groups;
+}
+
+void BM_RemlLargestTable(benchmark::State& state) {
+  const std::vector<RemlGroupData> groups =
+      groupsOfTable(bench::longTableText(kLargestPair), kLargestPair.persons);
+  RemlOptions options;
+  options.threads = static_cast<int>(state.range(0));
+  int failures = 0;
+  int iterations = 0;
+  for (auto _ : state) {
+    const RemlStudyFit fit = fitRemlStudy(groups, 2, options);
+    failures = 0;
+    iterations = fit.pooled.iterations;
+    for (const RemlGroupOutcome& group : fit.groups) failures += group.fit ? 0 : 1;
+    benchmark::DoNotOptimize(fit);
+  }
+  state.counters["groups_without_fit"] = failures;
+  state.counters["pooled_iterations"] = iterations;
+}
+BENCHMARK(BM_RemlLargestTable)->Apply(bench::timeLargeWholeRun);
+
+void BM_MomentsLargestTable(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "kolvan-bench-XXXXXX").string();
+  const char* made = ::mkdtemp(pattern.data());
+  if (!made) {
+    state.SkipWithError("cannot make a folder");
+    return;
+  }
+  const fs::path folder(made);
+  std::ofstream(folder / "ratings.csv", std::ios::binary) << bench::longTableText(kLargestPair);
+  TableOptions options;
+  options.tableFile = (folder / "ratings.csv").string();
+  options.listingFile = (folder / "listing.txt").string();
+  options.multivariate = true;
+  options.missingRatings = MissingRatings::Impute;
+  CommonOptions common;
+  common.quiet = true;
+  common.threadCount = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream errors;
+    if (runTable({in, out, errors}, options, common) != 0)
+      state.SkipWithError(errors.str().c_str());
+  }
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_MomentsLargestTable)->Apply(bench::timeLargeWholeRun);
+
+// The population of the bias table.
+Population biasPopulation() {
+  Population population;
+  PopulationVariable v;
+  v.actorVariance = 1.0;
+  v.partnerVariance = 1.0;
+  v.relationshipVariance = 2.0;
+  v.actorPartnerCorrelation = 0.4;
+  v.reciprocityCorrelation = 0.4;
+  v.groupMeanVariance = 0.5;
+  population.variables = {v};
+  population.missingRate = 0.10;
+  return population;
+}
+
+void BM_RemlBiasBesideImputation(benchmark::State& state) {
+  const Population population = biasPopulation();
+  const PopulationVariable& truth = population.variables[0];
+  const double trueValues[5] = {
+      truth.actorVariance, truth.partnerVariance, truth.relationshipVariance,
+      truth.actorPartnerCorrelation * std::sqrt(truth.actorVariance * truth.partnerVariance),
+      truth.reciprocityCorrelation * truth.relationshipVariance};
+  const PopulationSampler sampler(population);
+  constexpr int kReplications = 500;
+  constexpr int kGroups = 10;
+  constexpr int kPersons = 8;
+  RemlOptions options;
+  options.likelihoodRatioTests = false;
+  double remlSums[5] = {};
+  double imputeSums[5] = {};
+  int fitted = 0;
+  for (auto _ : state) {
+    std::fill(std::begin(remlSums), std::end(remlSums), 0.0);
+    std::fill(std::begin(imputeSums), std::end(imputeSums), 0.0);
+    fitted = 0;
+    auto data = std::make_unique<RoundRobinData>();
+    MissingCells missing;
+    for (int r = 0; r < kReplications; ++r) {
+      PlanEngine engine = replicationEngine(20261216, PlanDesign{kGroups, kPersons}, r);
+      std::vector<RemlGroupData> groups;
+      double impute[5] = {};
+      int imputed = 0;
+      for (int g = 0; g < kGroups; ++g) {
+        sampler.drawGroup(engine, kPersons, *data, missing);
+        RemlGroupData group{kPersons, {}};
+        RatingTable table(kPersons);
+        for (int i = 1; i <= kPersons; ++i)
+          for (int j = 1; j <= kPersons; ++j) {
+            if (i == j || missing.isMissing(i, j)) continue;
+            const double x = data->scores(i, j, 1);
+            RemlRating rating;
+            rating.actor = i;
+            rating.partner = j;
+            rating.values[0] = x;
+            group.ratings.push_back(rating);
+            table(i, j) = x;
+          }
+        groups.push_back(group);
+        const IncompleteGroupEstimate estimate = estimateIncompleteGroup({table}, 1);
+        if (estimate.excluded) continue;
+        const IncompleteGroupComponents& c = estimate.components;
+        const double values[5] = {c.actorActor(1, 1), c.partnerPartner(1, 1),
+                                  c.relationshipIntra(1, 1), c.actorPartner(1, 1),
+                                  c.relationshipInter(1, 1)};
+        for (int k = 0; k < 5; ++k) impute[k] += values[k];
+        ++imputed;
+      }
+      try {
+        const RemlFitResult fit = fitRemlPooled(groups, 1, options);
+        const RemlComponentKind kinds[5] = {
+            RemlComponentKind::ActorVariance, RemlComponentKind::PartnerVariance,
+            RemlComponentKind::RelationshipVariance, RemlComponentKind::ActorPartnerCovariance,
+            RemlComponentKind::ReciprocityCovariance};
+        for (int k = 0; k < 5; ++k) remlSums[k] += fit.component(kinds[k]).estimate;
+        for (int k = 0; k < 5; ++k) imputeSums[k] += impute[k] / imputed;
+        ++fitted;
+      } catch (const RemlError&) {
+      }
+    }
+  }
+  const char* names[5] = {"actor", "partner", "relationship", "actor_partner", "reciprocity"};
+  for (int k = 0; k < 5; ++k) {
+    state.counters[std::string("reml_") + names[k]] = remlSums[k] / fitted / trueValues[k];
+    state.counters[std::string("impute_") + names[k]] = imputeSums[k] / fitted / trueValues[k];
+  }
+  state.counters["studies"] = fitted;
+}
+BENCHMARK(BM_RemlBiasBesideImputation)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace kolvan
