@@ -111,10 +111,11 @@ void forEachDyadEffect(const ProblemResults& problem,
                                  static_cast<std::size_t>(partner - 1);
         for (const MeasureEffects& measure : group.effects->measures) {
           if (cell >= measure.score.size() || cell >= measure.relationship.size()) continue;
-          row({key, persons[static_cast<std::size_t>(actor - 1)],
-               persons[static_cast<std::size_t>(partner - 1)], nameOf(problem, measure),
-               measure.score[cell], measure.relationship[cell],
-               cell < measure.imputed.size() && measure.imputed[cell]});
+          row(DyadEffectRow{key, persons[static_cast<std::size_t>(actor - 1)],
+                            persons[static_cast<std::size_t>(partner - 1)],
+                            nameOf(problem, measure), measure.score[cell],
+                            measure.relationship[cell],
+                            cell < measure.imputed.size() && measure.imputed[cell]});
         }
       }
   }

@@ -41,10 +41,11 @@ struct PersonEffectRow {
   bool removed = false;
 };
 
+// The keys are the group's and persons' own, valid during the call.
 struct DyadEffectRow {
-  EffectKey group;
-  EffectKey actor;
-  EffectKey partner;
+  const EffectKey& group;
+  const EffectKey& actor;
+  const EffectKey& partner;
   MeasureName measure;
   float score = 0.0f;
   float relationship = 0.0f;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "model/TableKind.h"
@@ -54,28 +55,26 @@ std::string logical(bool value) { return value ? "TRUE" : "FALSE"; }
 
 std::string integer(int value) { return std::to_string(value); }
 
+// One record of fields that are already written as CSV, to a text or a buffered sink.
+template <typename Text, typename Field>
+void appendRecord(Text& text, std::initializer_list<Field> fields) {
+  bool first = true;
+  for (const Field& field : fields) {
+    if (!first) text += ',';
+    text += std::string_view(field);
+    first = false;
+  }
+  text += '\n';
+}
+
 // One file: its header and rows of fields that are already written as CSV.
 class CsvTable {
  public:
   CsvTable(std::string name, std::initializer_list<const char*> columns) : name_(std::move(name)) {
-    bool first = true;
-    for (const char* column : columns) {
-      if (!first) text_ += ',';
-      text_ += column;
-      first = false;
-    }
-    text_ += '\n';
+    appendRecord(text_, columns);
   }
 
-  void row(std::initializer_list<std::string> fields) {
-    bool first = true;
-    for (const std::string& field : fields) {
-      if (!first) text_ += ',';
-      text_ += field;
-      first = false;
-    }
-    text_ += '\n';
-  }
+  void row(std::initializer_list<std::string> fields) { appendRecord(text_, fields); }
 
   CsvFile file() && { return {std::move(name_), std::move(text_)}; }
 
@@ -190,39 +189,16 @@ class Writer {
       for (const ReportResults& report : problem.groupReports) reportRows(problem, report);
       if (problem.pooled) reportRows(problem, *problem.pooled);
       componentTestRows(problem);
-      effectRows(problem);
     }
     std::vector<CsvFile> files;
     for (CsvTable* table : {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_,
                             &matrices_, &constructShares_, &selfRegression_, &missingRatings_,
-                            &removedPersons_, &missingCells_, &componentTests_, &personEffects_,
-                            &dyadEffects_})
+                            &removedPersons_, &missingCells_, &componentTests_})
       files.push_back(std::move(*table).file());
     return files;
   }
 
  private:
-  void effectRows(const ProblemResults& p) {
-    const std::string problem = integer(p.number);
-    forEachPersonEffect(p, [&](const PersonEffectRow& r) {
-      personEffects_.row({problem, keyField(r.group), numberField(r.group), keyField(r.person),
-                          numberField(r.person), quoted(*r.measure.name), optionalStored(r.actor),
-                          optionalStored(r.partner), quoted(r.measure.set),
-                          r.position != 0 ? integer(r.position) : kMissing, codeField(r.group),
-                          codeField(r.person), optionalStored(r.selfRating),
-                          optionalStored(r.selfDeviation), reliabilityField(r.actorReliability),
-                          reliabilityField(r.partnerReliability), logical(r.dropped),
-                          logical(r.removed)});
-    });
-    forEachDyadEffect(p, [&](const DyadEffectRow& r) {
-      dyadEffects_.row({problem, keyField(r.group), numberField(r.group), keyField(r.actor),
-                        numberField(r.actor), keyField(r.partner), numberField(r.partner),
-                        quoted(*r.measure.name), storedRealText(r.score),
-                        storedRealText(r.relationship), logical(r.imputed), quoted(r.measure.set),
-                        codeField(r.group), codeField(r.actor), codeField(r.partner)});
-    });
-  }
-
   void componentTestRows(const ProblemResults& p) {
     for (const ComponentTestRecord& r : p.componentTests) {
       const bool defined = r.t.has_value();
@@ -491,22 +467,123 @@ class Writer {
       {"problem", "method", "report", "group", "group_identifier", "variable", "variable2",
        "component", "estimate", "standard_error", "t", "df", "p", "tails", "significant", "note",
        "lower_95", "upper_95"}};
-  // The effects, one value a cell: the identifiers of a table run (a card run's numbers) in
-  // group, person, actor and partner, the numbers beside them.
-  CsvTable personEffects_{
-      "person_effects.csv",
-      {"problem", "group", "group_number", "person", "person_number", "variable", "actor_effect",
-       "partner_effect", "set", "position", "group_code", "person_code", "self_rating",
-       "self_deviation", "actor_reliability", "partner_reliability", "dropped", "removed"}};
-  CsvTable dyadEffects_{
-      "dyad_effects.csv",
-      {"problem", "group", "group_number", "actor", "actor_number", "partner", "partner_number",
-       "variable", "score", "relationship_effect", "imputed", "set", "group_code", "actor_code",
-       "partner_code"}};
 };
+
+// The effects, one value a cell: the identifiers of a table run (a card run's numbers) in
+// group, person, actor and partner, the numbers beside them. Written row by row to their
+// sink, never held whole: a study of many groups has millions of pairs.
+constexpr const char* kPersonEffects = "person_effects.csv";
+constexpr const char* kDyadEffects = "dyad_effects.csv";
+
+void writePersonEffects(const RunResults& results, const TextSink& sink) {
+  BufferedText out(sink);
+  appendRecord(out, {"problem", "group", "group_number", "person", "person_number", "variable",
+                     "actor_effect", "partner_effect", "set", "position", "group_code",
+                     "person_code", "self_rating", "self_deviation", "actor_reliability",
+                     "partner_reliability", "dropped", "removed"});
+  for (const ProblemResults& p : results.problems) {
+    const std::string problem = integer(p.number);
+    forEachPersonEffect(p, [&](const PersonEffectRow& r) {
+      appendRecord(out, {problem, keyField(r.group), numberField(r.group), keyField(r.person),
+                         numberField(r.person), quoted(*r.measure.name), optionalStored(r.actor),
+                         optionalStored(r.partner), quoted(r.measure.set),
+                         r.position != 0 ? integer(r.position) : kMissing, codeField(r.group),
+                         codeField(r.person), optionalStored(r.selfRating),
+                         optionalStored(r.selfDeviation), reliabilityField(r.actorReliability),
+                         reliabilityField(r.partnerReliability), logical(r.dropped),
+                         logical(r.removed)});
+    });
+  }
+  out.flush();
+}
+
+// The fields of a group or a person, written once for all the rows that name them.
+struct KeyFields {
+  std::string key;
+  std::string number;
+  std::string code;
+};
+
+class KeyFieldCache {
+ public:
+  const KeyFields& of(const EffectKey& key) {
+    auto [place, added] = fields_.try_emplace(&key);
+    if (added) place->second = {keyField(key), numberField(key), codeField(key)};
+    return place->second;
+  }
+  // A name (a variable's, a set's) quoted.
+  const std::string& name(std::string_view text) {
+    auto [place, added] = names_.try_emplace(text);
+    if (added) place->second = quoted(std::string(text));
+    return place->second;
+  }
+
+ private:
+  std::unordered_map<const EffectKey*, KeyFields> fields_;
+  std::unordered_map<std::string_view, std::string> names_;
+};
+
+void writeDyadEffects(const RunResults& results, const TextSink& sink) {
+  BufferedText out(sink);
+  appendRecord(out, {"problem", "group", "group_number", "actor", "actor_number", "partner",
+                     "partner_number", "variable", "score", "relationship_effect", "imputed",
+                     "set", "group_code", "actor_code", "partner_code"});
+  for (const ProblemResults& p : results.problems) {
+    const std::string problem = integer(p.number);
+    // The rows of a group name the same few keys again and again; the keys stand while the
+    // group's rows last.
+    int lastGroup = 0;
+    KeyFieldCache cache;
+    forEachDyadEffect(p, [&](const DyadEffectRow& r) {
+      if (r.group.number != lastGroup) {
+        cache = KeyFieldCache();
+        lastGroup = r.group.number;
+      }
+      const KeyFields& group = cache.of(r.group);
+      const KeyFields& actor = cache.of(r.actor);
+      const KeyFields& partner = cache.of(r.partner);
+      const std::string score = storedRealText(r.score);
+      const std::string relationship = storedRealText(r.relationship);
+      appendRecord<BufferedText, std::string_view>(
+          out, {problem, group.key, group.number, actor.key, actor.number, partner.key,
+                partner.number, cache.name(*r.measure.name), score, relationship,
+                r.imputed ? "TRUE" : "FALSE", cache.name(r.measure.set), group.code, actor.code,
+                partner.code});
+    });
+  }
+  out.flush();
+}
 
 }  // namespace
 
-std::vector<CsvFile> resultsCsv(const RunResults& results) { return Writer().write(results); }
+std::vector<CsvOutput> resultsCsvOutputs(const RunResults& results) {
+  std::vector<CsvOutput> outputs;
+  for (CsvFile& file : Writer().write(results))
+    outputs.push_back({file.name, [text = std::move(file.text)](const TextSink& sink) {
+                         sink(text);
+                       }});
+  outputs.push_back({kPersonEffects, [&results](const TextSink& sink) {
+                       writePersonEffects(results, sink);
+                     }});
+  outputs.push_back(
+      {kDyadEffects, [&results](const TextSink& sink) { writeDyadEffects(results, sink); }});
+  return outputs;
+}
+
+std::vector<std::string> csvFileNames() {
+  std::vector<std::string> names;
+  for (const CsvOutput& output : resultsCsvOutputs(RunResults{})) names.push_back(output.name);
+  return names;
+}
+
+std::vector<CsvFile> resultsCsv(const RunResults& results) {
+  std::vector<CsvFile> files;
+  for (const CsvOutput& output : resultsCsvOutputs(results)) {
+    std::string text;
+    output.write(appendingTo(text));
+    files.push_back({output.name, std::move(text)});
+  }
+  return files;
+}
 
 }  // namespace kolvan

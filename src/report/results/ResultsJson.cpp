@@ -1,6 +1,9 @@
 #include "report/results/ResultsJson.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -286,16 +289,30 @@ Json componentTest(const ComponentTestRecord& r, const GroupIdentifiers& identif
 // of the time of indented objects.
 class RowsText {
  public:
+  explicit RowsText(BufferedText& out) : text_(out) {}
   RowsText& begin() {
-    text_ += text_.empty() ? "[\n    {" : ",\n    {";
+    text_ += rows_++ == 0 ? "[\n    {" : ",\n    {";
     first_ = true;
     return *this;
   }
   void end() { text_ += '}'; }
   RowsText& text(const char* name, const std::string& value) {
-    return raw(name, Json(value).dump(-1, ' ', false, Json::error_handler_t::replace));
+    // Most names need no escaping: printable ASCII without quote or backslash.
+    const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+      return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    });
+    if (!plain) return raw(name, Json(value).dump(-1, ' ', false, Json::error_handler_t::replace));
+    member(name);
+    text_ += '"';
+    text_ += value;
+    text_ += '"';
+    return *this;
   }
-  RowsText& integer(const char* name, int value) { return raw(name, std::to_string(value)); }
+  RowsText& integer(const char* name, int value) {
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    return raw(name, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+  }
   RowsText& optionalInteger(const char* name, int value) {
     return value != 0 ? integer(name, value) : raw(name, "null");
   }
@@ -312,20 +329,24 @@ class RowsText {
   RowsText& code(const char* name, const EffectKey& key) {
     return key.identifier ? text(name, key.code) : raw(name, "null");
   }
-  std::string take() && { return text_.empty() ? "[]" : std::move(text_) + "\n   ]"; }
+  void finish() { text_ += rows_ == 0 ? "[]" : "\n   ]"; }
 
  private:
-  RowsText& raw(const char* name, const std::string& value) {
+  void member(const char* name) {
     if (!first_) text_ += ',';
     first_ = false;
     text_ += '"';
     text_ += name;
     text_ += "\":";
+  }
+  RowsText& raw(const char* name, std::string_view value) {
+    member(name);
     text_ += value;
     return *this;
   }
 
-  std::string text_;
+  BufferedText& text_;
+  std::size_t rows_ = 0;
   bool first_ = true;
 };
 
@@ -334,8 +355,8 @@ std::optional<float> reliability(const GuardedValue* value) {
   return value->raw;
 }
 
-std::string personEffects(const ProblemResults& p) {
-  RowsText rows;
+void personEffects(const ProblemResults& p, BufferedText& out) {
+  RowsText rows(out);
   forEachPersonEffect(p, [&rows](const PersonEffectRow& r) {
     rows.begin()
         .key("group", r.group)
@@ -357,11 +378,11 @@ std::string personEffects(const ProblemResults& p) {
         .logical("removed", r.removed)
         .end();
   });
-  return std::move(rows).take();
+  rows.finish();
 }
 
-std::string dyadEffects(const ProblemResults& p) {
-  RowsText rows;
+void dyadEffects(const ProblemResults& p, BufferedText& out) {
+  RowsText rows(out);
   forEachDyadEffect(p, [&rows](const DyadEffectRow& r) {
     rows.begin()
         .key("group", r.group)
@@ -380,40 +401,39 @@ std::string dyadEffects(const ProblemResults& p) {
         .code("partner_code", r.partner)
         .end();
   });
-  return std::move(rows).take();
+  rows.finish();
 }
 
-// Texts that take the place of a placeholder string once the document is written.
-struct SplicedTexts {
+// Arrays of rows written in the place of a placeholder string once the rest of the
+// document is made: the rows go straight to the sink as they are made.
+struct SplicedRows {
+  using Rows = std::function<void(BufferedText&)>;
   std::string prefix;  // of the placeholders, found nowhere else in the document
-  std::vector<std::string> texts;
+  std::vector<Rows> rows;
 
-  Json placeholder(std::string text) {
-    texts.push_back(std::move(text));
-    return prefix + std::to_string(texts.size() - 1);
+  Json placeholder(Rows written) {
+    rows.push_back(std::move(written));
+    return prefix + std::to_string(rows.size() - 1);
   }
-  // Whether every placeholder stands once in the written document.
+  std::string quoted(std::size_t k) const { return "\"" + prefix + std::to_string(k) + "\""; }
+  // Whether every placeholder stands once in the document.
   bool eachOnce(const std::string& document) const {
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-      const std::string quoted = "\"" + prefix + std::to_string(k) + "\"";
-      const std::size_t at = document.find(quoted);
-      if (at == std::string::npos || document.find(quoted, at + 1) != std::string::npos)
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const std::size_t at = document.find(quoted(k));
+      if (at == std::string::npos || document.find(quoted(k), at + 1) != std::string::npos)
         return false;
     }
     return true;
   }
-  std::string splice(const std::string& document) const {
-    std::string out;
+  void write(const std::string& document, BufferedText& out) const {
     std::size_t from = 0;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-      const std::string quoted = "\"" + prefix + std::to_string(k) + "\"";
-      const std::size_t at = document.find(quoted, from);
-      out.append(document, from, at - from);
-      out += texts[k];
-      from = at + quoted.size();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const std::size_t at = document.find(quoted(k), from);
+      out += std::string_view(document).substr(from, at - from);
+      rows[k](out);
+      from = at + quoted(k).size();
     }
-    out.append(document, from, std::string::npos);
-    return out;
+    out += std::string_view(document).substr(from);
   }
 };
 
@@ -429,7 +449,7 @@ Json persons(const GroupSummary& group) {
   return list;
 }
 
-Json problem(const ProblemResults& p, SplicedTexts& spliced) {
+Json problem(const ProblemResults& p, SplicedRows& spliced) {
   const GroupIdentifiers identifiers(p);
   Json constructs = Json::array();
   for (std::size_t c = 0; c < p.constructNames.size(); ++c) {
@@ -471,8 +491,9 @@ Json problem(const ProblemResults& p, SplicedTexts& spliced) {
             {"groups", std::move(groups)},
             {"group_reports", std::move(groupReports)},
             {"pooled", p.pooled ? report(*p.pooled, identifiers) : Json(nullptr)},
-            {"person_effects", spliced.placeholder(personEffects(p))},
-            {"dyad_effects", spliced.placeholder(dyadEffects(p))}};
+            {"person_effects",
+             spliced.placeholder([&p](BufferedText& out) { personEffects(p, out); })},
+            {"dyad_effects", spliced.placeholder([&p](BufferedText& out) { dyadEffects(p, out); })}};
   if (!p.componentTests.empty()) {
     Json tests = Json::array();
     for (const ComponentTestRecord& r : p.componentTests)
@@ -523,7 +544,7 @@ Json tableMapping(const TableMapping& t) {
 }
 
 // The document with a placeholder for each array of effect rows.
-std::string documentText(const RunResults& results, SplicedTexts& spliced) {
+std::string documentText(const RunResults& results, SplicedRows& spliced) {
   Json problems = Json::array();
   for (const ProblemResults& p : results.problems) problems.push_back(problem(p, spliced));
   const Json document{{"format", "kolvan-results"},
@@ -539,14 +560,24 @@ std::string documentText(const RunResults& results, SplicedTexts& spliced) {
 
 }  // namespace
 
-std::string resultsJson(const RunResults& results) {
-  // The effect rows are written apart, and put in place of their placeholders; a placeholder
-  // that a name of the user's files happens to hold as well is made longer.
+void writeResultsJson(const RunResults& results, const TextSink& sink) {
+  // The effect rows are written apart, in place of their placeholders; a placeholder that a
+  // name of the user's files happens to hold as well is made longer.
   for (std::string prefix = "kolvan:rows:";; prefix += '#') {
-    SplicedTexts spliced{prefix, {}};
+    SplicedRows spliced{prefix, {}};
     const std::string text = documentText(results, spliced);
-    if (spliced.eachOnce(text)) return spliced.splice(text);
+    if (!spliced.eachOnce(text)) continue;
+    BufferedText out(sink);
+    spliced.write(text, out);
+    out.flush();
+    return;
   }
+}
+
+std::string resultsJson(const RunResults& results) {
+  std::string text;
+  writeResultsJson(results, appendingTo(text));
+  return text;
 }
 
 }  // namespace kolvan

@@ -4,6 +4,7 @@
 // values as null and NA.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -293,6 +294,57 @@ TEST(ResultsWriters, MissingRatingsOfAGroup) {
                          (removedCell ? ",NA,\"removed\"\n" : ",NA,\"imputed\"\n");
     }
   EXPECT_EQ(cells, expectedCells);
+}
+
+// The effects of a group of 60 persons in 10 variables: 35,400 ordered pairs' rows, several
+// megabytes, reach the sink in pieces of about a megabyte, never as one text; the pieces make
+// the same document and files as the whole texts.
+TEST(ResultsWriters, EffectRowsReachTheirSinkPieceByPiece) {
+  RunResults run = handMadeRun();
+  ProblemResults& problem = run.problems.front();
+  problem.dyadicNames.clear();
+  GroupSummary& group = problemGroup(run);
+  group.variables.clear();
+  GroupEffectsRecord effects;
+  effects.persons = 60;
+  for (int v = 1; v <= 10; ++v) {
+    problem.dyadicNames.push_back("V" + std::to_string(v));
+    group.variables.push_back({problem.dyadicNames.back()});
+    MeasureEffects& measure = effects.measures.emplace_back();
+    measure.index = v;
+    measure.actor.assign(60, 0.25f);
+    measure.partner.assign(60, -0.5f);
+    measure.score.assign(60 * 60, 3.0f);
+    measure.relationship.assign(60 * 60, 0.125f);
+  }
+  group.effects = effects;
+  struct Pieces {
+    std::size_t count = 0;
+    std::size_t largest = 0;
+    std::string text;
+  };
+  const auto collect = [](Pieces& pieces) {
+    return [&pieces](std::string_view piece) {
+      ++pieces.count;
+      pieces.largest = std::max(pieces.largest, piece.size());
+      pieces.text += piece;
+    };
+  };
+  Pieces json;
+  writeResultsJson(run, collect(json));
+  EXPECT_EQ(json.text, resultsJson(run));
+  EXPECT_EQ(Json::parse(json.text)["problems"][0]["dyad_effects"].size(), 60u * 59u * 10u);
+  EXPECT_GT(json.text.size(), 3u << 20);
+  EXPECT_GE(json.count, 3u);
+  EXPECT_LT(json.largest, (1u << 20) + 4096u);
+  for (const CsvOutput& output : resultsCsvOutputs(run)) {
+    if (output.name != "dyad_effects.csv") continue;
+    Pieces csv;
+    output.write(collect(csv));
+    EXPECT_EQ(std::count(csv.text.begin(), csv.text.end(), '\n'), 1 + 60 * 59 * 10);
+    EXPECT_GE(csv.count, 2u);
+    EXPECT_LT(csv.largest, (1u << 20) + 4096u);
+  }
 }
 
 }  // namespace
