@@ -245,6 +245,70 @@ TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
   for (const auto& folder : folders) fs::remove_all(folder);
 }
 
+// What a table run records of how it read its table: files, columns, variables with their
+// listing labels, the persons file, the reading options and the handling of missing ratings.
+TEST(ResultOutputs, TableRunRecordsHowItReadTheTable) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;  // after "table"
+    const char* mapping;                 // the JSON's "table"
+  };
+  const Case cases[] = {
+      {"a European table",
+       {"eu.csv", "--delimiter", ";", "--decimal", ",", "--na", "n/a,-99", "--missing", "drop"},
+       R"({"file": "eu.csv", "format": "csv", "separator": "semicolon", "decimal_mark": "comma",
+           "group_column": "group", "actor_column": "actor", "partner_column": "partner",
+           "self_ratings": false, "variables": [{"column": "  LIKING", "label": "LIKING"}],
+           "skipped_columns": [], "persons": null,
+           "value_labels": {"groups": false, "persons": false},
+           "options": {"missing_ratings": "drop", "minimum_ratings": null,
+                       "missing_codes": ["n/a", "-99"], "constructs": null,
+                       "reversed_variables": [], "reverse_limit": null, "value_range": null}})"},
+      {"self ratings and a persons file",
+       {"data.csv", "--self", "--persons", "persons.csv", "--person-column", "person",
+        "--missing", "impute", "--min-data", "2", "--range", "1:9"},
+       R"({"file": "data.csv", "format": "csv", "separator": "comma", "decimal_mark": "point",
+           "group_column": "group", "actor_column": "actor", "partner_column": "partner",
+           "self_ratings": true,
+           "variables": [{"column": "  LIKING", "label": "LIKING"},
+                         {"column": "TALKATIVE ", "label": "TALKATIVE"}],
+           "skipped_columns": [],
+           "persons": {"file": "persons.csv", "group_column": "group", "person_column": "person",
+                       "variables": [{"column": "EXTRAVERT", "label": "EXTRAVERT"},
+                                     {"column": "ESTEEM", "label": "ESTEEM"}],
+                       "skipped_columns": []},
+           "value_labels": {"groups": false, "persons": false},
+           "options": {"missing_ratings": "impute", "minimum_ratings": 2, "missing_codes": [],
+                       "constructs": null, "reversed_variables": [], "reverse_limit": null,
+                       "value_range": "1:9"}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = freshFolder();
+    fs::copy(fs::path(KOLVAN_EXAMPLES) / "self-and-personality", folder,
+             fs::copy_options::recursive);
+    // The single-variable table as a European spreadsheet writes it.
+    std::string european;
+    for (const std::string& line :
+         splitLines(readWholeFile(fs::path(KOLVAN_EXAMPLES) / "single-variable" / "data.csv"))) {
+      std::string row = line;
+      std::replace(row.begin(), row.end(), ',', ';');
+      european += row + (european.empty() ? "\n" : ",0\n");
+    }
+    writeWholeFile(folder / "eu.csv", european);
+    std::vector<std::string> arguments = {"table"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    for (const char* more : {"-q", "--json", "r.json"}) arguments.push_back(more);
+    const ConsoleRun run = runWithArguments(arguments, folder);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Json document = Json::parse(readWholeFile(folder / "r.json"));
+    EXPECT_EQ(document["table"], Json::parse(c.mapping));
+    std::vector<std::string> inputs = {c.arguments.front()};
+    if (c.arguments.size() > 2 && c.arguments[2] == "--persons") inputs.push_back("persons.csv");
+    EXPECT_EQ(document["input_files"], Json(inputs));
+  }
+}
+
 // A title and names with the characters CSV must quote come back whole.
 TEST(ResultOutputs, CsvQuotesTextsAsRfc4180Needs) {
   const fs::path folder = freshFolder();
