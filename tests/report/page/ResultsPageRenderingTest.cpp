@@ -8,6 +8,7 @@
 
 #include "PageFiles.h"
 #include "PageFixtures.h"
+#include "PhoneLayout.h"
 #include "PngImage.h"
 #include "report/page/ResultsPage.h"
 
@@ -112,79 +113,21 @@ TEST_F(ResultsPageRendering, PagesRenderWithoutConsoleMessagesAndShowTheirCharts
   }
 }
 
-// The page as a phone of 390 CSS pixels shows it: Chromium lays it out in a frame that wide
-// and a script of the test (the page has none) measures every text as drawn, an SVG text with
-// the scale its chart is drawn at, and the width of the whole page. No text is below 11 px, and
-// nothing but a chart's or a table's own frame scrolls sideways.
-struct PhoneLayout {
-  double smallestText = 0.0;
-  std::string smallestWhere;
-  int pageWidth = 0;
-};
-
-std::string attributeText(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '<': escaped += "&lt;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
-constexpr const char* kMeasure = R"js(
-const frame = document.getElementById('page');
-frame.addEventListener('load', () => {
-  const d = frame.contentDocument, w = d.defaultView;
-  let smallest = Infinity, where = '';
-  const walker = d.createTreeWalker(d.body, NodeFilter.SHOW_TEXT);
-  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
-    const element = n.parentElement;
-    if (!n.textContent.trim() || element.closest('title')) continue;
-    let size = parseFloat(w.getComputedStyle(element).fontSize);
-    const drawn = element.closest('text');
-    if (drawn) { const m = drawn.getScreenCTM(); size *= Math.hypot(m.a, m.b); }
-    if (size < smallest) { smallest = size; where = n.textContent.trim().slice(0, 40); }
-  }
-  document.body.setAttribute('data-layout', smallest.toFixed(2) + '|' +
-      d.documentElement.scrollWidth + '|' + where);
-});
-)js";
-
+// No text below 11 px on a phone, and nothing but a chart's or a table's own frame scrolls
+// sideways.
 TEST_F(ResultsPageRendering, ReadableOnAPhoneScreen) {
   const std::vector<std::pair<std::string, ResultsPage>> pages{
       {"two-variables", testing::identifiedPage()},
       {"missing-ratings", testing::namedPersonsPage()}};
   for (const auto& [name, page] : pages) {
     SCOPED_TRACE(name);
-    const std::string harness =
-        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>phone</title>"
-        "</head><body style=\"margin:0\"><iframe id=\"page\" style=\"width:390px;height:844px;"
-        "border:0\" srcdoc=\"" +
-        attributeText(writeResultsPage(page)) + "\"></iframe><script>" + kMeasure +
-        "</script></body></html>\n";
-    testing::writeFile(folder.file(name + "-phone.html"), harness);
-    const testing::CommandResult result = testing::runCommand(
-        std::string("timeout 120 ") + kChromium +
-            " --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking "
-            "--user-data-dir=" + folder.file("profile-" + name) +
-            " --virtual-time-budget=10000 --window-size=800,900 --dump-dom file://" +
-            folder.file(name + "-phone.html"),
-        folder.file(name + "-phone.out"));
-    ASSERT_EQ(result.exitStatus, 0) << result.output.substr(0, 2000);
-    const std::size_t at = result.output.find("data-layout=\"");
-    ASSERT_NE(at, std::string::npos) << "the measure did not run";
-    const std::string layout =
-        result.output.substr(at + 13, result.output.find('"', at + 13) - at - 13);
-    const std::size_t first = layout.find('|');
-    const std::size_t second = layout.find('|', first + 1);
-    const double smallest = std::stod(layout.substr(0, first));
-    const int width = std::stoi(layout.substr(first + 1, second - first - 1));
-    EXPECT_GE(smallest, 10.99) << "text of " << smallest << " px: " << layout.substr(second + 1);
-    EXPECT_LE(width, 390) << "the page is wider than the screen";
+    std::string output;
+    const std::optional<testing::PhoneLayout> layout =
+        testing::phoneLayout(writeResultsPage(page), kChromium, folder, name, output);
+    ASSERT_TRUE(layout.has_value()) << output;
+    EXPECT_GE(layout->smallestText, 10.99)
+        << "text of " << layout->smallestText << " px: " << layout->smallestWhere;
+    EXPECT_LE(layout->pageWidth, 390) << "the page is wider than the screen";
   }
 }
 
