@@ -6,10 +6,12 @@
 // target) after OutputClaims has checked that it is none of the run's inputs and
 // no other output of the run. A finished output waits in `pending` and is put in
 // place with all the others at the end of the run.
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/FullNames.h"
@@ -48,6 +50,8 @@ struct RunFiles {
   // The full names of a table run's variables, which the result record
   // gives in place of their labels; empty for card runs.
   std::optional<VariableNames> fullNames;
+  // How a table run read its table, for the result record; empty for card runs.
+  std::optional<TableMapping> tableMapping;
 };
 
 // The roles of the outputs in messages ("cannot write construct results file ...").
@@ -104,6 +108,12 @@ void openResultFile(RunFiles& run, const NamedResultFile& file);
 // file"). Throws OutputError when it cannot be written.
 void writeWholeOutput(RunFiles& run, const std::string& name, const std::string& role,
                       const std::string& text);
+
+// The same for a text written piece by piece: `write` hands each piece to the
+// function it is given, and the pieces go to the file as they come.
+void writeStreamedOutput(
+    RunFiles& run, const std::string& name, const std::string& role,
+    const std::function<void(const std::function<void(std::string_view)>&)>& write);
 
 // Makes the folder (and its missing parents) for outputs of the run, noting in
 // run.foldersMade what it made. Throws OutputError naming the role when the
