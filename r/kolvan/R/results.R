@@ -194,14 +194,18 @@ self_dyadic_rows <- function(tests, variables) {
                               stringsAsFactors = FALSE))
 }
 
-read_results <- function(folder, prepared, effects_file) {
+read_results <- function(folder, prepared) {
   json_path <- file.path(folder, "results.json")
   doc <- jsonlite::fromJSON(json_path, simplifyVector = FALSE)
   listing <- readLines(file.path(folder, "listing.txt"), warn = FALSE, encoding = "UTF-8")
   problem <- doc$problems[[1L]]
+  if (is.null(doc$table) || is.null(problem$person_effects))
+    stop("this kolvan program (version ", doc$program$version, ") writes no identifiers ",
+         "or effects in its JSON results: install a newer version of the program",
+         call. = FALSE)
   variables <- prepared$variables
   names <- list(dyadic = variables, personality = prepared$person_variables)
-  ids <- identifier_map(listing, prepared, problem)
+  ids <- identifier_map(problem, prepared)
 
   # Every group's components: its estimates, with the standardized values and tests of its
   # report where the run wrote one.
@@ -247,7 +251,7 @@ read_results <- function(folder, prepared, effects_file) {
   structure(list(
     components = components,
     pooled = pooled,
-    person_effects = person_effects(problem, folder, effects_file, ids, variables),
+    person_effects = person_effects(problem, ids, variables),
     dyad_effects = dyad_effects(problem, ids, variables),
     reliability = reliability,
     self_dyadic_tests = self_dyadic_rows(problem$pooled$self_dyadic_tests, variables),

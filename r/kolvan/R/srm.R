@@ -91,8 +91,6 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
       stop("report: there is no folder '", dirname(report), "'", call. = FALSE)
     args <- c(args, "--report", report_path)
   }
-  wants_effects_file <- !any(c("--effects", "--print-effects", "--construct-results") %in% options)
-  if (wants_effects_file) args <- c(args, "--effects", "effects.out")
   args <- c(args, as.character(options))
 
   status <- run_program(program, args, folder)
@@ -103,7 +101,7 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
 
   # Warnings of a run that ended normally (a group left out, a scale) reach R as warnings.
   for (line in status$errors[nzchar(status$errors)]) warning(line, call. = FALSE)
-  result <- read_results(folder, prepared, effects_file = wants_effects_file)
+  result <- read_results(folder, prepared)
   result$call <- match.call()
   result$formula <- formula
   result$command <- c(program, args)
@@ -154,7 +152,7 @@ run_folder <- function(keep_files) {
 # program's messages read "ratings.csv:12: row 11, ...": row 11 is row 11 of the data frame.
 table_file_name <- function(expr) {
   name <- if (is.name(expr)) as.character(expr) else "data"
-  if (!grepl("^[A-Za-z][A-Za-z0-9._-]{0,60}$", name) || name %in% c("listing", "results", "effects", "persons"))
+  if (!grepl("^[A-Za-z][A-Za-z0-9._-]{0,60}$", name) || name %in% c("listing", "results", "persons"))
     name <- "data"
   paste0(name, ".csv")
 }

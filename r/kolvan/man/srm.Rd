@@ -83,10 +83,17 @@ An object of class \code{kolvan_srm}, a list of:
   \code{reason} (why a test is undefined: then \code{t} and \code{p} are \code{NA}) and
   \code{note} (why a standardized value is missing or bounded).}
 \item{pooled}{the pooled estimates with the same columns, without \code{group}.}
-\item{person_effects}{\code{group}, \code{person}, \code{variable}, \code{actor},
-  \code{partner}: every person's effect estimates, keyed by the data's identifiers.}
-\item{dyad_effects}{the relationship effects of every dyad, where the program writes them
-  (otherwise an empty data frame).}
+\item{person_effects}{one row per group, person and variable: \code{group}, \code{person}
+  (the data's identifiers), \code{variable}, \code{set} (\code{"dyadic"}, or
+  \code{"construct"} for the means of a construct's indicators), \code{actor_effect},
+  \code{partner_effect} (deviations from the group mean), \code{self_rating},
+  \code{self_deviation}, the group's \code{actor_reliability} and
+  \code{partner_reliability}, \code{dropped}, \code{removed}, and the program's
+  \code{group_number}, \code{person_number} and \code{position}.}
+\item{dyad_effects}{one row per group, ordered pair and variable: \code{group},
+  \code{actor}, \code{partner}, \code{variable}, \code{set}, \code{score} (as analysed),
+  \code{relationship_effect}, \code{imputed}, \code{group_number}, \code{actor_number},
+  \code{partner_number}.}
 \item{reliability}{the reliability of the actor and partner effects, per group and pooled
   (\code{group} is \code{NA}).}
 \item{self_dyadic_tests}{with self ratings, the t test of each variable's self mean against

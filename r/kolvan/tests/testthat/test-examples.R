@@ -210,7 +210,7 @@ test_that("missing = 'impute' with gaps in ratings, self ratings and personality
   # Every group lacks a value: each is one of the missing frame's rows, with how many of its
   # persons have each self rating and each personality value.
   records <- lapply(doc$problems[[1]]$groups, `[[`, "missing_ratings")
-  expect_identical(fit$missing$group, c(1, 2, 3, 4))
+  expect_identical(fit$missing$group, 1:4)
   expect_identical(fit$missing$imputed_cells,
                    vapply(records, function(m) m$imputed_cells, 0L))
   expect_identical(fit$missing$persons_with_self_rating,
