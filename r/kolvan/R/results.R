@@ -161,8 +161,8 @@ report_components <- function(report, names) {
     matrix_table_components(report$matrices, names))
 }
 
-reliability_rows <- function(report, variables, group) {
-  rows <- report$variance_tables$rows
+# The reliabilities of the rows of a variance table, or of a group's estimates.
+reliability_rows <- function(rows, variables, group) {
   out <- list()
   for (i in seq_along(rows)) for (effect in c("actor", "partner")) {
     cell <- rows[[i]][[paste0(effect, "_reliability")]]
@@ -234,11 +234,11 @@ read_results <- function(folder, prepared) {
   pooled <- use_component_tests(pooled, problem, variables, component_template)
 
   reliability_list <- list()
-  for (r in problem$group_reports)
-    if (!is.null(r$group))
-      reliability_list <- c(reliability_list, reliability_rows(r, variables, r$group))
+  for (g in problem$groups)
+    reliability_list <- c(reliability_list, reliability_rows(g$estimates, variables, g$group))
   if (!is.null(problem$pooled))
-    reliability_list <- c(reliability_list, reliability_rows(problem$pooled, variables, NA))
+    reliability_list <- c(reliability_list, reliability_rows(
+      problem$pooled$variance_tables$rows, variables, NA))
   reliability <- rows_frame(reliability_list, data.frame(
     group = integer(), variable = character(), effect = character(), reliability = numeric(),
     note = character(), stringsAsFactors = FALSE))

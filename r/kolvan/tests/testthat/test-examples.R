@@ -31,6 +31,19 @@ expect_same_as_command_line <- function(fit, doc) {
                      vapply(components, function(n) groups[[k]]$estimates[[i]][[n]], 0,
                             USE.NAMES = FALSE))
   }
+  # The reliabilities of every group (at its size) and the pooled ones (at the mean size).
+  reliability <- function(group, i, effect) {
+    r <- fit$reliability
+    r$reliability[(if (is.na(group)) is.na(r$group) else r$group %in% group) &
+                    r$variable == fit$variables[[i]] & r$effect == effect]
+  }
+  for (effect in c("actor", "partner")) for (i in seq_along(fit$variables)) {
+    name <- paste0(effect, "_reliability")
+    expect_identical(vapply(seq_along(groups), function(k) reliability(fit$groups$group[[k]], i,
+                                                                        effect), 0),
+                     vapply(groups, function(g) as_na(g$estimates[[i]][[name]]$value), 0))
+    expect_identical(reliability(NA, i, effect), as_na(rows[[i]][[name]]$value))
+  }
 }
 
 test_that("every example's pooled and group estimates and tests equal the command line's", {
