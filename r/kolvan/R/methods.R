@@ -86,21 +86,21 @@ summary.kolvan_srm <- function(object, ...) {
 print.summary.kolvan_srm <- function(x, ...) {
   result <- x$result
   print(result)
-  if (nrow(result$reliability) > 0L) {
-    pooled <- result$reliability[is.na(result$reliability$group), , drop = FALSE]
-    if (nrow(pooled) > 0L) {
-      cat("\nReliability of the effect estimates (pooled):\n\n")
-      print(data.frame(variable = pooled$variable, effect = pooled$effect,
-                       reliability = fixed(pooled$reliability, 3),
-                       note = ifelse(is.na(pooled$note), "", pooled$note)),
-            row.names = FALSE, right = FALSE)
-    }
+  pooled <- result$reliability[is.na(result$reliability$group), , drop = FALSE]
+  if (nrow(pooled) > 0L) {
+    cat("\nReliability of the effect estimates (pooled, at the mean group size):\n\n")
+    value <- ifelse(is.na(pooled$reliability), "-", fixed(pooled$reliability, 3))
+    note <- ifelse(is.na(pooled$note), "", paste0("  ", pooled$note))
+    cat(sub(" +$", "", sprintf("  %-12s %-8s %6s%s", trimws(pooled$variable), pooled$effect,
+                               value, note)), sep = "\n")
   }
   cat("\nGroups:\n\n")
   print(result$groups, row.names = FALSE)
   if (nrow(result$missing) > 0L) {
-    cat("\nGroups estimated with missing ratings:\n\n")
-    print(result$missing, row.names = FALSE)
+    cat("\nGroups estimated with missing values:\n\n")
+    shown <- result$missing[, vapply(result$missing, function(column) !all(is.na(column)),
+                                     logical(1)), drop = FALSE]
+    print(shown, row.names = FALSE)
   }
   invisible(x)
 }
