@@ -65,6 +65,18 @@ test_that("a missing or unsuitable program is named with the way to install it",
   expect_error(withr_options(fake, kolvan_path()), "is version 2.0.0")
   writeLines(c("#!/bin/sh", "echo 'kolvan 1.4.2'"), fake)
   expect_identical(withr_options(fake, kolvan_version()), "1.4.2")
+
+  # A program of the right version whose JSON results lack the identifiers and effects.
+  writeLines(c("#!/bin/sh",
+               "case \"$1 $2\" in",
+               "  --version*) echo 'kolvan 1.1.0' ;;",
+               "  'table --help') ;;",
+               "  *) echo '{\"program\": {\"version\": \"1.1.0\"}, \"problems\": [{}]}' > results.json",
+               "     : > listing.txt ;;",
+               "esac"), fake)
+  ratings <- data.frame(team = "A", rater = "a", target = "b", like = 1)
+  expect_error(withr_options(fake, srm(like ~ rater * target, data = ratings)),
+               "writes no identifiers or effects in its JSON results: install a newer version")
   unlink(fake)
 })
 
