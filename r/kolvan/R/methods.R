@@ -28,23 +28,29 @@ fixed <- function(x, digits) ifelse(is.na(x), "", formatC(x, format = "f", digit
 # The rows of a components table as the listing shows them: one block per variable (or
 # pair), estimates with their marks, the listing's decimals.
 component_lines <- function(frame) {
+  statistic <- if (is.null(frame$statistic)) fixed(frame$t, 3)
+    else ifelse(is.na(frame$value), "",
+                paste(c(likelihood_ratio = "LR", z = "z")[frame$statistic],
+                      fixed(frame$value, 3)))
+  df <- if (is.null(frame$df)) rep("", nrow(frame))
+        else ifelse(is.na(frame$df), "", format(frame$df))
   label <- component_labels[frame$component]
   label[is.na(label)] <- frame$component[is.na(label)]
   block <- paste0(ifelse(is.na(frame$variable2), trimws(frame$variable),
                          paste(trimws(frame$variable), "with", trimws(frame$variable2))),
                   level_labels[frame$level %||% rep("variables", nrow(frame))])
   mark <- ifelse(is.na(frame$mark), "", frame$mark)
+  heading <- if (is.null(frame$statistic)) c("t", "df") else c("test", "")
   lines <- character()
   for (b in unique(block)) {
     rows <- which(block == b)
-    lines <- c(lines, "", b, sprintf("  %-31s %9s   %12s %8s %7s %3s %7s", "component",
-                                     "estimate", "standardized", "se", "t", "df", "p"))
-    lines <- c(lines, sprintf("  %-31s %9s%-2s %12s %8s %7s %3s %7s", label[rows],
+    lines <- c(lines, "", b, sprintf("  %-31s %9s   %12s %8s %9s %3s %7s", "component",
+                                     "estimate", "standardized", "se", heading[[1L]],
+                                     heading[[2L]], "p"))
+    lines <- c(lines, sprintf("  %-31s %9s%-2s %12s %8s %9s %3s %7s", label[rows],
                               fixed(frame$estimate[rows], 4), mark[rows],
                               fixed(frame$standardized[rows], 3), fixed(frame$se[rows], 4),
-                              fixed(frame$t[rows], 3),
-                              ifelse(is.na(frame$df[rows]), "", format(frame$df[rows])),
-                              fixed(frame$p[rows], 4)))
+                              statistic[rows], df[rows], fixed(frame$p[rows], 4)))
   }
   sub(" +$", "", lines)
 }
@@ -76,12 +82,23 @@ print.kolvan_srm <- function(x, ...) {
       if (any(!is.na(x$pooled$reason)))
         "no t or p: the test is undefined (the reason is in the column 'reason')\n",
       sep = "")
+  reml <- x$reml[is.na(x$reml$group), , drop = FALSE]
+  if (!is.null(reml) && nrow(reml) > 0L) {
+    cat("\nRestricted maximum likelihood estimates of the observed ratings, pooled fit:\n")
+    cat(component_lines(reml), sep = "\n")
+    cat("\n* significant at 5 percent; LR: likelihood ratio against the model without the ",
+        "effect (variances one-tailed), z: estimate / se\n",
+        "standardized: the correlation of a covariance\n", sep = "")
+  }
   invisible(x)
 }
 
 summary.kolvan_srm <- function(object, ...) {
   structure(list(result = object), class = "summary.kolvan_srm")
 }
+
+drop_empty_columns <- function(frame)
+  frame[, vapply(frame, function(column) !all(is.na(column)), logical(1)), drop = FALSE]
 
 print.summary.kolvan_srm <- function(x, ...) {
   result <- x$result
@@ -96,11 +113,16 @@ print.summary.kolvan_srm <- function(x, ...) {
   }
   cat("\nGroups:\n\n")
   print(result$groups, row.names = FALSE)
+  if (!is.null(result$reml_fits) && nrow(result$reml_fits) > 0L) {
+    cat("\nRestricted maximum likelihood fits (group NA: the pooled fit):\n\n")
+    print(drop_empty_columns(result$reml_fits[c("group", "variable", "variable2", "persons",
+                                                "ratings", "in_pooled_fit", "converged",
+                                                "iterations", "failure")]),
+          row.names = FALSE)
+  }
   if (nrow(result$missing) > 0L) {
     cat("\nGroups estimated with missing values:\n\n")
-    shown <- result$missing[, vapply(result$missing, function(column) !all(is.na(column)),
-                                     logical(1)), drop = FALSE]
-    print(shown, row.names = FALSE)
+    print(drop_empty_columns(result$missing), row.names = FALSE)
   }
   invisible(x)
 }

@@ -232,6 +232,7 @@ read_results <- function(folder, prepared) {
   pooled <- if (is.null(problem$pooled)) component_template else
     rows_frame(report_components(problem$pooled, names), component_template)
   pooled <- use_component_tests(pooled, problem, variables, component_template)
+  reml <- reml_components(problem, ids, variables)
 
   reliability_list <- list()
   for (g in problem$groups)
@@ -255,10 +256,13 @@ read_results <- function(folder, prepared) {
     dyad_effects = dyad_effects(problem, ids, variables),
     reliability = reliability,
     self_dyadic_tests = self_dyadic_rows(problem$pooled$self_dyadic_tests, variables),
+    reml = reml,
+    reml_fits = reml_fits(problem, ids, variables),
     missing = missing_ratings(problem, ids),
     groups = groups,
     variables = variables,
-    test = if (length(problem$component_tests) > 0L) "lashley-bond"
+    test = if (any(vapply(problem$component_tests, function(r)
+                     identical(r$method, "lashley-bond"), logical(1)))) "lashley-bond"
            else if (isTRUE(problem$options$jackknife)) "jackknife" else "across-groups",
     listing = listing,
     json = json_path,
@@ -298,7 +302,7 @@ missing_ratings <- function(problem, ids) {
 # A construct's stable_ components are the stable rows of the construct; a record without a
 # row (a pair's component in a group without its report) becomes a row of its own.
 use_component_tests <- function(frame, problem, variables, template) {
-  records <- problem$component_tests
+  records <- Filter(function(r) identical(r$method, "lashley-bond"), problem$component_tests)
   pooled <- !("group_number" %in% names(frame))
   records <- Filter(function(r) is.null(r$group) == pooled, records)
   if (length(records) == 0L) return(frame)

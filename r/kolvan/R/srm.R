@@ -2,12 +2,14 @@
 
 srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
                 group = NULL, self = FALSE, missing = c("refuse", "drop", "impute"),
-                test = c("across-groups", "jackknife", "lashley-bond"), estimator = NULL,
+                test = c("across-groups", "jackknife", "lashley-bond"),
+                estimator = c("moments", "reml"),
                 threads = NULL, report = NULL, keep_files = FALSE, multivariate = NULL,
                 group_reports = TRUE, title = NULL, constructs = NULL, persons = NULL,
                 person_column = NULL, person_vars = NULL, options = character()) {
   missing <- match.arg(missing)
   test <- match.arg(test)
+  estimator <- match.arg(estimator)
   if (!is.null(formula)) {
     if (!is.null(actor) || !is.null(partner) || !is.null(group))
       stop("give actor, partner and group either in the formula or as arguments, not both",
@@ -68,9 +70,9 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
     needs("--test", "test = \"lashley-bond\"")
     args <- c(args, "--test", "lashley-bond")
   }
-  if (!is.null(estimator)) {
-    needs("--estimator", "estimator =")
-    args <- c(args, "--estimator", as.character(estimator))
+  if (estimator == "reml") {
+    needs("--estimator", "estimator = \"reml\"")
+    args <- c(args, "--estimator", "reml")
   }
   if (!is.null(threads)) {
     if (!is.numeric(threads) || length(threads) != 1L || is.na(threads))

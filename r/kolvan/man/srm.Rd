@@ -15,7 +15,8 @@ package holds no estimator of its own.
 \usage{
 srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NULL,
     self = FALSE, missing = c("refuse", "drop", "impute"),
-    test = c("across-groups", "jackknife", "lashley-bond"), estimator = NULL,
+    test = c("across-groups", "jackknife", "lashley-bond"),
+    estimator = c("moments", "reml"),
     threads = NULL, report = NULL, keep_files = FALSE, multivariate = NULL,
     group_reports = TRUE, title = NULL, constructs = NULL, persons = NULL,
     person_column = NULL, person_vars = NULL, options = character())
@@ -45,7 +46,9 @@ srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NUL
 \item{test}{how the pooled estimates are tested: t tests across groups, the jackknife within
   groups, or Lashley-Bond standard errors (where the installed program offers
   \code{--test lashley-bond}).}
-\item{estimator}{passed as \code{--estimator}, where the installed program offers it.}
+\item{estimator}{\code{"reml"}: restricted maximum likelihood estimates of the observed
+  ratings (\code{--estimator reml}, where the installed program offers it) beside the moment
+  estimates, in \code{reml} and \code{reml_fits}.}
 \item{threads}{the number of threads (\code{--threads}).}
 \item{report}{the name of an HTML file for the results page (\code{--report}).}
 \item{keep_files}{\code{FALSE}: the table, listing and results are removed after reading;
@@ -100,6 +103,16 @@ An object of class \code{kolvan_srm}, a list of:
   its dyadic mean: \code{variable}, \code{self_mean}, \code{dyadic_mean}, \code{se},
   \code{lower_95}, \code{upper_95} (of the difference), \code{t}, \code{df}, \code{p},
   \code{mark}, \code{reason}.}
+\item{reml}{with \code{estimator = "reml"}: the likelihood estimates of every group's own
+  fit and of the pooled fit (\code{group} \code{NA}): \code{group}, \code{variable},
+  \code{variable2}, \code{component}, \code{estimate}, \code{standardized} (the correlation
+  of a covariance), \code{se}, \code{lower_95}, \code{upper_95}, \code{statistic}
+  (\code{"likelihood_ratio"} for the actor and partner variances, \code{"z"} otherwise),
+  \code{value}, \code{p}, \code{mark}, \code{boundary} (at the edge of the parameter
+  space), \code{reason} (why there is no test), \code{standardized_se} and \code{note};
+  otherwise \code{NULL}.}
+\item{reml_fits}{with \code{estimator = "reml"}: every fit, with its persons, ratings,
+  convergence, iterations, restricted log-likelihood and the reason of a failure.}
 \item{missing}{the groups estimated with missing ratings.}
 \item{groups}{every group and its size.}
 \item{listing}{the text of the listing, one element a line.}

@@ -236,3 +236,58 @@ test_that("missing = 'impute' with gaps in ratings, self ratings and personality
   expect_identical(fit$self_dyadic_tests$t,
                    vapply(doc$problems[[1]]$pooled$self_dyadic_tests, function(r) r$test$t, 0))
 })
+
+test_that("estimator = 'reml' gives the program's likelihood estimates and fits", {
+  skip_without_program()
+  skip_without_option("--estimator")
+  ratings <- read_example("missing-ratings")
+  fit <- srm(like + trust ~ rater * target | team, data = ratings, estimator = "reml")
+  doc <- command_line_results("missing-ratings", c("--group", "team", "--actor", "rater",
+                                                   "--partner", "target", "--multivariate",
+                                                   "--estimator", "reml"))
+  problem <- doc$problems[[1]]
+  records <- Filter(function(r) identical(r$method, "reml"), problem$component_tests)
+  teams <- c("A", "B", "C")
+  for (r in records) {
+    correlation <- endsWith(r$component, "_correlation")
+    component <- sub("_correlation$", "_covariance", r$component)
+    got <- fit$reml[(if (is.null(r$group)) is.na(fit$reml$group)
+                     else fit$reml$group %in% teams[[r$group]]) &
+                      fit$reml$component == component & fit$reml$variable == r$variable &
+                      (if (is.null(r$variable2)) is.na(fit$reml$variable2)
+                       else fit$reml$variable2 %in% r$variable2), ]
+    label <- paste(r$group, r$component, r$variable, r$variable2)
+    expect_equal(nrow(got), 1L, label = label)
+    if (correlation) {
+      expect_identical(got$standardized, as_na(r$estimate), label = label)
+      expect_identical(got$standardized_se, as_na(r$standard_error), label = label)
+      next
+    }
+    expect_identical(got$estimate, as_na(r$estimate), label = label)
+    expect_identical(got$se, as_na(r$standard_error), label = label)
+    expect_identical(got$boundary, r$boundary, label = label)
+    expect_identical(got$value, as_na(r$test$value), label = label)
+    expect_identical(got$p, as_na(r$test$p), label = label)
+    expect_identical(got$lower_95, as_na(r$test$lower_95), label = label)
+    expect_identical(got$statistic, if (is.null(r$test)) NA_character_ else r$test$statistic)
+    expect_identical(got$reason, if (is.null(r$reason)) NA_character_ else r$reason)
+  }
+  # Per variable five components, per pair six, in each of the three teams and pooled.
+  expect_equal(nrow(fit$reml), 4L * (5L + 5L + 6L))
+  fits <- problem$reml$fits
+  expect_identical(fit$reml_fits$log_likelihood,
+                   vapply(fits, function(f) as_na(f$log_likelihood), 0))
+  expect_identical(fit$reml_fits$group,
+                   vapply(fits, function(f) if (is.null(f$group)) NA_character_
+                                             else teams[[f$group]], ""))
+  # The moment estimates are those of the same run, the likelihood ones are printed after them.
+  expect_identical(fit$pooled$estimate[1], pooled_rows(doc)[[1]]$actor_variance$estimate)
+  shown <- capture.output(print(fit))
+  expect_true(any(grepl("^Restricted maximum likelihood estimates", shown)))
+  expect_true(any(grepl("^  relationship variance +[0-9.]+\\* +[0-9.]+ +z [0-9.]+ +[0-9.]+$",
+                        shown)))
+  expect_true(any(grepl("likelihood fits", capture.output(summary(fit)), ignore.case = TRUE)))
+  expect_null(srm(like ~ rater * target | team, data = ratings, missing = "impute")$reml)
+  expect_error(srm(like ~ rater * target | team, data = ratings, estimator = "reml",
+                   test = "jackknife"), "jackknife", class = "kolvan_error")
+})
