@@ -40,15 +40,16 @@ component_lines <- function(frame) {
                          paste(trimws(frame$variable), "with", trimws(frame$variable2))),
                   level_labels[frame$level %||% rep("variables", nrow(frame))])
   mark <- ifelse(is.na(frame$mark), "", frame$mark)
+  # The likelihood estimates have a test (LR or z) and its value where the others have t, df.
   heading <- if (is.null(frame$statistic)) c("t", "df") else c("test", "")
+  layout <- if (is.null(frame$statistic)) c("%7s", "%3s") else c("%9s", "%0s")
+  line <- paste("  %-31s %9s%-2s %12s %8s", layout[[1L]], layout[[2L]], "%7s")
   lines <- character()
   for (b in unique(block)) {
     rows <- which(block == b)
-    lines <- c(lines, "", b, sprintf("  %-31s %9s   %12s %8s %9s %3s %7s", "component",
-                                     "estimate", "standardized", "se", heading[[1L]],
-                                     heading[[2L]], "p"))
-    lines <- c(lines, sprintf("  %-31s %9s%-2s %12s %8s %9s %3s %7s", label[rows],
-                              fixed(frame$estimate[rows], 4), mark[rows],
+    lines <- c(lines, "", b, sprintf(line, "component", "estimate", "", "standardized", "se",
+                                     heading[[1L]], heading[[2L]], "p"))
+    lines <- c(lines, sprintf(line, label[rows], fixed(frame$estimate[rows], 4), mark[rows],
                               fixed(frame$standardized[rows], 3), fixed(frame$se[rows], 4),
                               statistic[rows], df[rows], fixed(frame$p[rows], 4)))
   }
@@ -86,8 +87,8 @@ print.kolvan_srm <- function(x, ...) {
   if (!is.null(reml) && nrow(reml) > 0L) {
     cat("\nRestricted maximum likelihood estimates of the observed ratings, pooled fit:\n")
     cat(component_lines(reml), sep = "\n")
-    cat("\n* significant at 5 percent; LR: likelihood ratio against the model without the ",
-        "effect (variances one-tailed), z: estimate / se\n",
+    cat("\n* significant at 5 percent (variances one-tailed, covariances two-tailed)\n",
+        "LR: likelihood ratio against the model without the effect; z: estimate / se\n",
         "standardized: the correlation of a covariance\n", sep = "")
   }
   invisible(x)
