@@ -4,6 +4,7 @@
 #include "layout/Printer.h"
 #include "model/GroupEffects.h"
 #include "model/GroupSizeFactors.h"
+#include "model/MissingRatingsPlan.h"
 #include "model/ProblemOptions.h"
 #include "model/RoundRobinData.h"
 #include "model/SetupTables.h"
@@ -18,6 +19,13 @@ struct GroupContext {
   const GroupEffects& effects;  // filled once the effects are estimated
   int groupNumber = 0;
   bool groupDetail = false;  // the group's own results are printed
+  // What a group of a table run misses (ratings, self ratings, personality
+  // values); null for a complete group.
+  const GroupMissingRatings* missing = nullptr;
+
+  // Some person lacks a self rating, or a personality value.
+  bool selfRatingsHaveGaps() const { return missing && missing->selfRatings.hasGaps(); }
+  bool personalityHasGaps() const { return missing && missing->personalityValues.hasGaps(); }
 };
 
 // Which dyadic variables carry self ratings, decided from the first group

@@ -1,10 +1,12 @@
 #include "analysis/IncompleteGroups.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "estimation/IncompleteGroup.h"
+#include "estimation/PersonValueMoments.h"
 #include "input/ScoreMeans.h"
 #include "layout/Printer.h"
 #include "model/FatalError.h"
@@ -21,6 +23,14 @@ const Layout kRuleOfThumb(
 const Layout kFallback(
     "(12X,'THE IMPUTATION DID NOT SETTLE IN 100 PASSES:',/,12X,"
     "'CELLS FILLED ONCE FROM THE OBSERVED MEANS')");
+// The counts of persons with a self rating or a personality value; the first line of the
+// lines of a group opens with a blank line.
+const Layout kSelfRatingCount("(12X,'SELF RATINGS OF ',A10,':',I4,' OF',I4,' PERSONS')");
+const Layout kFirstSelfRatingCount(
+    "(/,12X,'SELF RATINGS OF ',A10,':',I4,' OF',I4,' PERSONS')");
+const Layout kPersonalityCount("(12X,'PERSONALITY VALUES OF ',A10,':',I4,' OF',I4,' PERSONS')");
+const Layout kFirstPersonalityCount(
+    "(/,12X,'PERSONALITY VALUES OF ',A10,':',I4,' OF',I4,' PERSONS')");
 const Layout kNotEstimated(
     "(/,6X,'GROUP',I4,' CANNOT BE ESTIMATED WITH ITS MISSING RATINGS:',/,10X,A)");
 
@@ -92,18 +102,70 @@ int mostAdvisedMissingCells(int persons) {
 }
 
 void printMissingRatingsLines(Printer& listing, const GroupMissingRatings& missing,
-                              bool usedFallback) {
+                              bool usedFallback, const SetupTables& tables) {
   const int n = missing.persons();
-  const int cells = missing.record.imputedCells;
-  listing.print(kImputedCells, {cells, n * (n - 1)});
-  if (!missing.removedPersonsShown.empty()) {
-    listing.print(kRemovedHeading);
-    for (const std::string& person : missing.removedPersonsShown)
-      listing.print(kRemovedPerson, {person});
+  if (missing.missesRatings) {
+    const int cells = missing.record.imputedCells;
+    listing.print(kImputedCells, {cells, n * (n - 1)});
+    if (!missing.removedPersonsShown.empty()) {
+      listing.print(kRemovedHeading);
+      for (const std::string& person : missing.removedPersonsShown)
+        listing.print(kRemovedPerson, {person});
+    }
+    if (cells > mostAdvisedMissingCells(n))
+      listing.print(kRuleOfThumb, {n, mostAdvisedMissingCells(n)});
+    if (usedFallback) listing.print(kFallback);
   }
-  if (cells > mostAdvisedMissingCells(n))
-    listing.print(kRuleOfThumb, {n, mostAdvisedMissingCells(n)});
-  if (usedFallback) listing.print(kFallback);
+  bool first = !missing.missesRatings;
+  const auto count = [&](const Layout& firstLine, const Layout& line, const std::string& name,
+                         int present) {
+    listing.print(first ? firstLine : line, {name, present, n});
+    first = false;
+  };
+  if (missing.selfRatings.hasGaps())
+    for (int v = 1; v <= missing.selfRatings.variables(); ++v)
+      count(kFirstSelfRatingCount, kSelfRatingCount, tables.dyadicNames(v),
+            missing.selfRatings.presentCount(v));
+  if (missing.personalityValues.hasGaps())
+    for (int q = 1; q <= missing.personalityValues.variables(); ++q)
+      count(kFirstPersonalityCount, kPersonalityCount, tables.personalityNames(q),
+            missing.personalityValues.presentCount(q));
+}
+
+namespace {
+
+// The mean of the values a person has; empty when nobody has one.
+template <typename ValueOf>
+std::optional<float> meanOfPresentValues(const PersonValueFlags& flags, int variable,
+                                         ValueOf value) {
+  PersonColumn column;
+  for (int i = 1; i <= flags.persons(); ++i)
+    column.push_back(flags.present(i, variable) ? std::optional<double>(value(i))
+                                                : std::nullopt);
+  const std::optional<double> mean = meanOfPresent(column);
+  if (!mean) return std::nullopt;
+  return static_cast<float>(*mean);
+}
+
+}  // namespace
+
+void fillMissingPersonValues(const GroupMissingRatings& missing, RoundRobinData& data) {
+  const PersonValueFlags& self = missing.selfRatings;
+  for (int v = 1; v <= self.variables(); ++v) {
+    const auto mean =
+        meanOfPresentValues(self, v, [&data, v](int i) { return double(data.scores(i, i, v)); });
+    if (!mean) continue;
+    for (int i = 1; i <= self.persons(); ++i)
+      if (!self.present(i, v)) data.scores(i, i, v) = *mean;
+  }
+  const PersonValueFlags& personality = missing.personalityValues;
+  for (int q = 1; q <= personality.variables(); ++q) {
+    const auto mean = meanOfPresentValues(
+        personality, q, [&data, q](int i) { return double(data.personality(i, q)); });
+    if (!mean) continue;
+    for (int i = 1; i <= personality.persons(); ++i)
+      if (!personality.present(i, q)) data.personality(i, q) = *mean;
+  }
 }
 
 }  // namespace kolvan

@@ -11,6 +11,12 @@
 //                     group's components are the estimator's.
 //   printMissingRatingsLines   what the group's listing says of it.
 //
+// A group may also miss self ratings or personality values of some persons
+// (its ratings whole or not): those are person-level values, used where
+// present (analysis/SelfMeasures.h, analysis/Personality.h);
+// fillMissingPersonValues puts the mean of the present ones in the places of
+// the missing ones, which only the listing's squares of scores show.
+//
 // Pooling, the tests and every report then take the group as they take a
 // complete one.
 #include "estimation/IncompleteGroup.h"
@@ -19,6 +25,7 @@
 #include "model/GroupSizeFactors.h"
 #include "model/MissingRatingsPlan.h"
 #include "model/RoundRobinData.h"
+#include "model/SetupTables.h"
 
 namespace kolvan {
 
@@ -46,10 +53,17 @@ GroupComponents singlePrecisionComponents(const IncompleteGroupComponents& estim
 // cells (rounded down) from n = 9 on.
 int mostAdvisedMissingCells(int persons);
 
-// The group's lines in the listing: the cells imputed, the persons removed,
-// a warning when the missing cells exceed the rule of thumb, and whether the
-// imputation fell back to one fill from the observed means.
+// The group's lines in the listing: when it misses ratings, the cells
+// imputed, the persons removed, a warning when the missing cells exceed the
+// rule of thumb, and whether the imputation fell back to one fill from the
+// observed means; when some persons lack self ratings (or personality values),
+// how many persons have each.
 void printMissingRatingsLines(Printer& listing, const GroupMissingRatings& missing,
-                              bool usedFallback);
+                              bool usedFallback, const SetupTables& tables);
+
+// Sets every missing self rating (the diagonal of the scores) and personality
+// value to the mean of the variable's present ones in the group, rounded to
+// single precision; a variable nobody has keeps its values as read.
+void fillMissingPersonValues(const GroupMissingRatings& missing, RoundRobinData& data);
 
 }  // namespace kolvan

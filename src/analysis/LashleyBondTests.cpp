@@ -44,6 +44,21 @@ constexpr ComponentSpec kPairComponents[] = {
     {"interpersonal_relationship_covariance", ComponentKindOfTest::Covariance, 3, 3},
 };
 
+// A construct's stable component: the pair component it is (index into kPairComponents) and,
+// for a covariance, the pair component that is its variance.
+struct ConstructComponentSpec {
+  ComponentSpec spec;
+  std::size_t pairComponent;
+  std::size_t variance;
+};
+
+constexpr ConstructComponentSpec kConstructComponents[] = {
+    {{"stable_actor_variance", ComponentKindOfTest::Variance, 0, 0}, 0, 0},
+    {{"stable_partner_variance", ComponentKindOfTest::Variance, 0, 0}, 1, 1},
+    {{"stable_relationship_variance", ComponentKindOfTest::Variance, 0, 0}, 4, 4},
+    {{"stable_relationship_covariance", ComponentKindOfTest::Covariance, 0, 0}, 5, 4},
+};
+
 VariableComponents variableOf(const GroupComponents& c, int v) {
   return {c.actorActor(v, v), c.partnerPartner(v, v), c.actorPartner(v, v), c.relationship(v, v),
           c.dyadicReciprocity(v, v)};
@@ -144,25 +159,52 @@ double pooledVariance(const std::vector<PooledGroup>& groups,
   return W > 0.0 ? sum / W : 0.0;
 }
 
-// The pooled test of component k of x, and its estimate and squared error.
-PooledLashleyBondTest pooledTestOf(const std::vector<PooledGroup>& groups, const GroupValues& x,
-                                   std::size_t k) {
-  const ComponentSpec& spec = x.specs[k];
+// The parts of the groups in the pooled test of component k of x.
+std::vector<GroupComponentError> pooledParts(const std::vector<PooledGroup>& groups,
+                                             const GroupValues& x, std::size_t k) {
   std::vector<GroupComponentError> parts;
   parts.reserve(groups.size());
   for (std::size_t g = 0; g < groups.size(); ++g)
     parts.push_back({x.values[g].estimates[k], x.values[g].squaredErrors[k], groups[g].size});
+  return parts;
+}
+
+// The pooled test of component k of x, and its estimate and squared error.
+PooledLashleyBondTest pooledTestOf(const std::vector<PooledGroup>& groups, const GroupValues& x,
+                                   std::size_t k) {
+  const ComponentSpec& spec = x.specs[k];
+  const std::vector<GroupComponentError> parts = pooledParts(groups, x, k);
   const bool positive = pooledVariance(groups, x.variances1, spec.firstVariance) > 0.0 &&
                         pooledVariance(groups, x.variances2, spec.secondVariance) > 0.0;
   return {pooledComponentTest(parts, {spec.kind, positive}), pooledComponentError(parts)};
 }
 
+// A construct's covariance stands on the construct's own stable variance, not on a pair's.
+void nameTheStableVariance(const ConstructComponentSpec& component, bool variancePositive,
+                           ComponentTest& test) {
+  if (component.spec.kind == ComponentKindOfTest::Covariance && !variancePositive &&
+      !test.defined())
+    test.undefinedReason = "the stable relationship variance at or below 0";
+}
+
 }  // namespace
 
-std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>& groups,
-                                                  const std::vector<int>& groupNumbers,
-                                                  const std::vector<std::string>& names,
-                                                  const ProblemOptions& options) {
+std::vector<TwoIndicatorConstruct> twoIndicatorConstructs(const std::vector<int>& constructOf,
+                                                          const std::vector<std::string>& names) {
+  std::vector<TwoIndicatorConstruct> constructs;
+  for (std::size_t c = 1; c <= names.size(); ++c) {
+    std::vector<int> indicators;
+    for (std::size_t v = 1; v <= constructOf.size(); ++v)
+      if (constructOf[v - 1] == static_cast<int>(c)) indicators.push_back(static_cast<int>(v));
+    if (indicators.size() == 2) constructs.push_back({names[c - 1], indicators[0], indicators[1]});
+  }
+  return constructs;
+}
+
+std::vector<ComponentTestRecord> lashleyBondTests(
+    const std::vector<PooledGroup>& groups, const std::vector<int>& groupNumbers,
+    const std::vector<std::string>& names, const ProblemOptions& options,
+    const std::vector<TwoIndicatorConstruct>& constructs) {
   const int V = options.dyadicCount;
   std::vector<ComponentTestRecord> groupRecords, pooledRecords;
   TestDecisions decisions;
@@ -190,6 +232,34 @@ std::vector<ComponentTestRecord> lashleyBondTests(const std::vector<PooledGroup>
   for (int v = 1; v <= V; ++v) testComponents(v, 0);
   for (int v = 1; v <= V; ++v)
     for (int w = v + 1; w <= V; ++w) testComponents(v, w);
+
+  // A construct's stable components: its pair's covariances, each tested as the component of
+  // the construct it is (a stable variance one-tailed, positive itself; the stable relationship
+  // covariance when the stable relationship variance is positive).
+  for (const TwoIndicatorConstruct& construct : constructs) {
+    const GroupValues x = groupValuesOf(groups, construct.first, construct.second);
+    for (const ConstructComponentSpec& component : kConstructComponents) {
+      const std::size_t k = component.pairComponent;
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        const bool positive = x.values[g].estimates[component.variance] > 0.0;
+        ComponentTest test =
+            groupComponentTest(x.values[g].estimates[k], x.values[g].squaredErrors[k],
+                               groups[g].size, {component.spec.kind, positive});
+        nameTheStableVariance(component, positive, test);
+        const int number = g < groupNumbers.size() ? groupNumbers[g] : static_cast<int>(g + 1);
+        groupRecords.push_back(record(test, component.spec, number, construct.name, "", decisions));
+        groupRecords.back().ofConstruct = true;
+      }
+      const bool positive =
+          pooledComponentError(pooledParts(groups, x, component.variance)).estimate > 0.0;
+      ComponentTest pooled =
+          pooledComponentTest(pooledParts(groups, x, k), {component.spec.kind, positive});
+      nameTheStableVariance(component, positive, pooled);
+      pooledRecords.push_back(
+          record(pooled, component.spec, std::nullopt, construct.name, "", decisions));
+      pooledRecords.back().ofConstruct = true;
+    }
+  }
 
   // Group by group, each in the order of the components; the pooled tests last.
   std::stable_sort(groupRecords.begin(), groupRecords.end(),

@@ -113,9 +113,11 @@ class GroupReading {
     if (options_.printsGroupReports()) listing.print(kSubjects, {job.header.size});
     source_.readGroupData(job.factors, job.group);
     job.meansAsRead = job.group.data.groupMeans;
+    if (job.group.missingRatings)
+      fillMissingPersonValues(*job.group.missingRatings, job.group.data);
     if (!imputesCells(job)) {
       if (job.group.missingRatings)
-        printMissingRatingsLines(listing, *job.group.missingRatings, false);
+        printMissingRatingsLines(listing, *job.group.missingRatings, false, tables_);
       printMeansListings(job, options_, tables_);
     }
   }
@@ -130,8 +132,14 @@ class GroupReading {
 
 GroupContext contextOf(const GroupJob& job, const ProblemOptions& options,
                        const SetupTables& tables) {
-  return GroupContext{options,          tables,     job.group.data, job.factors,
-                      job.results.effects, job.number, options.printsGroupReports()};
+  return GroupContext{options,
+                      tables,
+                      job.group.data,
+                      job.factors,
+                      job.results.effects,
+                      job.number,
+                      options.printsGroupReports(),
+                      job.group.missingRatings};
 }
 
 class ProblemAnalysis : public GroupSteps {
@@ -163,7 +171,8 @@ class ProblemAnalysis : public GroupSteps {
   }
 
   // Reading, in group order: the group from the source (the first one was
-  // read before the pipeline started) and its self means.
+  // read before the pipeline started) and its self means (those of a group
+  // with imputed cells come with its estimation).
   bool read(int slot) override {
     std::unique_ptr<GroupJob>& held = jobs_[static_cast<std::size_t>(slot)];
     if (firstGroup_) {
@@ -174,7 +183,10 @@ class ProblemAnalysis : public GroupSteps {
       reading_.read(*held);
     }
     GroupJob& job = *held;
-    job.results.self = groupSelfMeans(job.listing, groupContext(job), state_.self, job.selfShares);
+    // A group with imputed cells takes its self means once its dyadic means are whole.
+    if (!imputesCells(job))
+      job.results.self =
+          groupSelfMeans(job.listing, groupContext(job), state_.self, job.selfShares);
     return true;
   }
 
@@ -184,7 +196,11 @@ class ProblemAnalysis : public GroupSteps {
     GroupJob& job = *jobs_[static_cast<std::size_t>(slot)];
     MomentWorkspace& workspace = workspaces_[static_cast<std::size_t>(worker)];
     const bool imputed = imputesCells(job);
-    if (imputed) imputeCells(job);
+    if (imputed) {
+      imputeCells(job);
+      job.results.self =
+          groupSelfMeans(job.listing, groupContext(job), state_.self, job.selfShares);
+    }
     job.effectsEstimated = needsEffects();
     if (job.effectsEstimated)
       estimateGroupEffects(job);
@@ -241,7 +257,7 @@ class ProblemAnalysis : public GroupSteps {
     job.results.components = estimates.components;
     job.usedFallback = estimates.usedFallback;
     job.meansAsRead = job.group.data.groupMeans;
-    printMissingRatingsLines(job.listing, missing, job.usedFallback);
+    printMissingRatingsLines(job.listing, missing, job.usedFallback, tables_);
     printMeansListings(job, options_, tables_);
   }
 
@@ -279,8 +295,13 @@ class ProblemAnalysis : public GroupSteps {
       printPersonPairs(listing, effectPairs, tables_.dyadicNames);
       removeGroupMeans(effects, data);
     } else if (options_.writesIndividualDifferences()) {
-      writeIndividualDifferences(job.individualDifferences, g, effects, data,
-                                 {state_.self.enabled, options_.personalityCount});
+      const GroupMissingRatings* missing = job.group.missingRatings;
+      writeIndividualDifferences(
+          job.individualDifferences, g, effects, data,
+          {state_.self.enabled, options_.personalityCount,
+           missing && missing->selfRatings.hasGaps() ? &missing->selfRatings : nullptr,
+           missing && missing->personalityValues.hasGaps() ? &missing->personalityValues
+                                                           : nullptr});
     }
     if (options_.listsRelationshipEffects()) {
       listing.print(kInteractionHeading);
@@ -328,7 +349,8 @@ class ProblemAnalysis : public GroupSteps {
       std::vector<int> numbers;
       for (const GroupSummary& group : results_.groups) numbers.push_back(group.number);
       results_.componentTests =
-          lashleyBondTests(pooled.groups, numbers, results_.dyadicNames, options_);
+          lashleyBondTests(pooled.groups, numbers, results_.dyadicNames, options_,
+                           twoIndicatorConstructs(results_.constructOf, results_.constructNames));
     }
     streams_.listing.print(kEndOfInput);
     if (options_.writesConstructResults()) return;

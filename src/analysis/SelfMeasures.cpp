@@ -1,8 +1,10 @@
 #include "analysis/SelfMeasures.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
+#include "analysis/PersonValueColumns.h"
 #include "analysis/ResultRecords.h"
 #include "numeric/Significance.h"
 #include "report/MatrixPrinting.h"
@@ -25,17 +27,76 @@ bool reaches(double square, double reference) {
   return square > 0.0 && square >= kSelfDataThreshold * reference;
 }
 
-// The group's self means: running single-precision sums of divided self ratings.
+// The group's self means: running single-precision sums of divided self ratings. Where some
+// persons lack a self rating, the mean over those who have one (a variable nobody rates
+// himself on keeps the mean of its diagonal as read).
 VariableVector selfMeansOf(const GroupContext& group) {
   VariableVector means{};
   const RoundRobinData& data = group.data;
   const double size = group.factors.size;
   for (int j = 1; j <= group.options.dyadicCount; ++j) {
+    if (group.selfRatingsHaveGaps()) {
+      if (const std::optional<double> mean = meanOfPresent(selfRatingColumn(group, j))) {
+        means(j) = static_cast<float>(*mean);
+        continue;
+      }
+    }
     float mean = 0.0f;
     for (int i = 1; i <= data.persons; ++i) mean += double(data.scores(i, i, j)) / size;
     means(j) = mean;
   }
   return means;
+}
+
+// The self covariances of a group whose persons lack some self ratings, each over the persons
+// with both ratings.
+void pairwiseSelfCovariances(const GroupContext& group, const IntegerVector& hasSelfData,
+                             GroupSelfData& self) {
+  for (int j = 1; j <= group.options.dyadicCount; ++j)
+    for (int k = 1; k <= j; ++k) {
+      if (hasSelfData(j) == 0 || hasSelfData(k) == 0) continue;
+      self.selfCovariance(j, k) = storedMoment(
+          pairwiseCovariance(selfRatingColumn(group, j), selfRatingColumn(group, k)));
+    }
+}
+
+// The covariances of the self ratings with the effects and with the personality values, each
+// over the persons who have the values it needs; added to the pooled sums as a complete
+// group's are.
+void pairwiseSelfEffects(const GroupContext& group, const IntegerVector& hasSelfData,
+                         GroupSelfData& self, GroupPersonalityData& personality,
+                         PooledSums& pooled) {
+  const int v = group.options.dyadicCount;
+  const int p = group.options.personalityCount;
+  const int n = group.data.persons;
+  const double W = group.factors.dfWeight;
+  for (int j = 1; j <= v; ++j) {
+    if (hasSelfData(j) == 0) continue;
+    const PersonColumn selfRatings = selfRatingColumn(group, j);
+    for (int k = 1; k <= v; ++k) {
+      const float actor = storedMoment(
+          pairwiseCovariance(selfRatings, effectColumn(group.effects.actorEffects, n, k)));
+      const float partner = storedMoment(
+          pairwiseCovariance(selfRatings, effectColumn(group.effects.partnerEffects, n, k)));
+      self.selfActorCovariance(j, k) = actor;
+      self.selfPartnerCovariance(j, k) = partner;
+      pooled.selfActorCov(j, k) += actor / W;
+      pooled.selfPartnerCov(j, k) += partner / W;
+    }
+  }
+  if (p == 0) return;
+  for (int q = 1; q <= p; ++q)
+    for (int j = 1; j <= v; ++j) personality.personalitySelfCovariance(q, j) = 0.0f;
+  for (int j = 1; j <= v; ++j) {
+    if (hasSelfData(j) == 0) continue;
+    const PersonColumn selfRatings = selfRatingColumn(group, j);
+    for (int q = 1; q <= p; ++q) {
+      const float covariance =
+          storedMoment(pairwiseCovariance(personalityColumn(group, q), selfRatings));
+      personality.personalitySelfCovariance(q, j) = covariance;
+      pooled.personalitySelfCov(q, j) += covariance / W;
+    }
+  }
 }
 
 }  // namespace
@@ -108,6 +169,11 @@ GroupSelfData groupSelfMeans(Printer& out, const GroupContext& group, const Self
     printLabelledVector(out, self.selfMean, tables.dyadicNames, v);
   }
 
+  if (group.selfRatingsHaveGaps()) {
+    pairwiseSelfCovariances(group, hasSelfData, self);
+    shares.covariances = true;
+    return self;
+  }
   for (int j = 1; j <= v; ++j) {
     for (int k = 1; k <= j; ++k) {
       if (hasSelfData(j) == 0 || hasSelfData(k) == 0) continue;
@@ -156,6 +222,8 @@ void groupSelfEffects(const GroupContext& group, const SelfDataState& state, Gro
                       GroupPersonalityData& personality, PooledSums& pooled) {
   if (!state.enabled) return;
   const IntegerVector& hasSelfData = state.hasSelfData;
+  if (group.selfRatingsHaveGaps() || group.personalityHasGaps())
+    return pairwiseSelfEffects(group, hasSelfData, self, personality, pooled);
   const RoundRobinData& data = group.data;
   const GroupEffects& effects = group.effects;
   const int v = group.options.dyadicCount;

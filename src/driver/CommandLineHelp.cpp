@@ -67,8 +67,9 @@ Table options:
       --save-cards DIR       also write the run as io.txt, setup.txt, data.txt
       --missing drop         drop persons until every group is complete
       --missing impute       estimate groups with missing ratings by imputing
-                             them (not with --jackknife, --self, --persons,
-                             --constructs, --no-reciprocity, --save-cards)
+                             them (not with --jackknife, --constructs,
+                             --no-reciprocity, --save-cards); self ratings and
+                             personality values are used where present
       --drop-incomplete      the same as --missing drop
       --min-data K           keep persons who give and get at least K ratings
       --title TEXT           the title of the listing

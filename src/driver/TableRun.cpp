@@ -104,12 +104,13 @@ void saveCards(RunFiles& run, const std::string& folder, const TableOptions& opt
 
 // Why the study cannot be saved as cards; nothing when it can. Cards keep the
 // classic limits and the columns of their fields, and cannot carry missing
-// ratings (a run of the saved cards would read their placeholders as ratings).
+// values (a run of the saved cards would read their placeholders as values).
 std::optional<std::string> cardsRefused(const table::TableStudy& study,
                                         const table::TableCards& cards) {
   if (study.anyMissingRatings())
-    return "the cards cannot carry missing ratings, and groups are estimated with imputed "
-           "cells: leave out --save-cards, or drop persons with --missing drop";
+    return "the cards cannot carry missing values, and groups are estimated with missing "
+           "ratings, self ratings or personality values: leave out --save-cards, or drop persons "
+           "with --missing drop";
   int groups = 0;
   bool largeGroup = false;
   for (const table::GroupIdentity& group : study.identities) {

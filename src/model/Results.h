@@ -224,7 +224,8 @@ enum class RatingCellState {
   Diagonal,  // a person and himself or herself: no dyadic rating
 };
 
-// A group estimated with missing ratings.
+// A group of a table run estimated with missing values: missing ratings, or missing self
+// ratings or personality values of some persons.
 struct MissingRatingsRecord {
   int imputedCells = 0;  // off-diagonal cells imputed, over the kept persons
   // The passes of the imputation did not settle within their limit in some
@@ -234,6 +235,10 @@ struct MissingRatingsRecord {
   // Every person of the group as read (kept and removed), in data order:
   // cells[rater][target], a square.
   std::vector<std::vector<RatingCellState>> cells;
+  // With self ratings: per dyadic variable (in order), how many kept persons have one; with
+  // personality variables, per personality variable how many have a value. Empty otherwise.
+  std::vector<int> personsWithSelfRating{};
+  std::vector<int> personsWithPersonalityValue{};
 };
 
 // A person of a group as a table names them.
@@ -262,8 +267,9 @@ struct GroupSummary {
 struct ComponentTestRecord {
   std::optional<int> group;   // empty: pooled over the groups
   std::string component;      // actor_variance, ..., see the results format
-  std::string variable;       // the variable, or the first of a pair
+  std::string variable;       // the variable, the first of a pair, or the construct
   std::string otherVariable;  // the second variable of a pair; empty for one variable
+  bool ofConstruct = false;   // a stable component of the construct named by variable
   double estimate = 0.0;
   std::optional<double> standardError;  // empty when the test is undefined
   std::optional<double> t;

@@ -17,6 +17,10 @@ constexpr ComponentTestName kComponentTestNames[] = {
      "Intrapersonal relationship covariance"},
     {"interpersonal_relationship_covariance", "INTERPERSONAL REL",
      "Interpersonal relationship covariance"},
+    {"stable_actor_variance", "STABLE ACTOR VAR", "Stable actor variance"},
+    {"stable_partner_variance", "STABLE PARTNER VAR", "Stable partner variance"},
+    {"stable_relationship_variance", "STABLE REL VARIANCE", "Stable relationship variance"},
+    {"stable_relationship_covariance", "STABLE REL COV", "Stable relationship covariance"},
 };
 
 }  // namespace

@@ -22,6 +22,11 @@ const Layout kSelfDyadicHeading(
     "(/,/,10X,'T-TEST OF THE DIFFERENCE BETWEEN SELF',' AND DYADIC MEASURES DF=',I5,/,/,5X,"
     "'VARIABLE  SELF MEASURE',' MEAN     DYADIC MEAN     T-TEST')");
 const Layout kSelfDyadicLine("(3X,A10,9X,F10.4,6X,F10.4,1X,F10.3,A1)");
+// With one group there is nothing to test across groups: the means alone.
+const Layout kSelfDyadicOneGroupHeading(
+    "(/,/,10X,'T-TEST OF THE DIFFERENCE BETWEEN SELF',' AND DYADIC MEASURES',"
+    "' NEEDS AT LEAST TWO GROUPS',/,/,5X,'VARIABLE  SELF MEASURE',' MEAN     DYADIC MEAN')");
+const Layout kSelfDyadicMeansLine("(3X,A10,9X,F10.4,6X,F10.4)");
 const Layout kConstructMeans("(/,/,6X,'MEANS FOR THE CONSTRUCTS')");
 const Layout kPartitionHeading(
     "(/,/,3X,'VARIANCE PARTITIONING OF CONSTRUCTS',/,7X,'VARIABLE     STABLE  UNSTABLE')");
@@ -110,6 +115,13 @@ std::vector<int> reportTableSteps(const ProblemOptions& options, bool selfMeasur
 
 void printSelfDyadicTests(Printer& out, const ProblemOptions& options, const SetupTables& tables,
                           const std::vector<SelfDyadicTestLine>& lines) {
+  if (options.groupCount < 2) {
+    out.print(kSelfDyadicOneGroupHeading);
+    for (const SelfDyadicTestLine& line : lines)
+      out.print(kSelfDyadicMeansLine,
+                {tables.dyadicNames(line.variable), line.selfMean, line.dyadicMean});
+    return;
+  }
   out.print(kSelfDyadicHeading, {options.groupCount - 1});
   for (const SelfDyadicTestLine& line : lines) {
     const char mark = line.test.significant ? '*' : ' ';

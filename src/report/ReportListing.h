@@ -25,6 +25,7 @@ std::vector<int> reportTableSteps(const ProblemOptions& options, bool selfMeasur
 void printGroupReport(const ReportContext& context, const ReportResults& report);
 
 // The t tests of self against dyadic means: heading and one line a variable with self data.
+// One group has no test: the heading says it needs two groups, the lines show the means.
 void printSelfDyadicTests(Printer& out, const ProblemOptions& options, const SetupTables& tables,
                           const std::vector<SelfDyadicTestLine>& lines);
 

@@ -1,6 +1,7 @@
 #include "report/ResultFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -17,14 +18,25 @@ constexpr int kConstructValues = 7;
 
 }  // namespace
 
-void writePersonBlock(Printer& file, PersonRecordKey& key, char tag,
-                      std::span<const float> values) {
+void writePersonBlock(Printer& file, PersonRecordKey& key, char tag, std::span<const float> values,
+                      std::span<const bool> present) {
   const std::string_view tagText(&tag, 1);
   for (std::size_t start = 0; start < values.size(); start += kPersonValues) {
     std::vector<Value> items{key.groupNumber, key.person, key.card, tagText};
     const std::size_t end = std::min(start + kPersonValues, values.size());
-    for (std::size_t k = start; k < end; ++k) items.emplace_back(values[k]);
-    file.print(kPersonRecord, items);
+    // The record's layout, a blank field in the place of each value the person lacks.
+    std::string gaps = "(I4,I3,I3,1X,A1";
+    bool lacksSome = false;
+    for (std::size_t k = start; k < end; ++k) {
+      const bool there = present.empty() || present[k];
+      if (there) items.emplace_back(values[k]);
+      gaps += there ? ",1X,F10.4" : ",11X";
+      lacksSome = lacksSome || !there;
+    }
+    if (lacksSome)
+      file.print(Layout(gaps + ")"), items);
+    else
+      file.print(kPersonRecord, items);
     ++key.card;
   }
 }
@@ -33,17 +45,26 @@ void writePersonRecords(Printer& file, PersonRecordKey key, const GroupEffects& 
                         const RoundRobinData& data, const PersonBlocks& blocks) {
   const int person = key.person;
   std::vector<float> block;
-  auto write = [&](char tag, int count, auto value) {
+  auto write = [&](char tag, int count, auto value, const PersonValueFlags* present) {
     block.clear();
     for (int v = 1; v <= count; ++v) block.push_back(value(v));
-    writePersonBlock(file, key, tag, block);
+    std::array<bool, kMaxVariables> flags{};
+    std::size_t flagged = 0;
+    if (present != nullptr && present->persons() >= person && present->variables() >= count) {
+      for (int v = 1; v <= count; ++v)
+        flags[static_cast<std::size_t>(v - 1)] = present->present(person, v);
+      flagged = static_cast<std::size_t>(count);
+    }
+    writePersonBlock(file, key, tag, block, std::span<const bool>(flags.data(), flagged));
   };
-  write('A', data.variables, [&](int v) { return effects.actorEffects(person, v); });
-  write('P', data.variables, [&](int v) { return effects.partnerEffects(person, v); });
+  write('A', data.variables, [&](int v) { return effects.actorEffects(person, v); }, nullptr);
+  write('P', data.variables, [&](int v) { return effects.partnerEffects(person, v); }, nullptr);
   if (blocks.selfRatings)
-    write('S', data.variables, [&](int v) { return data.scores(person, person, v); });
+    write('S', data.variables, [&](int v) { return data.scores(person, person, v); },
+          blocks.selfRatingsPresent);
   if (blocks.personalityCount > 0)
-    write('I', blocks.personalityCount, [&](int q) { return data.personality(person, q); });
+    write('I', blocks.personalityCount, [&](int q) { return data.personality(person, q); },
+          blocks.personalityPresent);
 }
 
 void writeIndividualDifferences(Printer& file, int groupNumber, const GroupEffects& effects,

@@ -6,6 +6,7 @@
 
 #include "layout/Printer.h"
 #include "model/GroupEffects.h"
+#include "model/MissingRatingsPlan.h"
 #include "model/RoundRobinData.h"
 #include "numeric/FixedArrays.h"
 
@@ -19,13 +20,19 @@ struct PersonRecordKey {
 };
 
 // Writes one block of a person's values, tagged 'A', 'P', 'S' or 'I', as
-// records of six values; every record takes the next card number.
-void writePersonBlock(Printer& file, PersonRecordKey& key, char tag, std::span<const float> values);
+// records of six values; every record takes the next card number. A value the
+// person lacks (present false; every value is there when present is empty)
+// leaves its field blank.
+void writePersonBlock(Printer& file, PersonRecordKey& key, char tag, std::span<const float> values,
+                      std::span<const bool> present = {});
 
-// Which blocks follow the actor and partner effects.
+// Which blocks follow the actor and partner effects, and which self ratings and
+// personality values the persons have (null: all of them).
 struct PersonBlocks {
   bool selfRatings = false;
   int personalityCount = 0;
+  const PersonValueFlags* selfRatingsPresent = nullptr;
+  const PersonValueFlags* personalityPresent = nullptr;
 };
 
 // The records of one person: actor effects and partner effects of every

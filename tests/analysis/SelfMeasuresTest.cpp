@@ -296,7 +296,7 @@ TEST(SelfDyadicTest, TwoGroupsOfFour) {
   EXPECT_EQ(out.lines, expected);
 }
 
-TEST(SelfDyadicTest, OneGroupIsUndefinedAndPrintsZeroWithDfZero) {
+TEST(SelfDyadicTest, OneGroupIsUndefinedAndTheListingSaysItNeedsTwoGroups) {
   ProblemOptions options = selfOptions(4, 1, 4, 1);
   SetupTables tables;
   tables.dyadicNames = names({"LIKING"});
@@ -313,9 +313,16 @@ TEST(SelfDyadicTest, OneGroupIsUndefinedAndPrintsZeroWithDfZero) {
   EXPECT_EQ(lines[0].test.undefinedReason, "one group: no test across groups");
   KeptLines out;
   printSelfDyadicTests(out, options, tables, lines);
-  ASSERT_EQ(out.lines.size(), 6u);
-  EXPECT_EQ(out.lines[2].substr(out.lines[2].size() - 8), "DF=    0");
-  EXPECT_EQ(out.lines[5], "   LIKING                 5.0000          3.0000      0.000");
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      "          T-TEST OF THE DIFFERENCE BETWEEN SELF AND DYADIC MEASURES NEEDS AT LEAST TWO "
+      "GROUPS",
+      "",
+      "     VARIABLE  SELF MEASURE MEAN     DYADIC MEAN",
+      "   LIKING                 5.0000          3.0000",
+  };
+  EXPECT_EQ(out.lines, expected);
 }
 
 }  // namespace

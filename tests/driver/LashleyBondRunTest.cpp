@@ -126,6 +126,72 @@ TEST(LashleyBondRun, OneGroupIsTestedWithNMinus1DegreesOfFreedom) {
   EXPECT_NE(table.listing.find(kHeading), std::string::npos);
 }
 
+// A construct of two indicators: its stable actor, partner and relationship variances and its
+// stable relationship covariance are its indicators' covariances, with the pair's standard
+// errors, in every group and pooled; the listing, JSON, CSV and page show them by construct.
+TEST(LashleyBondRun, ConstructsOfTwoIndicatorsHaveTheirStableComponentsTested) {
+  const fs::path folder = freshFolder();
+  fs::copy_file(fs::path(KOLVAN_EXAMPLES) / "constructs" / "data.csv", folder / "data.csv");
+  const ConsoleRun run = runWithArguments(
+      {"table", "data.csv", "--constructs", "LIKING=LIKE Q:1,LIKE B:2;TRUST=TRUST Q:1,TRUST B:2",
+       "--multivariate", "--test", "lashley-bond", "--json", "results.json", "--csv", "tables",
+       "--report", "page.html", "--listing", "listing.txt", "-q"},
+      folder);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const Json tests = Json::parse(readWholeFile(folder / "results.json"))["problems"][0]
+                                                                             ["component_tests"];
+  const auto find = [&tests](const Json& group, const std::string& component,
+                             const std::string& variable) -> const Json* {
+    for (const Json& test : tests)
+      if (test["group"] == group && test["component"] == component &&
+          test["variable"] == variable)
+        return &test;
+    return nullptr;
+  };
+  const std::pair<const char*, const char*> stable[] = {
+      {"stable_actor_variance", "actor_actor_covariance"},
+      {"stable_partner_variance", "partner_partner_covariance"},
+      {"stable_relationship_variance", "intrapersonal_relationship_covariance"},
+      {"stable_relationship_covariance", "interpersonal_relationship_covariance"}};
+  const std::pair<const char*, const char*> constructs[] = {{"LIKING", "LIKE Q"},
+                                                            {"TRUST", "TRUST Q"}};
+  std::size_t compared = 0;
+  for (const Json& group : {Json(1), Json(2), Json(3), Json(nullptr)})
+    for (const auto& [construct, firstIndicator] : constructs)
+      for (const auto& [component, pairComponent] : stable) {
+        SCOPED_TRACE(std::string(construct) + " " + component + " " + group.dump());
+        const Json* own = find(group, component, construct);
+        const Json* pair = find(group, pairComponent, firstIndicator);
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(pair, nullptr);
+        EXPECT_TRUE((*own)["variable2"].is_null());
+        EXPECT_EQ((*own)["estimate"], (*pair)["estimate"]);
+        // Each is tested on its own condition (a stable variance when it is above 0, a pair's
+        // covariance when both of its variances are); where both are, they agree.
+        if ((*own)["test"].is_null() || (*pair)["test"].is_null()) continue;
+        EXPECT_EQ((*own)["standard_error"], (*pair)["standard_error"]);
+        EXPECT_EQ((*own)["test"]["t"], (*pair)["test"]["t"]);
+        const bool variance = std::string(component) != "stable_relationship_covariance";
+        EXPECT_EQ((*own)["test"]["tails"], variance ? "one" : "two");
+        ++compared;
+      }
+  EXPECT_GT(compared, 20u);
+
+  const std::string listing = readWholeFile(folder / "listing.txt");
+  const auto at =
+      listing.find("   CONSTRUCT  STABLE COMPONENTS: COVARIANCES OF THE TWO INDICATORS");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_GT(at, listing.find(kHeading));
+  // The pooled stable actor variance of LIKING, its pair's actor-actor line with one tail.
+  EXPECT_NE(listing.find("       LIKING                  STABLE ACTOR VAR       1.356      0.5957"
+                         "      2.275     12  0.0210 *"),
+            std::string::npos);
+  const std::string csv = readWholeFile(folder / "tables" / "component_tests.csv");
+  EXPECT_NE(csv.find("\"pooled\",NA,\"LIKING\",NA,\"stable_actor_variance\""), std::string::npos)
+      << csv.substr(0, 400);
+  EXPECT_NE(readWholeFile(folder / "page.html").find("Stable actor variance"), std::string::npos);
+}
+
 TEST(LashleyBondRun, CardRunsTakeTheOptionAndListingsWithoutItStayAsTheyWere) {
   const fs::path study = copyOfStudy(fs::path(KOLVAN_EXAMPLES) / "single-variable");
   const ConsoleRun plain = runWithArguments({"io.txt"}, study);

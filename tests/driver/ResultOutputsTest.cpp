@@ -168,8 +168,31 @@ TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
               0);
     documents.push_back(folders.back() / "results.json");
   }
+  // With the Lashley-Bond tests, constructs' stable components among them.
   folders.push_back(constructsWithSelfFolder());
-  ASSERT_EQ(runWithArguments({"-q", "--json", "results.json", "io.txt"}, folders.back()).status, 0);
+  ASSERT_EQ(runWithArguments({"-q", "--json", "results.json", "--test", "lashley-bond", "io.txt"},
+                             folders.back())
+                .status,
+            0);
+  documents.push_back(folders.back() / "results.json");
+  // A table run beyond the cards' limits: a group of 54 persons with one rating missing.
+  folders.push_back(freshFolder());
+  std::string table = "group,actor,partner,x\n";
+  for (int group = 1; group <= 2; ++group) {
+    const int persons = group == 1 ? 54 : 5;
+    for (int actor = 1; actor <= persons; ++actor)
+      for (int partner = 1; partner <= persons; ++partner)
+        if (actor != partner && !(group == 1 && actor == 1 && partner == 2))
+          table += std::to_string(group) + "," + std::to_string(actor) + "," +
+                   std::to_string(partner) + "," + std::to_string((actor * partner) % 7 + 1) +
+                   "\n";
+  }
+  writeWholeFile(folders.back() / "large.csv", table);
+  ASSERT_EQ(runWithArguments(
+                {"-q", "table", "large.csv", "--missing", "impute", "--json", "results.json"},
+                folders.back())
+                .status,
+            0);
   documents.push_back(folders.back() / "results.json");
   // The validator itself says whether its python3 has jsonschema; CI must have it.
   const int status = validate(documents);

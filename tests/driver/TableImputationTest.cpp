@@ -335,7 +335,6 @@ TEST_P(ImputedTableRefusals, NameTheGroupsAndPointToDropping) {
   const Refusal& c = GetParam();
   const fs::path folder = freshFolder();
   fs::copy(fs::path(KOLVAN_EXAMPLES) / "missing-ratings" / "data.csv", folder / "data.csv");
-  writeWholeFile(folder / "persons.csv", "team,rater,age\nA,ann,30\n");
   std::vector<std::string> arguments{"table", "data.csv",  "--group", "team",      "--actor",
                                      "rater", "--partner", "target",  "--missing", "impute"};
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
@@ -358,10 +357,6 @@ INSTANTIATE_TEST_SUITE_P(
     Options, ImputedTableRefusals,
     ::testing::Values(
         Refusal{"Jackknife", {"--jackknife"}, refusal("--jackknife", "the jackknife")},
-        Refusal{"SelfRatings", {"--self"}, refusal("--self", "self ratings")},
-        Refusal{"Personality",
-                {"--persons", "persons.csv"},
-                refusal("--persons", "personality variables")},
         Refusal{"Constructs",
                 {"--constructs", "WARMTH=like,trust"},
                 refusal("--constructs", "constructs")},
@@ -370,9 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
                 refusal("--no-reciprocity", "a group without reciprocity")},
         Refusal{"SavedCards",
                 {"--save-cards", "cards"},
-                "kolvan: --save-cards: the cards cannot carry missing ratings, and groups are "
-                "estimated with imputed cells: leave out --save-cards, or drop persons with "
-                "--missing drop\n"}),
+                "kolvan: --save-cards: the cards cannot carry missing values, and groups are "
+                "estimated with missing ratings, self ratings or personality values: leave out "
+                "--save-cards, or drop persons with --missing drop\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Imputation allows missing ratings and nothing else: a value that is not a

@@ -131,6 +131,34 @@ TEST(TableIdentifiers, EndTheListingWithDroppedPersonsMarked) {
   fs::remove_all(folder);
 }
 
+// What the run took from the table, on the console (unless -q) and in the listing: which
+// column is the one who rates and which the one rated, the variables, the columns skipped.
+TEST(TableColumns, TheConsoleAndTheListingSayHowTheTableWasRead) {
+  const fs::path folder = freshFolder();
+  std::string table;
+  for (const std::string& line : splitLines(readWholeFile(kExamples / "single-variable" /
+                                                          "data.csv")))
+    table += line + (table.empty() ? ",note\n" : ",fine\n");
+  writeWholeFile(folder / "data.csv", table);
+  const std::string taken =
+      "actor = actor (the one who rates), partner = partner (the one rated)\n"
+      "variables: LIKING; columns skipped (they hold no number): note\n";
+  const ConsoleRun run = runWithArguments({"table", "data.csv"}, folder);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.console.rfind(taken, 0), 0u) << run.console;
+  const std::string listing = readWholeFile(folder / "data.csv.listing.txt");
+  EXPECT_NE(listing.find("                     COLUMNS OF THE TABLE\n\n"
+                         "      actor = actor (the one who rates), partner = partner (the one "
+                         "rated)\n\n"
+                         "      variables: LIKING; columns skipped (they hold no number): note\n"),
+            std::string::npos);
+  const ConsoleRun quiet = runWithArguments({"table", "data.csv", "-q"}, folder);
+  ASSERT_EQ(quiet.status, 0) << quiet.errors;
+  EXPECT_EQ(quiet.console, "");
+  EXPECT_EQ(readWholeFile(folder / "data.csv.listing.txt"), listing);
+  fs::remove_all(folder);
+}
+
 // A table of one group of five persons a..e, one variable, every ordered pair
 // but those left out; identifiers with a tab or a line end are escaped.
 std::string tableText(const std::vector<std::pair<std::string, std::string>>& leftOut,

@@ -9,6 +9,11 @@ formulas' own to the 17 digits shown. Run it with `python3 lashley_bond_referenc
 The worked groups: n = 5 and n = 12, each with one variable's five components and a pair
 of variables with their six cross components; then the pooled test of three groups of
 unequal size (5, 12 and 8 persons) with weights n - 1.
+
+Then a construct measured by two indicators (variables 1 and 2) in two groups of 6 and 9
+persons, all values exact in single precision: its stable actor, partner and relationship
+variances and its stable relationship covariance are the pair's F, G, I and J, with the pair
+formulas' squared errors, in each group and pooled with weights n - 1.
 """
 from fractions import Fraction as Q
 from math import sqrt
@@ -110,6 +115,33 @@ def main():
     print(f"  SE       {se:.17g}")
     print(f"  t        {float(estimate) / se:.17g}")
     print(f"  df       {W}")
+
+    # A construct of two indicators: (A, B, P, C, D) of each, then (F, G, H, K, I, J).
+    construct_groups = {
+        6: ((f("0.75"), f("0.5"), f("0.125"), f("1.25"), f("0.375")),
+            (f("0.625"), f("1"), f("-0.25"), f("0.875"), f("0.25")),
+            (f("0.5"), f("0.375"), f("0.25"), f("-0.125"), f("0.625"), f("0.1875"))),
+        9: ((f("1.5"), f("0.25"), f("0.5"), f("2"), f("-0.5")),
+            (f("1.25"), f("0.75"), f("0.375"), f("1.75"), f("0.5")),
+            (f("1"), f("-0.125"), f("0.5"), f("0.25"), f("1.125"), f("-0.375"))),
+    }
+    stable = [("stable actor variance", "actorActor", 0),
+              ("stable partner variance", "partnerPartner", 1),
+              ("stable relationship variance", "intrapersonal", 4),
+              ("stable relationship covariance", "interpersonal", 5)]
+    print("construct of variables 1 and 2, groups of 6 and 9")
+    for label, key, at in stable:
+        parts = []
+        for n, (v1, v2, cross) in construct_groups.items():
+            se2 = pair(n, v1, v2, *cross)[key]
+            parts.append((n, cross[at], se2))
+            print(f"  n = {n} {label:31s} estimate {float(cross[at]):.17g}"
+                  f" SE {sqrt(se2):.17g} t {float(cross[at]) / sqrt(se2):.17g}")
+        W = sum(n - 1 for n, _, _ in parts)
+        estimate = sum((n - 1) * x for n, x, _ in parts) / W
+        se = sqrt(sum((n - 1)**2 * s for n, _, s in parts) / W**2)
+        print(f"  pooled {label:31s} estimate {float(estimate):.17g} SE {se:.17g}"
+              f" t {float(estimate) / se:.17g} df {W}")
 
 
 if __name__ == "__main__":

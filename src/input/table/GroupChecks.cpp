@@ -8,6 +8,7 @@
 #include "input/table/Labels.h"
 #include "input/table/NumberText.h"
 #include "model/GroupSizeRules.h"
+#include "model/MissingRatingsPlan.h"
 
 namespace kolvan::table {
 
@@ -89,20 +90,77 @@ class GroupChecker {
     }
   }
 
+  // With imputation a person may lack a row or a value: personality values are
+  // used where present.
   void checkPersonality(const StudyGroup& group) {
     if (!persons_) return;
     for (std::size_t person = 0; person < group.size(); ++person) {
       if (group.dropped[person]) continue;
       const long row = group.personRows[person];
       if (row == kNoRow) {
-        problems_.add({persons_->sourceName(), 0, 0, "",
-                       "person '" + group.persons[person] + "' of group '" + group.identifier +
-                           "' has no row"});
+        if (!request_.imputeMissing)
+          problems_.add({persons_->sourceName(), 0, 0, "",
+                         "person '" + group.persons[person] + "' of group '" + group.identifier +
+                             "' has no row"});
         continue;
       }
       for (const std::size_t column : layout_.personVariableColumns)
-        checkValue(*persons_, static_cast<std::size_t>(row), column, false);
+        checkValue(*persons_, static_cast<std::size_t>(row), column, false,
+                   request_.imputeMissing);
     }
+  }
+
+  // With imputation, self ratings and personality values are used where
+  // present: every mean and covariance of them needs enough persons with its
+  // values, each variable alone and each two of them (the self ratings of a
+  // variable that has none in the whole table are not read).
+  void checkPersonValueCounts(const StudyGroup& group, const std::vector<bool>& selfRated) {
+    if (!request_.imputeMissing) return;
+    struct Values {
+      std::string name;
+      std::vector<bool> present;  // per person of the group as read
+    };
+    std::vector<Values> columns;
+    const std::size_t n = group.size();
+    for (std::size_t v = 0; v < layout_.variableColumns.size(); ++v) {
+      if (!request_.selfRatings || !selfRated[v]) continue;
+      Values& values = columns.emplace_back();
+      values.name = "a self rating of '" + ratings_.columnName(layout_.variableColumns[v]) + "'";
+      for (std::size_t i = 0; i < n; ++i) {
+        const long row = group.ratingRow(i, i);
+        values.present.push_back(
+            row != kNoRow &&
+            !ratings_.cell(static_cast<std::size_t>(row), layout_.variableColumns[v]).isMissing());
+      }
+    }
+    for (const std::size_t column : persons_ ? layout_.personVariableColumns
+                                             : std::vector<std::size_t>()) {
+      Values& values = columns.emplace_back();
+      values.name = "a value of '" + persons_->columnName(column) + "'";
+      for (std::size_t i = 0; i < n; ++i) {
+        const long row = group.personRows[i];
+        values.present.push_back(
+            row != kNoRow && !persons_->cell(static_cast<std::size_t>(row), column).isMissing());
+      }
+    }
+    for (std::size_t a = 0; a < columns.size(); ++a)
+      for (std::size_t b = a; b < columns.size(); ++b) {
+        std::size_t both = 0;
+        for (std::size_t i = 0; i < n; ++i)
+          both += !group.dropped[i] && columns[a].present[i] && columns[b].present[i];
+        if (both >= static_cast<std::size_t>(kSmallestPersonValueCount)) continue;
+        const std::string what = a == b ? columns[a].name
+                                        : "both " + columns[a].name + " and " + columns[b].name;
+        groupProblem("group '" + printableIdentifier(group.identifier) + "': " +
+                         (both == 1 ? std::string("1 person has ")
+                                    : std::to_string(both) + " persons have ") +
+                         what,
+                     "self ratings and personality values with gaps need at least " +
+                         std::to_string(kSmallestPersonValueCount) +
+                         " persons in every group with each value and with each two of them: "
+                         "add the missing values, or leave the variable out");
+        return;  // one message a group
+      }
   }
 
  private:
@@ -131,6 +189,7 @@ class GroupChecker {
       }
     std::vector<bool> explained(n, false);
     const std::string groupName = "group '" + printableIdentifier(group.identifier) + "': ";
+    std::vector<std::string> onlyRated, onlyRate;  // the persons' names, quoted
     for (std::size_t person = 0; person < n; ++person) {
       if (group.dropped[person]) continue;
       const std::size_t rows = asActor[person] + asPartner[person];
@@ -146,18 +205,36 @@ class GroupChecker {
         explained[person] = true;
         explained[*similar] = true;
       } else if (asActor[person] == 0) {
-        groupProblem(groupName + name + " is only rated: no row has " + name + " as actor",
-                     "add the ratings " + name +
-                         " gives, or leave the person out (--missing drop or impute)");
+        onlyRated.push_back(name);
         explained[person] = true;
       } else if (asPartner[person] == 0) {
-        groupProblem(groupName + name + " only rates: no row has " + name + " as partner",
-                     "add the ratings " + name +
-                         " gets, or leave the person out (--missing drop or impute)");
+        onlyRate.push_back(name);
         explained[person] = true;
       }
     }
+    reportOneSided(groupName, onlyRated, "is only rated", "are only rated", "actor", "give");
+    reportOneSided(groupName, onlyRate, "only rates", "only rate", "partner", "get");
     return explained;
+  }
+
+  // Persons of a group who only rate, or are only rated: one problem for all of them.
+  void reportOneSided(const std::string& groupName, const std::vector<std::string>& names,
+                      const char* one, const char* many, const char* role, const char* verb) {
+    if (names.empty()) return;
+    const std::string leaveOut = " out (--missing drop or impute)";
+    if (names.size() == 1) {
+      const std::string& name = names.front();
+      groupProblem(groupName + name + " " + one + ": no row has " + name + " as " + role,
+                   "add the ratings " + name + " " + verb + "s, or leave the person" + leaveOut);
+      return;
+    }
+    constexpr std::size_t kNamed = 10;
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) list += (i ? ", " : "") + names[i];
+    if (names.size() > kNamed) list += " and " + std::to_string(names.size() - kNamed) + " more";
+    groupProblem(groupName + std::to_string(names.size()) + " persons " + many +
+                     ": no row has them as " + role + ": " + list,
+                 std::string("add the ratings they ") + verb + ", or leave them" + leaveOut);
   }
 
   static std::size_t keptOthers(const StudyGroup& group, std::size_t person) {
@@ -188,13 +265,14 @@ class GroupChecker {
     return closest;
   }
 
+  // With imputation a self rating may be missing, as a value or as a row.
   void checkSelfRow(const StudyGroup& group, std::size_t person, long row) {
     if (request_.selfRatings) {
-      if (row == kNoRow)
+      if (row != kNoRow)
+        checkValues(static_cast<std::size_t>(row), request_.imputeMissing);
+      else if (!request_.imputeMissing)
         groupProblem("group '" + group.identifier +
                      "': no self rating row (actor = partner) for '" + group.persons[person] + "'");
-      else
-        checkValues(static_cast<std::size_t>(row));
       return;
     }
     if (row == kNoRow) return;
@@ -221,7 +299,12 @@ class GroupChecker {
       return;
     }
     if (cell.isText()) {
-      rowProblem(table, row, column, "not a number: '" + std::string(cell.text) + "'");
+      // Texts of one column are one problem, counted over its rows; numbers
+      // written with a decimal comma get their own advice.
+      const bool decimalComma = isDecimalCommaNumber(cell.text);
+      rowProblem(table, row, column, "not a number",
+                 decimalComma ? "the decimal mark seems to be a comma: give --decimal ','" : "",
+                 {std::string(cell.text)});
       return;
     }
     const bool fits = cell.text.empty() ? singlePrecisionValue(cell.number()).has_value()
@@ -239,10 +322,13 @@ class GroupChecker {
   }
 
   void rowProblem(const DataTable& table, std::size_t row, std::size_t column,
-                  std::string message) {
+                  std::string message, std::string advice = "",
+                  std::vector<std::string> texts = {}) {
     const RowOrigin origin = table.origin(row);
-    problems_.add({table.sourceName(), origin.line, origin.dataRow, table.columnName(column),
-                   std::move(message)});
+    TableProblem problem{table.sourceName(), origin.line,         origin.dataRow,
+                         table.columnName(column), std::move(message), std::move(advice)};
+    problem.texts = std::move(texts);
+    problems_.add(std::move(problem));
   }
 
   const DataTable& ratings_;
@@ -251,6 +337,27 @@ class GroupChecker {
   const TableRequest& request_;
   ProblemList& problems_;
 };
+
+// Per dyadic variable, whether some person of some group has a self rating of it
+// (only with --self and imputation, where self ratings may be missing).
+std::vector<bool> selfRatedVariables(const std::vector<StudyGroup>& groups,
+                                     const DataTable& ratings, const StudyLayout& layout,
+                                     const TableRequest& request) {
+  std::vector<bool> rated(layout.variableColumns.size(), false);
+  if (!request.selfRatings || !request.imputeMissing) return rated;
+  for (const StudyGroup& group : groups) {
+    if (!group.hasGrid()) continue;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const long row = group.ratingRow(i, i);
+      if (group.dropped[i] || row == kNoRow) continue;
+      for (std::size_t v = 0; v < rated.size(); ++v) {
+        const CellView cell = ratings.cell(static_cast<std::size_t>(row), layout.variableColumns[v]);
+        rated[v] = rated[v] || !cell.isMissing();
+      }
+    }
+  }
+  return rated;
+}
 
 }  // namespace
 
@@ -263,12 +370,14 @@ void checkGroups(const std::vector<StudyGroup>& groups, const DataTable& ratings
     problems.add({ratings.sourceName(), 0, 0, "",
                   std::to_string(groups.size()) + " groups; at most " +
                       std::to_string(kMostGroups) + " are analysed in one run"});
+  const std::vector<bool> selfRated = selfRatedVariables(groups, ratings, layout, request);
   const auto checkChunk = [&](std::size_t first, std::size_t last, ProblemList& found) {
     GroupChecker checker(ratings, persons, layout, request, found);
     for (std::size_t g = first; g < last; ++g) {
       checker.checkSize(groups[g]);
       checker.checkRatings(groups[g]);
       checker.checkPersonality(groups[g]);
+      if (groups[g].hasGrid()) checker.checkPersonValueCounts(groups[g], selfRated);
     }
   };
   if (threads > 1 && groups.size() > 1) {

@@ -4,7 +4,9 @@
 // no pair twice, every dyadic value a number within the range (and within
 // single precision), self ratings only with --self (then a row for every
 // person), every personality value a number. With imputation a dyadic value
-// or row of two distinct persons may be missing.
+// or row of two distinct persons may be missing, and so may a self rating or a
+// personality value (its row too), as long as every group keeps enough persons
+// with each of those values and with each two of them.
 #include <vector>
 
 #include "input/table/DataTable.h"

@@ -65,8 +65,6 @@ void refuseOptionsWithMissingRatings(const std::vector<std::string>& groupIdenti
                       " missing ratings: complete the table, or drop persons with --missing drop"});
   };
   if (request.jackknife) refuse("--jackknife", "the jackknife");
-  if (request.selfRatings) refuse("--self", "self ratings");
-  if (request.hasPersons()) refuse("--persons", "personality variables");
   if (request.hasConstructs()) refuse("--constructs", "constructs");
   if (request.noReciprocity) refuse("--no-reciprocity", "a group without reciprocity");
 }
@@ -107,6 +105,37 @@ GroupMissingRatings missingRatingsOf(const StudyGroup& group, const DataTable& r
     }
   }
   return missing;
+}
+
+PersonValueFlags selfRatingsOf(const StudyGroup& group, const DataTable& ratings,
+                               const StudyLayout& layout) {
+  PersonValueFlags flags(static_cast<int>(group.keptCount()),
+                         static_cast<int>(layout.variableColumns.size()));
+  int person = 0;
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    if (group.dropped[i]) continue;
+    ++person;
+    for (std::size_t v = 0; v < layout.variableColumns.size(); ++v)
+      if (!valueIsThere(group, ratings, i, i, layout.variableColumns[v]))
+        flags.setMissing(person, static_cast<int>(v + 1));
+  }
+  return flags;
+}
+
+PersonValueFlags personalityValuesOf(const StudyGroup& group, const DataTable& persons,
+                                     const StudyLayout& layout) {
+  const std::vector<std::size_t>& columns = layout.personVariableColumns;
+  PersonValueFlags flags(static_cast<int>(group.keptCount()), static_cast<int>(columns.size()));
+  int person = 0;
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    if (group.dropped[i]) continue;
+    ++person;
+    const long row = group.personRows[i];
+    for (std::size_t q = 0; q < columns.size(); ++q)
+      if (row == kNoRow || persons.cell(static_cast<std::size_t>(row), columns[q]).isMissing())
+        flags.setMissing(person, static_cast<int>(q + 1));
+  }
+  return flags;
 }
 
 }  // namespace kolvan::table

@@ -27,8 +27,9 @@ ObservedRatings observedRatingsOf(const StudyGroup& group, const DataTable& rati
                                   const StudyLayout& layout);
 
 // A problem for each option of the request that cannot be used with groups
-// that have missing ratings (the jackknife, self ratings, personality
-// variables, constructs, no reciprocity), naming those groups.
+// that have missing ratings (the jackknife, constructs, no reciprocity),
+// naming those groups. Self ratings and personality values are person-level
+// values: they are used where present.
 void refuseOptionsWithMissingRatings(const std::vector<std::string>& groupIdentifiers,
                                      const TableRequest& request, ProblemList& problems);
 
@@ -38,6 +39,14 @@ std::string exclusionReason(std::size_t kept);
 // The missing cells among the persons the group keeps (not dropped), and the
 // record of the group as read: its removed persons and what became of each cell.
 GroupMissingRatings missingRatingsOf(const StudyGroup& group, const DataTable& ratings,
+                                     const StudyLayout& layout);
+
+// Which self ratings (a value in the row of actor = partner) and which
+// personality values (a value in the person's row of the persons file) the
+// persons the group keeps have, in the order of the analysis.
+PersonValueFlags selfRatingsOf(const StudyGroup& group, const DataTable& ratings,
+                               const StudyLayout& layout);
+PersonValueFlags personalityValuesOf(const StudyGroup& group, const DataTable& persons,
                                      const StudyLayout& layout);
 
 }  // namespace kolvan::table

@@ -126,4 +126,14 @@ std::string shortestText(double value) {
   return std::string(text, end);
 }
 
+bool isDecimalCommaNumber(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
+      text.find('.') != std::string_view::npos)
+    return false;
+  std::string pointed(text);
+  pointed[comma] = '.';
+  return isPlainNumber(pointed);
+}
+
 }  // namespace kolvan::table

@@ -14,6 +14,11 @@ namespace kolvan::table {
 // Every such text is read by an F field of the data format as written.
 bool isPlainNumber(std::string_view text);
 
+// A number written with a decimal comma in place of the point ("3,5",
+// "-0,25"): a plain number once its one comma is a point, and no point of its
+// own. Such a text is a number under --decimal ','.
+bool isDecimalCommaNumber(std::string_view text);
+
 // The value of a plain number, correctly rounded to double; an infinity of
 // the number's sign when it is beyond the double range.
 double plainNumberValue(std::string_view text);

@@ -26,6 +26,19 @@ std::string existingColumns(const DataTable& table, std::string_view name) {
   return text;
 }
 
+// Some cell of the column holds a text, and every text is a number written with
+// a decimal comma.
+bool textsAreDecimalCommaNumbers(const DataTable& table, std::size_t column) {
+  bool any = false;
+  for (std::size_t row = 0; row < table.rowCount(); ++row) {
+    const CellView cell = table.cell(row, column);
+    if (!cell.isText()) continue;
+    if (!isDecimalCommaNumber(cell.text)) return false;
+    any = true;
+  }
+  return any;
+}
+
 // A column of numbers in which some cells hold texts: named with the texts
 // and their first rows, and what to do.
 void reportMixedColumn(const DataTable& table, std::size_t column, const std::string& option,
@@ -67,11 +80,39 @@ void reportMixedColumn(const DataTable& table, std::size_t column, const std::st
     if (text.count > text.rows.size()) shown += ", ... (" + std::to_string(text.count) + " rows)";
     codes += (codes.empty() ? "" : ",") + printableIdentifier(text.text);
   }
+  const std::string what = "numbers, but " + std::to_string(textCells) +
+                           (textCells == 1 ? " cell holds" : " cells hold") + " a text: " + shown +
+                           (moreTexts ? "; and other texts" : "");
+  if (textsAreDecimalCommaNumbers(table, column)) {
+    problems.add({table.sourceName(), 0, 0, table.columnName(column),
+                  what + ". The decimal mark seems to be a comma: give --decimal ','"});
+    return;
+  }
   problems.add({table.sourceName(), 0, 0, table.columnName(column),
-                "numbers, but " + std::to_string(textCells) + (textCells == 1 ? " cell holds" : " cells hold") +
-                    " a text: " + shown + (moreTexts ? "; ..." : "") +
-                    ". If they mean a missing value, declare them with --na '" + codes +
+                what + ". If they mean a missing value, declare them with --na '" + codes +
                     "'; or choose the variables with " + option});
+}
+
+// A column without any number whose texts are all numbers with a decimal comma: not skipped
+// in silence, the run stops and says how to read them.
+void reportDecimalCommaColumn(const DataTable& table, std::size_t column, const std::string& option,
+                              ProblemList& problems) {
+  std::string first;
+  long firstRow = 0;
+  std::size_t cells = 0;
+  for (std::size_t row = 0; row < table.rowCount(); ++row) {
+    const CellView cell = table.cell(row, column);
+    if (!cell.isText()) continue;
+    if (cells++ == 0) {
+      first = printableIdentifier(cell.text);
+      firstRow = table.origin(row).dataRow;
+    }
+  }
+  problems.add({table.sourceName(), 0, 0, table.columnName(column),
+                "numbers with a decimal comma in " + std::to_string(cells) +
+                    (cells == 1 ? " cell" : " cells") + " ('" + first + "' in row " +
+                    std::to_string(firstRow) + "), and no other number",
+                "give --decimal ',' to read them, or choose the variables with " + option});
 }
 
 std::optional<std::size_t> resolveColumn(const DataTable& table, const std::string& name,
@@ -112,7 +153,10 @@ std::vector<std::size_t> resolveValueColumns(const DataTable& table,
     for (std::size_t c = 0; c < table.columnCount(); ++c) {
       if (isExcluded(c) || table.trimmedColumnName(c).empty()) continue;
       if (!table.columnHoldsNumbers(c)) {
-        skipped.push_back(table.columnName(c));
+        if (textsAreDecimalCommaNumbers(table, c))
+          reportDecimalCommaColumn(table, c, option, problems);
+        else
+          skipped.push_back(table.columnName(c));
         continue;
       }
       if (table.columnHoldsText(c)) reportMixedColumn(table, c, option, problems);
@@ -297,10 +341,12 @@ StudyLayout resolveStudyLayout(const TableRequest& request, const DataTable& rat
   layout.actorColumn = actor.value_or(0);
   layout.partnerColumn = partner.value_or(0);
 
+  const std::size_t problemsBefore = problems.total();
   layout.variableColumns = resolveValueColumns(ratings, request.variables, identifiers, "--vars",
                                                problems, layout.skippedColumns);
   const std::size_t count = layout.variableColumns.size();
-  if (count == 0 && request.variables.empty())
+  // A column the selection stopped at (numbers with a decimal comma) is reason enough.
+  if (count == 0 && request.variables.empty() && problems.total() == problemsBefore)
     problems.add({ratings.sourceName(), 0, 0, "",
                   "no dyadic variable: no column but the group, actor and partner columns holds "
                   "numbers (name them with --vars)"});

@@ -1,5 +1,6 @@
 #include "input/table/TableProblem.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kolvan::table {
@@ -13,11 +14,20 @@ std::string TableProblem::describe() const {
   if (!column.empty()) place += (place.empty() ? "column '" : ", column '") + column + "'";
   if (!place.empty()) text += ": " + place;
   text += ": " + message;
+  const auto quotedTexts = [this] {
+    std::string list;
+    for (std::size_t i = 0; i < texts.size(); ++i) list += (i ? ", '" : "'") + texts[i] + "'";
+    return list + (moreTexts ? ", ..." : "");
+  };
   if (manyRows) {
     text += " in " + std::to_string(rowCount) + " rows: rows ";
     for (std::size_t i = 0; i < firstRows.size(); ++i)
       text += (i ? ", " : "") + std::to_string(firstRows[i]);
     if (rowCount > firstRows.size()) text += ", ...";
+    if (!texts.empty())
+      text += (texts.size() == 1 && !moreTexts ? "; text " : "; texts ") + quotedTexts();
+  } else if (!texts.empty()) {
+    text += ": " + quotedTexts();
   }
   if (!advice.empty()) text += ": " + advice;
   return text;
@@ -26,7 +36,8 @@ std::string TableProblem::describe() const {
 void ProblemList::add(TableProblem problem) {
   total_ += problem.rowCount;
   if (problem.dataRow > 0) {
-    std::string kind = problem.source + '\0' + problem.column + '\0' + problem.message;
+    std::string kind = problem.source + '\0' + problem.column + '\0' + problem.message + '\0' +
+                       problem.advice;
     const auto where = rowProblems_.find(kind);
     if (where != rowProblems_.end()) {
       TableProblem& first = kept_[where->second];
@@ -34,6 +45,14 @@ void ProblemList::add(TableProblem problem) {
       if (problem.firstRows.empty()) problem.firstRows.push_back(problem.dataRow);
       for (const long row : problem.firstRows)
         if (first.firstRows.size() < kRowsNamed) first.firstRows.push_back(row);
+      for (const std::string& text : problem.texts) {
+        if (std::find(first.texts.begin(), first.texts.end(), text) != first.texts.end()) continue;
+        if (first.texts.size() < kTextsNamed)
+          first.texts.push_back(text);
+        else
+          first.moreTexts = true;
+      }
+      first.moreTexts = first.moreTexts || problem.moreTexts;
       return;
     }
     if (kept_.size() < kKeptProblems) {

@@ -21,21 +21,29 @@ struct TableProblem {
   // here: how many rows, and the first of them.
   std::size_t rowCount = 1;
   std::vector<long> firstRows = {};
+  // The texts a problem of a cell quotes after its message; of many rows, the
+  // first different ones, and whether there were more.
+  std::vector<std::string> texts = {};
+  bool moreTexts = false;
 
   // "data.csv:12: row 11, column 'LIKING': missing value", or for a problem
   // of many rows "data.csv: column 'LIKING': missing value in 40 rows: rows
-  // 3, 9, 15, ..."; then ": " and the advice.
+  // 3, 9, 15, ..."; then ": " and the advice. With texts: "not a number:
+  // 'x'" in one row, "not a number in 40 rows: rows 3, 9, ...; texts 'x',
+  // 'y', ..." in many.
   std::string describe() const;
 };
 
 // Every problem found, in the order found; the first ones are kept whole and
 // the rest only counted, so that a table full of faults stays small in memory.
-// A problem of a row that repeats an earlier one in all but the row (same
-// file, column and message) is counted with it, not kept apart.
+// A problem of a row that repeats an earlier one in all but the row and its
+// text (same file, column, message and advice) is counted with it, not kept
+// apart.
 class ProblemList {
  public:
   static constexpr std::size_t kKeptProblems = 1000;
   static constexpr std::size_t kRowsNamed = 10;
+  static constexpr std::size_t kTextsNamed = 5;
 
   void add(TableProblem problem);
   void append(const ProblemList& other);

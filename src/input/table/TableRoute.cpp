@@ -56,6 +56,26 @@ GroupIdentity excludedIdentity(const StudyGroup& group, const std::string& reaso
   return identity;
 }
 
+// Under --missing impute: what the group misses, when it misses ratings or some
+// of its persons lack a self rating or a personality value; nothing otherwise.
+std::optional<GroupMissingRatings> missingValuesOf(const TableStudy& study,
+                                                   const StudyGroup& group, bool missesRatings) {
+  PersonValueFlags self, personality;
+  if (study.request.selfRatings) self = selfRatingsOf(group, *study.ratings, study.layout);
+  if (study.persons) personality = personalityValuesOf(group, *study.persons, study.layout);
+  if (!missesRatings && !self.hasGaps() && !personality.hasGaps()) return std::nullopt;
+  GroupMissingRatings missing = missingRatingsOf(group, *study.ratings, study.layout);
+  missing.minimumRatings = study.request.minimumRatings;
+  missing.missesRatings = missesRatings;
+  for (int v = 1; v <= self.variables(); ++v)
+    missing.record.personsWithSelfRating.push_back(self.presentCount(v));
+  for (int q = 1; q <= personality.variables(); ++q)
+    missing.record.personsWithPersonalityValue.push_back(personality.presentCount(q));
+  missing.selfRatings = self;
+  missing.personalityValues = personality;
+  return missing;
+}
+
 // The groups of the study and their identities, in the table's order.
 void takeGroups(TableStudy& study, std::vector<StudyGroup> groups, const ImputedGroups* imputed) {
   for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -71,10 +91,7 @@ void takeGroups(TableStudy& study, std::vector<StudyGroup> groups, const Imputed
           {group.persons[i], static_cast<int>(i) + 1, group.dropped[i] ? 0 : ++analysed});
     study.identities.push_back(std::move(identity));
     std::optional<GroupMissingRatings> missing;
-    if (imputed && imputed->hasMissingRatings[g]) {
-      missing = missingRatingsOf(group, *study.ratings, study.layout);
-      missing->minimumRatings = study.request.minimumRatings;
-    }
+    if (imputed) missing = missingValuesOf(study, group, imputed->hasMissingRatings[g]);
     study.missingRatings.push_back(std::move(missing));
     study.groups.push_back(std::move(group));
   }
@@ -101,7 +118,8 @@ TableStudy decodeStudy(const TableRequest& request, const DataTable& ratings,
       study.personalityNames.push_back(persons->columnName(column));
   std::vector<StudyGroup> groups = gatherGroups(ratings, persons, layout, problems);
   study.notes = notesOf(ratings, persons, layout, groups);
-  for (const std::string& warning : study.notes.warnings) problems.addWarning(warning);
+  for (const std::string& warning : study.notes.warnings)
+    problems.addWarning(ratings.sourceName() + ": " + warning);
   if (request.dropIncomplete)
     for (StudyGroup& group : groups)
       if (group.hasGrid())

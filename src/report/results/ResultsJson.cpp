@@ -27,9 +27,9 @@ Json real(float value) {
 
 Json real(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
 
-// A group estimated with missing ratings; each rater's row of cells as a
+// A group estimated with missing values; each rater's row of cells as a
 // text, one character a target: o observed, i imputed, r removed, - the
-// diagonal.
+// diagonal; how many kept persons have each self rating and personality value.
 Json missingRatings(const MissingRatingsRecord& record) {
   Json rows = Json::array();
   for (const std::vector<RatingCellState>& raterCells : record.cells) {
@@ -37,10 +37,15 @@ Json missingRatings(const MissingRatingsRecord& record) {
     for (const RatingCellState state : raterCells) row += cellStateLetter(state);
     rows.push_back(std::move(row));
   }
-  return Json{{"imputed_cells", record.imputedCells},
-              {"used_fallback", record.usedFallback},
-              {"removed_persons", record.removedPersons},
-              {"cells", std::move(rows)}};
+  Json json{{"imputed_cells", record.imputedCells},
+            {"used_fallback", record.usedFallback},
+            {"removed_persons", record.removedPersons},
+            {"cells", std::move(rows)}};
+  if (!record.personsWithSelfRating.empty())
+    json["persons_with_self_rating"] = record.personsWithSelfRating;
+  if (!record.personsWithPersonalityValue.empty())
+    json["persons_with_personality_value"] = record.personsWithPersonalityValue;
+  return json;
 }
 
 Json optionalReal(const std::optional<double>& value) {

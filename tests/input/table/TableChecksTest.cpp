@@ -135,6 +135,24 @@ const CheckCase kCases[] = {
          },
      .report = "t.csv: group 'g1': '5' is only rated: no row has '5' as actor: add the ratings "
                "'5' gives, or leave the person out (--missing drop or impute)\n"},
+    // Several such persons of a group are one problem; raters far fewer than the persons rated
+    // are a warning that the columns may be the wrong ones.
+    {.name = "RatersFarFewerThanPersonsRated",
+     .rows =
+         [] {
+           Rows rows;
+           for (const char* target : {"1", "2", "3", "4", "5"})
+             for (const char* rater : {"a", "b"}) rows.push_back({"g1", rater, target, "3", "4"});
+           return rows;
+         },
+     .report = "warning: t.csv: the column 'actor' holds 2.0 distinct persons per group, the "
+               "column 'partner' 5.0: in a round robin every person rates and is rated; check "
+               "that --actor names the one who rates and --partner the one rated\n"
+               "t.csv: group 'g1': 5 persons are only rated: no row has them as actor: '1', "
+               "'2', '3', '4', '5': add the ratings they give, or leave them out (--missing drop "
+               "or impute)\n"
+               "t.csv: group 'g1': 2 persons only rate: no row has them as partner: 'a', 'b': "
+               "add the ratings they get, or leave them out (--missing drop or impute)\n"},
     {.name = "SelfRatingsWithoutSelfRows",
      .rows =
          [] {
@@ -241,6 +259,42 @@ const CheckCase kCases[] = {
                "row 2. If they mean a missing value, declare them with --na '?,n/a'; or choose "
                "the variables with --vars\n",
      .header = {"group", "actor", "partner", "x", "note"}},
+    // Numbers written with a decimal comma: told how to read them, never skipped in silence
+    // nor taken for missing codes.
+    {.name = "DecimalCommaColumn",
+     .rows =
+         [] {
+           Rows rows = groupOfFour();
+           for (auto& row : rows) row[3] = "\"" + row[3] + ",5\"";
+           return rows;
+         },
+     .report = "t.csv: column 'x': numbers with a decimal comma in 12 cells ('7,5' in row 1), and "
+               "no other number: give --decimal ',' to read them, or choose the variables with "
+               "--vars\n"},
+    {.name = "SomeNumbersWithADecimalComma",
+     .rows =
+         [] {
+           Rows rows = withCell(1, 3, "\"2,5\"");
+           rows[1][3] = "\"-0,5\"";
+           return rows;
+         },
+     .report = "t.csv: column 'x': numbers, but 2 cells hold a text: '2,5' in row 1; '-0,5' in "
+               "row 2. The decimal mark seems to be a comma: give --decimal ','\n"},
+    // A named column: its texts are one problem counted over the rows, those that look like
+    // decimal commas another, with its advice.
+    {.name = "NamedColumnWithTexts",
+     .rows =
+         [] {
+           Rows rows = withCell(1, 3, "a");
+           rows[1][3] = "b";
+           rows[2][3] = "a";
+           rows[3][3] = "\"1,5\"";
+           return rows;
+         },
+     .options = [](TableRequest& r) { r.variables = {"x"}; },
+     .report = "t.csv: column 'x': not a number in 3 rows: rows 1, 2, 3; texts 'a', 'b'\n"
+               "t.csv:5: row 4, column 'x': not a number: '1,5': the decimal mark seems to be a "
+               "comma: give --decimal ','\n"},
     {.name = "RowWithoutActor",
      .rows = [] { return withCell(2, 1, ""); },
      .report = "t.csv:3: row 2, column 'actor': missing value: the row belongs to no group, "
@@ -294,35 +348,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableChecks, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableChecks, RepeatedProblemsAreOneLineOthersShowFiftyThenTheCount) {
+  TableRequest request = testing::basicRequest();
+  request.variables = {"x"};
+  // The report of the table, and how many problems it counts.
+  const auto problemsOf =
+      [&request](const testing::Rows& rows) -> std::pair<std::string, std::size_t> {
+    try {
+      buildCardDeck(
+          request,
+          testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows)),
+          nullptr);
+    } catch (const TableProblemsError& error) {
+      return {error.report(), error.problems().total()};
+    }
+    return {"", 0};
+  };
   // 45 persons, every rating of x missing: 45 × 44 problems of one kind.
   testing::Rows rows = completeGroup("g1", 45, 1);
   for (auto& row : rows) row[3] = "";
-  TableRequest request = testing::basicRequest();
-  request.variables = {"x"};
-  try {
-    buildCardDeck(request,
-                  testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows)),
-                  nullptr);
-    FAIL() << "no problem reported";
-  } catch (const TableProblemsError& error) {
-    EXPECT_EQ(error.problems().total(), 45u * 44u);
-    EXPECT_EQ(error.report(),
-              "t.csv: column 'x': missing value in 1980 rows: rows 1, 2, 3, 4, 5, 6, 7, 8, 9, "
-              "10, ...\n");
-  }
-  // Texts that differ are problems apart: the first 50, then the count.
+  EXPECT_EQ(problemsOf(rows),
+            std::make_pair(std::string("t.csv: column 'x': missing value in 1980 rows: rows 1, "
+                                       "2, 3, 4, 5, 6, 7, 8, 9, 10, ...\n"),
+                           std::size_t{45 * 44}));
+  // Texts that differ are still one kind of fault: one line with the count, the first rows
+  // and the first texts.
   for (std::size_t r = 0; r < rows.size(); ++r) rows[r][3] = "v" + std::to_string(r + 1);
-  try {
-    buildCardDeck(request,
-                  testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows)),
-                  nullptr);
-    FAIL() << "no problem reported";
-  } catch (const TableProblemsError& error) {
-    const std::string report = error.report();
-    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 51);
-    EXPECT_NE(report.find("\n... and 1930 more problems\n"), std::string::npos);
-    EXPECT_EQ(report.rfind("t.csv:2: row 1, column 'x': not a number: 'v1'\n", 0), 0u);
-  }
+  EXPECT_EQ(problemsOf(rows),
+            std::make_pair(std::string("t.csv: column 'x': not a number in 1980 rows: rows 1, "
+                                       "2, 3, 4, 5, 6, 7, 8, 9, 10, ...; texts 'v1', 'v2', "
+                                       "'v3', 'v4', 'v5', ...\n"),
+                           std::size_t{45 * 44}));
+  // Faults that differ in more than their rows and texts are lines apart: the first 50, then
+  // the count. Every rating given twice names its own pair.
+  for (auto& row : rows) row[3] = "4";
+  const std::size_t ratings = rows.size();
+  for (std::size_t r = 0; r < ratings; ++r) rows.push_back(rows[r]);
+  const std::string report = problemsOf(rows).first;
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 51);
+  EXPECT_NE(report.find("\n... and 1930 more problems\n"), std::string::npos);
+  EXPECT_EQ(report.rfind("t.csv:1982: row 1981: group 'g1', actor '1' and partner '2' again "
+                         "(first in row 1)\n",
+                         0),
+            0u)
+      << report.substr(0, 300);
 }
 
 // Groups checked side by side report what one pass reports, in the same
