@@ -6,6 +6,7 @@
 // target) after OutputClaims has checked that it is none of the run's inputs and
 // no other output of the run. A finished output waits in `pending` and is put in
 // place with all the others at the end of the run.
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -48,6 +49,9 @@ struct RunFiles {
   // The full names of a table run's variables, which the result record
   // gives in place of their labels; empty for card runs.
   std::optional<VariableNames> fullNames;
+  // Called after each problem's END OF PROCESSING, before its result files are put aside: a
+  // table run's likelihood estimates add their section and records. May throw FatalError.
+  std::function<void(ProblemResults&)> afterProblem;
 };
 
 // The roles of the outputs in messages ("cannot write construct results file ...").

@@ -7,11 +7,15 @@
 #include <optional>
 #include <system_error>
 
+#include "analysis/RemlAnalysis.h"
 #include "input/table/Labels.h"
+#include "input/table/ObservedRatingsOfTable.h"
 #include "input/table/TableRoute.h"
 #include "input/table/TableSource.h"
-#include "output/OutputError.h"
 #include "layout/Printer.h"
+#include "model/FatalError.h"
+#include "output/OutputError.h"
+#include "report/RemlListing.h"
 
 namespace kolvan {
 
@@ -228,8 +232,7 @@ std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>
 std::vector<std::string> columnLines(const table::TableNotes& notes) {
   LineCollector lines;
   render(kColumnsHeading, {}, lines);
-  for (const std::string& line :
-       {notes.mapping, notes.columnsLine(), notes.personColumnsLine()}) {
+  for (const std::string& line : {notes.mapping, notes.columnsLine(), notes.personColumnsLine()}) {
     if (line.empty()) continue;
     const Value values[] = {line};
     render(kColumnsLine, values, lines);
@@ -297,6 +300,20 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   const std::vector<std::string> identifiers = identifierLines(study->identities);
   run.closingLines.insert(run.closingLines.end(), identifiers.begin(), identifiers.end());
   run.fullNames = VariableNames{study->dyadicNames, study->personalityNames};
+  // --estimator reml: after the moment listing, the likelihood estimates of the observed ratings.
+  std::optional<ObservedRatings> observed;
+  if (options.estimator == TableEstimator::Reml) {
+    observed = table::observedRatings(*study);
+    run.afterProblem = [&](ProblemResults& problem) {
+      try {
+        problem.reml = estimateReml(*observed, {options.multivariate, common.threadCount});
+      } catch (const RemlAnalysisError& error) {
+        throw FatalError(
+            {"", "      RESTRICTED MAXIMUM LIKELIHOOD ESTIMATES: " + std::string(error.what())});
+      }
+      printRemlSection(run.listing, *problem.reml);
+    };
+  }
   return runToCompletion(run, source, common, [&] {
     run.console.print(kTableEcho, {options.tableFile});
     run.claims.addInput(options.tableFile, "table file");

@@ -256,21 +256,54 @@ def report(title, groups, Q, start):
         print(line)
 
 
-def report_boundary(title, groups, Q, start):
+def report_boundary(title, groups, Q, start, errors=False, out=frozenset()):
     """A maximum on the boundary of the admissible region, and the likelihood ratio of each
-    person variance that is not 0 there (against the model without the effect)."""
+    person variance that is not 0 there (against the model without the effect); with errors,
+    the standard errors and z of the parameters left free there (from the information over
+    them alone). The person effects in `out` are held out of the model from the start."""
     params = ONE if Q == 1 else TWO
-    theta, ell, effects = maximise_admissible(groups, params, Q, start, set())
+    theta, ell, effects = maximise_admissible(groups, params, Q, start, set(out))
     print(f"# {title}: person effects out of the model {sorted(effects)}, "
           f"log-likelihood {ell:.10f}")
+    removed = person_removed(params, effects)
+    free = [k for k in range(len(params)) if k not in removed]
+    cov = None
+    if errors:
+        info = information(theta, groups, params, Q)
+        cov = np.linalg.inv(info[np.ix_(free, free)])
     for k, (block, s, t, name) in enumerate(params):
         line = f"{name:20s} estimate {theta[k]: .8f}"
+        if cov is not None and k in free:
+            se = math.sqrt(cov[free.index(k), free.index(k)])
+            line += f"  se {se:.8f}"
+            if not (block == "p" and s == t):
+                z = theta[k] / se
+                p = 0.5 * math.erfc(z / math.sqrt(2)) if s == t else math.erfc(abs(z) / math.sqrt(2))
+                line += f"  z {z:.8f}  p {p:.8g}"
         if block == "p" and s == t and s not in effects:
             _, ell0, _ = maximise_admissible(groups, params, Q, theta, effects | {s})
             lr = max(0.0, 2 * (ell - ell0))
             p = 0.5 * math.erfc(math.sqrt(lr / 2)) if lr > 0 else 1.0
             line += f"  LR {lr:.8f}  p {p:.8g}"
         print(line)
+
+
+def bundled_missing_ratings(variable):
+    """The teams of examples/missing-ratings/data.csv as groups of (rater, target, [value]) with
+    the persons numbered in order of appearance, one variable ('like' or 'trust')."""
+    import csv
+    import pathlib
+    path = pathlib.Path(__file__).resolve().parents[2] / "examples" / "missing-ratings" / "data.csv"
+    teams = {}
+    with open(path, newline="") as f:
+        for row in csv.DictReader(f):
+            team = teams.setdefault(row["team"], {"persons": {}, "ratings": []})
+            for person in (row["rater"], row["target"]):
+                team["persons"].setdefault(person, len(team["persons"]) + 1)
+            if row[variable].strip():
+                team["ratings"].append((team["persons"][row["rater"]],
+                                        team["persons"][row["target"]], [float(row[variable])]))
+    return [team["ratings"] for team in teams.values()]
 
 
 # Seeded draws from the model (s2a 2, s2b 1.5, sab 0.6, s2g 3, sgg 1.2; with two variables the
@@ -330,3 +363,10 @@ if __name__ == "__main__":
     report("groups of 5 and 6 with gaps, pooled", POOLED_FIVE_AND_SIX, 1, ONE_START)
     report_boundary("dyad terms only", [DYAD_TERMS_ONLY], 1, BOUNDARY_START)
     report_boundary("partner levels and dyad terms", [WITH_PARTNER_LEVELS], 1, BOUNDARY_START)
+    for variable in ("like", "trust"):
+        report_boundary("examples/missing-ratings, " + variable + ", pooled over the three teams",
+                        bundled_missing_ratings(variable), 1, ONE_START, errors=True)
+        # Both person variances end at 0 there (their likelihood ratios are 0): the maximum
+        # without the person effects, with the standard errors of the relationship components.
+        report_boundary("examples/missing-ratings, " + variable + ", without person effects",
+                        bundled_missing_ratings(variable), 1, ONE_START, errors=True, out={0, 1})

@@ -8,6 +8,7 @@
 
 #include "model/TableKind.h"
 #include "report/results/OptionNames.h"
+#include "report/results/RemlRecords.h"
 #include "report/results/ResultNumbers.h"
 #include "report/results/ResultQuantities.h"
 
@@ -138,9 +139,10 @@ class Writer {
       componentTestRows(problem);
     }
     std::vector<CsvFile> files;
-    for (CsvTable* table : {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_,
-                            &matrices_, &constructShares_, &selfRegression_, &missingRatings_,
-                            &removedPersons_, &missingCells_, &componentTests_})
+    for (CsvTable* table :
+         {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_, &matrices_,
+          &constructShares_, &selfRegression_, &missingRatings_, &removedPersons_, &missingCells_,
+          &componentTests_, &remlFits_, &remlPersons_})
       files.push_back(std::move(*table).file());
     return files;
   }
@@ -149,18 +151,77 @@ class Writer {
   void componentTestRows(const ProblemResults& p) {
     for (const ComponentTestRecord& r : p.componentTests) {
       const bool defined = r.t.has_value();
-      componentTests_.row(
-          {integer(p.number), quoted("lashley-bond"), r.group ? quoted("group") : quoted("pooled"),
-           r.group ? integer(*r.group) : kMissing, quoted(r.variable),
-           r.otherVariable.empty() ? kMissing : quoted(r.otherVariable), quoted(r.component),
-           doubleText(r.estimate), defined ? doubleText(*r.standardError) : kMissing,
-           defined ? doubleText(*r.t) : kMissing, integer(static_cast<int>(r.degreesOfFreedom)),
-           defined && r.p ? doubleText(*r.p) : kMissing, quoted(tailsName(r.sides)),
-           defined ? logical(r.significant) : kMissing,
-           defined ? kMissing : quoted("undefined: " + r.undefinedReason),
-           r.interval ? doubleText(r.interval->lower) : kMissing,
-           r.interval ? doubleText(r.interval->upper) : kMissing});
+      componentTests_.row({integer(p.number),
+                           quoted("lashley-bond"),
+                           r.group ? quoted("group") : quoted("pooled"),
+                           r.group ? integer(*r.group) : kMissing,
+                           quoted(r.variable),
+                           r.otherVariable.empty() ? kMissing : quoted(r.otherVariable),
+                           quoted(r.component),
+                           doubleText(r.estimate),
+                           defined ? doubleText(*r.standardError) : kMissing,
+                           defined ? doubleText(*r.t) : kMissing,
+                           integer(static_cast<int>(r.degreesOfFreedom)),
+                           defined && r.p ? doubleText(*r.p) : kMissing,
+                           quoted(tailsName(r.sides)),
+                           defined ? logical(r.significant) : kMissing,
+                           defined ? kMissing : quoted("undefined: " + r.undefinedReason),
+                           r.interval ? doubleText(r.interval->lower) : kMissing,
+                           r.interval ? doubleText(r.interval->upper) : kMissing,
+                           defined ? quoted("t") : kMissing,
+                           defined ? doubleText(*r.t) : kMissing,
+                           kMissing});
     }
+    if (!p.reml) return;
+    for (const RemlComponentRecord& r : p.reml->components) remlComponentRow(p.number, r);
+    for (const RemlFitRecord& r : p.reml->fits) remlFitRows(p.number, r);
+  }
+
+  void remlComponentRow(int problem, const RemlComponentRecord& r) {
+    const bool defined = remlComponentTested(r);
+    const auto number = [](const std::optional<double>& value) {
+      return value ? doubleText(*value) : kMissing;
+    };
+    componentTests_.row({integer(problem),
+                         quoted("reml"),
+                         r.group ? quoted("group") : quoted("pooled"),
+                         r.group ? integer(*r.group) : kMissing,
+                         quoted(r.variable),
+                         r.otherVariable.empty() ? kMissing : quoted(r.otherVariable),
+                         quoted(r.component),
+                         number(r.estimate),
+                         number(r.standardError),
+                         kMissing,
+                         kMissing,
+                         defined ? number(r.p) : kMissing,
+                         defined ? quoted(tailsName(r.sides)) : kMissing,
+                         defined ? logical(r.significant) : kMissing,
+                         defined ? kMissing : quoted("undefined: " + r.undefinedReason),
+                         number(r.lower95),
+                         number(r.upper95),
+                         defined ? quoted(remlStatisticName(r.statistic)) : kMissing,
+                         defined ? number(r.statisticValue) : kMissing,
+                         logical(r.onBoundary)});
+  }
+
+  void remlFitRows(int problem, const RemlFitRecord& r) {
+    const std::string group = r.group ? integer(*r.group) : kMissing;
+    const std::string other = r.otherVariable.empty() ? kMissing : quoted(r.otherVariable);
+    remlFits_.row(
+        {integer(problem), r.group ? quoted("group") : quoted("pooled"), group,
+         r.group ? quoted(r.groupIdentifier) : kMissing, quoted(r.variable), other,
+         integer(r.groups), integer(r.persons), integer(r.ratings), logical(r.inPooledFit),
+         logical(r.fitted), r.failure.empty() ? kMissing : quoted(r.failure),
+         r.fitted ? integer(r.iterations) : kMissing, r.fitted ? logical(r.converged) : kMissing,
+         r.fitted ? doubleText(r.logLikelihood) : kMissing});
+    const auto persons = [&](const std::vector<RemlPersonRatings>& list, bool kept) {
+      for (const RemlPersonRatings& person : list)
+        remlPersons_.row({integer(problem), group, quoted(r.variable), other,
+                          quoted(person.identifier), integer(person.given),
+                          integer(person.received), logical(kept)});
+    };
+    persons(r.personRatings, true);
+    persons(r.leftOutPersons, false);
   }
 
   void problemRow(const ProblemResults& p) {
@@ -386,10 +447,18 @@ class Writer {
       {"problem", "group", "persons", "size", "imputed_cells", "used_fallback"}};
   CsvTable removedPersons_{"removed_persons.csv", {"problem", "group", "position", "person"}};
   CsvTable missingCells_{"missing_cells.csv", {"problem", "group", "rater", "target", "state"}};
-  CsvTable componentTests_{
-      "component_tests.csv",
-      {"problem", "method", "report", "group", "variable", "variable2", "component", "estimate",
-       "standard_error", "t", "df", "p", "tails", "significant", "note", "lower_95", "upper_95"}};
+  CsvTable componentTests_{"component_tests.csv",
+                           {"problem",   "method",    "report",    "group",           "variable",
+                            "variable2", "component", "estimate",  "standard_error",  "t",
+                            "df",        "p",         "tails",     "significant",     "note",
+                            "lower_95",  "upper_95",  "statistic", "statistic_value", "boundary"}};
+  CsvTable remlFits_{"reml_fits.csv",
+                     {"problem", "report", "group", "group_identifier", "variable", "variable2",
+                      "groups", "persons", "ratings", "in_pooled_fit", "fitted", "failure",
+                      "iterations", "converged", "log_likelihood"}};
+  CsvTable remlPersons_{
+      "reml_persons.csv",
+      {"problem", "group", "variable", "variable2", "person", "given", "received", "kept"}};
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "model/TableKind.h"
 #include "report/results/OptionNames.h"
+#include "report/results/RemlRecords.h"
 #include "report/results/ResultNumbers.h"
 #include "report/results/ResultQuantities.h"
 
@@ -286,10 +287,17 @@ Json problem(const ProblemResults& p) {
             {"groups", std::move(groups)},
             {"group_reports", std::move(groupReports)},
             {"pooled", p.pooled ? report(*p.pooled) : Json(nullptr)}};
-  if (!p.componentTests.empty()) {
+  if (!p.componentTests.empty() || p.reml) {
     Json tests = Json::array();
     for (const ComponentTestRecord& r : p.componentTests) tests.push_back(componentTest(r));
+    if (p.reml)
+      for (const RemlComponentRecord& r : p.reml->components) tests.push_back(remlComponentJson(r));
     json["component_tests"] = std::move(tests);
+  }
+  if (p.reml) {
+    Json fits = Json::array();
+    for (const RemlFitRecord& r : p.reml->fits) fits.push_back(remlFitJson(r));
+    json["reml"] = Json{{"fits", std::move(fits)}};
   }
   return json;
 }
