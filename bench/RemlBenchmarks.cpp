@@ -9,6 +9,10 @@
 // shape drawn from the model with person variances well above 0 (the uniform scores of the first
 // table have person variances 0, so that many fits end on the boundary).
 //
+// BM_RemlRunLargestTable and BM_RemlRunLargestModelTable: the whole `kolvan table --estimator
+// reml --multivariate` run of each table (reading, the moment listing, the likelihood estimates
+// of each variable with their likelihood-ratio tests and of the pair), beside the moment runs.
+//
 // BM_RemlBiasBesideImputation: 500 studies of 10 groups of 8 persons drawn from a known
 // population, 10 percent of the ratings missing at random; the counters are the mean estimate
 // divided by the true value of each component, for the pooled likelihood estimates (reml_*) and
@@ -133,7 +137,7 @@ void BM_RemlLargestModelTable(benchmark::State& state) {
 }
 BENCHMARK(BM_RemlLargestModelTable)->Apply(bench::timeLargeWholeRun);
 
-void timeMomentRun(benchmark::State& state, const std::string& table) {
+void timeTableRun(benchmark::State& state, const std::string& table, TableEstimator estimator) {
   std::string pattern = (fs::temp_directory_path() / "kolvan-bench-XXXXXX").string();
   const char* made = ::mkdtemp(pattern.data());
   if (!made) {
@@ -147,6 +151,7 @@ void timeMomentRun(benchmark::State& state, const std::string& table) {
   options.listingFile = (folder / "listing.txt").string();
   options.multivariate = true;
   options.missingRatings = MissingRatings::Impute;
+  options.estimator = estimator;
   CommonOptions common;
   common.quiet = true;
   common.threadCount = static_cast<int>(state.range(0));
@@ -161,14 +166,24 @@ void timeMomentRun(benchmark::State& state, const std::string& table) {
 }
 
 void BM_MomentsLargestTable(benchmark::State& state) {
-  timeMomentRun(state, bench::longTableText(kLargestPair));
+  timeTableRun(state, bench::longTableText(kLargestPair), TableEstimator::Moments);
 }
 BENCHMARK(BM_MomentsLargestTable)->Apply(bench::timeLargeWholeRun);
 
 void BM_MomentsLargestModelTable(benchmark::State& state) {
-  timeMomentRun(state, modelTableText(kLargestPair));
+  timeTableRun(state, modelTableText(kLargestPair), TableEstimator::Moments);
 }
 BENCHMARK(BM_MomentsLargestModelTable)->Apply(bench::timeLargeWholeRun);
+
+void BM_RemlRunLargestTable(benchmark::State& state) {
+  timeTableRun(state, bench::longTableText(kLargestPair), TableEstimator::Reml);
+}
+BENCHMARK(BM_RemlRunLargestTable)->Apply(bench::timeLargeWholeRun);
+
+void BM_RemlRunLargestModelTable(benchmark::State& state) {
+  timeTableRun(state, modelTableText(kLargestPair), TableEstimator::Reml);
+}
+BENCHMARK(BM_RemlRunLargestModelTable)->Apply(bench::timeLargeWholeRun);
 
 // The population of the bias table.
 Population biasPopulation() {
