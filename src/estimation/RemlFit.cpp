@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -926,6 +927,12 @@ Maximum maximiseOverEdges(StudyEvaluator& evaluator, const Study& study, const M
 
 double normalUpperTail(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }
 
+// P(chi2 with df degrees of freedom > x), x > 0; chi2 with 0 degrees of freedom is 0.
+double chiSquaredUpperTail(int df, double x) {
+  if (df == 0) return 0.0;
+  return boost::math::gamma_q(0.5 * df, 0.5 * x);
+}
+
 // Where the fits of a study start, when something better than the moment estimates is known:
 // the full model and the models without each person effect.
 struct CovariancePair {
@@ -1016,33 +1023,45 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
   PassSums sums;
   if (!evaluator.run(point, request, sums))
     throw RemlError(studyName(study) + ": the covariance matrix of the scores is singular");
-  std::vector<int> free;
-  for (int k = 0; k < K; ++k)
-    if (isFree(point, k)) free.push_back(k);
-  const Eigen::Index F = static_cast<Eigen::Index>(free.size());
-  MatrixXd information(F, F);
-  for (Eigen::Index f = 0; f < F; ++f)
-    for (Eigen::Index g = 0; g < F; ++g)
-      information(f, g) = sums.information(free[std::size_t(f)], free[std::size_t(g)]);
-  MatrixXd covariance = MatrixXd::Zero(K, K);
-  bool haveCovariance = false;
-  {
-    Eigen::SelfAdjointEigenSolver<MatrixXd> eigen(information);
-    const VectorXd values = eigen.eigenvalues();
-    if (eigen.info() == Eigen::Success && values(0) > 1e-12 * values(F - 1)) {
-      const MatrixXd inverse = eigen.eigenvectors() * values.cwiseInverse().asDiagonal() *
-                               eigen.eigenvectors().transpose();
-      for (Eigen::Index f = 0; f < F; ++f)
-        for (Eigen::Index g = 0; g < F; ++g)
-          covariance(free[std::size_t(f)], free[std::size_t(g)]) = inverse(f, g);
-      haveCovariance = true;
-    }
-  }
-
   // On the edge where a covariance matrix is singular with positive variances (correlations of
-  // +-1), the information of its entries says nothing useful: no standard errors there.
+  // +-1), the information of its entries says nothing useful: no standard errors there, and the
+  // others' come from the information of the rest (those entries held where they are).
   const std::array<bool, 2> singular{singularCorrelations(point, false),
                                      singularCorrelations(point, true)};
+  std::vector<int> free;
+  for (int k = 0; k < K; ++k)
+    if (isFree(point, k) && !singular[parameters[std::size_t(k)].relationship ? 1 : 0])
+      free.push_back(k);
+  MatrixXd covariance = MatrixXd::Zero(K, K);
+  std::vector<char> withError(std::size_t(K), 0);  // the parameters covariance covers
+  // The inverse information over `over`; false when it is singular.
+  const auto invert = [&](const std::vector<int>& over) {
+    const Eigen::Index F = static_cast<Eigen::Index>(over.size());
+    if (F == 0) return false;
+    MatrixXd information(F, F);
+    for (Eigen::Index f = 0; f < F; ++f)
+      for (Eigen::Index g = 0; g < F; ++g)
+        information(f, g) = sums.information(over[std::size_t(f)], over[std::size_t(g)]);
+    Eigen::SelfAdjointEigenSolver<MatrixXd> eigen(information);
+    const VectorXd values = eigen.eigenvalues();
+    if (eigen.info() != Eigen::Success || !(values(0) > 1e-12 * values(F - 1))) return false;
+    const MatrixXd inverse = eigen.eigenvectors() * values.cwiseInverse().asDiagonal() *
+                             eigen.eigenvectors().transpose();
+    for (Eigen::Index f = 0; f < F; ++f) {
+      withError[std::size_t(over[std::size_t(f)])] = 1;
+      for (Eigen::Index g = 0; g < F; ++g)
+        covariance(over[std::size_t(f)], over[std::size_t(g)]) = inverse(f, g);
+    }
+    return true;
+  };
+  // A person effect whose variance is nearly 0 can leave the information of the person entries
+  // singular: the relationship entries then take theirs from their own information.
+  if (!invert(free)) {
+    std::vector<int> relationshipOnly;
+    for (const int k : free)
+      if (parameters[std::size_t(k)].relationship) relationshipOnly.push_back(k);
+    if (relationshipOnly.size() < free.size()) invert(relationshipOnly);
+  }
 
   RemlFitResult fit;
   fit.variables = Q;
@@ -1077,7 +1096,8 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
       const double rho = point.theta(k) / std::sqrt(v1 * v2);
       correlationValue[std::size_t(k)] = rho;
       correlation.value = rho;
-      if (haveCovariance && isFree(point, k) && !singular[parameter.relationship ? 1 : 0]) {
+      if (withError[std::size_t(k)] && withError[std::size_t(first)] &&
+          withError[std::size_t(second)]) {
         VectorXd gradient = VectorXd::Zero(K);
         gradient(k) = 1.0 / std::sqrt(v1 * v2);
         gradient(first) += -0.5 * rho / v1;
@@ -1100,7 +1120,7 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
     const bool onSingularEdge = singular[parameter.relationship ? 1 : 0];
     c.onBoundary = !free || (onSingularEdge && parameter.row != parameter.column) ||
                    std::abs(correlationValue[std::size_t(k)]) > 1.0 - 1e-6;
-    if (free && haveCovariance && !onSingularEdge && covariance(k, k) > 0.0)
+    if (withError[std::size_t(k)] && covariance(k, k) > 0.0)
       c.standardError = std::sqrt(covariance(k, k));
     if (parameter.row != parameter.column) {
       c.test = RemlTestKind::TwoSidedWald;
@@ -1138,7 +1158,14 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
           const double ratio =
               std::max(0.0, 2.0 * (maximum.logLikelihood - restricted.logLikelihood));
           c.statistic = ratio;
-          c.p = ratio > 0.0 ? normalUpperTail(std::sqrt(ratio)) : 1.0;
+          // The effect's covariances with the q other effects in the model leave with it: p
+          // from the mixture 1/2 chi2(q) + 1/2 chi2(q + 1).
+          int others = 0;
+          for (int e = 0; e < 2 * Q; ++e)
+            if (e != effect && (point.active >> e & 1u)) ++others;
+          c.p = ratio > 0.0 ? 0.5 * chiSquaredUpperTail(others, ratio) +
+                                  0.5 * chiSquaredUpperTail(others + 1, ratio)
+                            : 1.0;
         } catch (const RemlError& error) {
           c.undefinedReason = std::string("the model without this effect: ") + error.what();
         }

@@ -15,14 +15,15 @@ relationship effects (g1_ij, g1_ji, g2_ij, g2_ji) have 4 x 4 covariances), and
 is maximised numerically: quasi-Newton steps on finite-difference gradients, then Newton steps
 on finite-difference Hessians. Standard errors from the inverse of the expected information
 1/2 tr(P V_r P V_s) with the dense P; actor and partner variances tested by the likelihood
-ratio against the model without the effect, p = 1/2 P(chi2_1 > LR); covariances by z = est / SE.
+ratio against the model without the effect, p from 1/2 chi2(q) + 1/2 chi2(q + 1) with q the other
+person effects in the model; covariances by z = est / SE.
 
 Run with Debian's python3 (numpy and scipy): tests/estimation/reml_reference.py
 """
 import math
 
 import numpy as np
-from scipy import optimize
+from scipy import optimize, stats
 
 # Parameters: (block, row, column, name), block "p" person covariance over (a1, b1, a2, b2),
 # "g" relationship covariance over (g1_ij, g1_ji, g2_ij, g2_ji), the swap of i and j kept.
@@ -222,6 +223,15 @@ def information(theta, groups, params, Q):
     return info
 
 
+def mixture_p(lr, q):
+    """P(LR > lr) under 1/2 chi2(q) + 1/2 chi2(q + 1): the effect tested leaves the model with its
+    covariances with the q other person effects in it (Stram and Lee 1994); chi2(0) is 0."""
+    if lr <= 0:
+        return 1.0
+    upper = (lambda df: 0.0 if df == 0 else stats.chi2.sf(lr, df))
+    return 0.5 * upper(q) + 0.5 * upper(q + 1)
+
+
 def report(title, groups, Q, start):
     params = ONE if Q == 1 else TWO
     theta, ell = maximise(groups, params, Q, start, set())
@@ -238,7 +248,7 @@ def report(title, groups, Q, start):
         if block == "p" and s == t:
             _, ell0, _ = maximise_admissible(groups, params, Q, theta, {s})
             lr = max(0.0, 2 * (ell - ell0))
-            p = 0.5 * math.erfc(math.sqrt(lr / 2)) if lr > 0 else 1.0
+            p = mixture_p(lr, 2 * Q - 1)
             line += f"  LR {lr:.8f}  p {p:.8g}"
         else:
             z = theta[k] / se
@@ -283,7 +293,7 @@ def report_boundary(title, groups, Q, start, errors=False, out=frozenset()):
         if block == "p" and s == t and s not in effects:
             _, ell0, _ = maximise_admissible(groups, params, Q, theta, effects | {s})
             lr = max(0.0, 2 * (ell - ell0))
-            p = 0.5 * math.erfc(math.sqrt(lr / 2)) if lr > 0 else 1.0
+            p = mixture_p(lr, 2 * Q - len(effects) - 1)
             line += f"  LR {lr:.8f}  p {p:.8g}"
         print(line)
 
