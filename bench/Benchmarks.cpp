@@ -160,7 +160,8 @@ void BM_RunLargest(benchmark::State& state) { wholeRun(state, kLargest); }
 BENCHMARK(BM_RunLargest)->Apply(bench::timeLargeWholeRun);
 
 // The same run with --json and --csv: the difference to BM_RunLargest is the
-// cost of the result files (at most a tenth of the run).
+// cost of the result files, most of it the effects of every person and ordered
+// pair (7.9 million rows of dyad_effects, about 2.5 GB of JSON and CSV text).
 void BM_RunLargestWithResultFiles(benchmark::State& state) {
   wholeRun(state, kLargest, ExtraOutputs::JsonAndCsv);
 }

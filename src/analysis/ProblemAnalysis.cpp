@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "analysis/EffectRecords.h"
 #include "analysis/EstimateOverflow.h"
 #include "analysis/GroupPipeline.h"
 #include "analysis/IncompleteGroups.h"
@@ -57,6 +59,7 @@ struct GroupJob {
   GroupResults results;
   bool effectsEstimated = false;
   EffectSquares effectSquares;
+  std::optional<GroupEffectsRecord> effectRecord;  // for the JSON and CSV files
   JackknifeSums jackknifeSums{};
   LineBuffer listing;
   LineBuffer individualDifferences;
@@ -201,6 +204,14 @@ class ProblemAnalysis : public GroupSteps {
       job.results.self =
           groupSelfMeans(job.listing, groupContext(job), state_.self, job.selfShares);
     }
+    // Recorded before the listings' round trips through the scores.
+    if (options_.recordsEffects)
+      job.effectRecord = recordGroupEffects({job.group.data,
+                                             estimateEffects(job.group.data, job.factors),
+                                             state_.self, job.results.self,
+                                             job.group.missingRatings, options_, tables_});
+    else
+      job.effectRecord.reset();
     job.effectsEstimated = needsEffects();
     if (job.effectsEstimated)
       estimateGroupEffects(job);
@@ -238,7 +249,11 @@ class ProblemAnalysis : public GroupSteps {
     if (job.group.missingRatings)
       attachMissingRatings(record.summary, *job.group.missingRatings, job.usedFallback);
     record.summary.identifier = job.group.identifier;
+    record.summary.code = job.group.code;
     record.summary.persons = job.group.persons;
+    if (record.summary.missingRatings) nameRemovedPersons(record.summary);
+    record.summary.effects = std::move(job.effectRecord);
+    job.effectRecord.reset();
     recordGroup(std::move(record));
     // What the problem leaves on the diagonal for the groups of later problems.
     streams_.diagonal.takeFrom(job.group.data);
@@ -324,7 +339,8 @@ class ProblemAnalysis : public GroupSteps {
     if (options_.jackknife) poolJackknifeSums(job.jackknifeSums, job.factors, count, pooled);
   }
 
-  // The effects are estimated when anything shows or uses them.
+  // The effects are estimated when anything of the listing shows or uses them
+  // (the records of the result files have their own).
   bool needsEffects() const {
     return options_.relationships != RelationshipListing::None ||
            options_.effects != EffectListing::None || state_.self.enabled ||

@@ -221,7 +221,7 @@ void fillFit(RemlFitRecord& record, const RemlFitResult& fit) {
   record.logLikelihood = fit.logLikelihood;
 }
 
-void estimateFit(const ObservedRatings& observed, const std::vector<int>& variables,
+void estimateFit(const ObservedStudy& observed, const std::vector<int>& variables,
                  const RemlRequest& request, RemlResults& results) {
   const std::vector<std::string>& names = observed.variables;
   const bool pair = variables.size() == 2;
@@ -280,7 +280,7 @@ void estimateFit(const ObservedRatings& observed, const std::vector<int>& variab
 
 }  // namespace
 
-RemlResults estimateReml(const ObservedRatings& observed, const RemlRequest& request) {
+RemlResults estimateReml(const ObservedStudy& observed, const RemlRequest& request) {
   RemlResults results;
   const int V = static_cast<int>(observed.variables.size());
   for (int v = 0; v < V; ++v) estimateFit(observed, {v}, request, results);

@@ -14,7 +14,7 @@
 // correlations, Wald tested (the pair's own variances come from the fits of each variable).
 #include <stdexcept>
 
-#include "model/ObservedRatings.h"
+#include "model/ObservedStudy.h"
 #include "model/RemlResults.h"
 
 namespace kolvan {
@@ -28,6 +28,6 @@ struct RemlRequest {
   int threads = 1;     // the estimates do not depend on it
 };
 
-RemlResults estimateReml(const ObservedRatings& observed, const RemlRequest& request);
+RemlResults estimateReml(const ObservedStudy& observed, const RemlRequest& request);
 
 }  // namespace kolvan

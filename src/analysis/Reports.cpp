@@ -214,6 +214,15 @@ GroupRecord groupReport(const ProblemOptions& options, const SetupTables& tables
   GroupRecord record{
       summariseGroup(groupNumber, static_cast<int>(input.factors.size), summary, options, tables),
       std::nullopt};
+  // The reliabilities of the group's effects at its own size, as its report's table has them.
+  const VarianceTableValues reliabilities =
+      computeVarianceTables({summary, v, tables.dyadicNames, false, input.factors.size,
+                             pooled.totals});
+  for (std::size_t i = 0; i < record.summary.variables.size() && i < reliabilities.rows.size();
+       ++i) {
+    record.summary.variables[i].actorReliability = reliabilities.rows[i].actorReliability;
+    record.summary.variables[i].partnerReliability = reliabilities.rows[i].partnerReliability;
+  }
   const bool groupDetail = options.printsGroupReports();
   if (options.listsTables() && !groupDetail) return record;
   ReportResults& report = record.report.emplace();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/IncompleteGroups.h"
 #include "numeric/StudentT.h"
 
 namespace kolvan {
@@ -100,6 +101,15 @@ void attachMissingRatings(GroupSummary& group, const GroupMissingRatings& missin
                           bool usedFallback) {
   group.missingRatings = missing.record;
   group.missingRatings->usedFallback = usedFallback;
+  group.missingRatings->mostAdvisedCells = mostAdvisedMissingCells(missing.persons());
+}
+
+void nameRemovedPersons(GroupSummary& group) {
+  std::vector<std::string> removed;
+  for (const PersonIdentifier& person : group.persons)
+    if (person.dropped()) removed.push_back(person.identifier);
+  if (removed.size() == group.missingRatings->removedPersons.size())
+    group.missingRatings->removedPersons = std::move(removed);
 }
 
 namespace {

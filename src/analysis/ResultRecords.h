@@ -70,6 +70,10 @@ GroupSummary summariseGroup(int groupNumber, int size, const VarianceSummary& su
 void attachMissingRatings(GroupSummary& group, const GroupMissingRatings& missing,
                           bool usedFallback);
 
+// The removed persons of a group with missing ratings named as its persons are
+// (by their value labels where the table has them).
+void nameRemovedPersons(GroupSummary& group);
+
 // The jackknife tests of a group's variance tables (tests.df = n - 1);
 // nothing without them. The listing marks none of them.
 void attachJackknifeTests(VarianceTableValues& values, const VarianceSummary& summary,

@@ -52,15 +52,16 @@ RunResults startRunResults(const RunFiles& run, const ProblemSource& source) {
   results.programVersion = std::string(kProgramVersion);
   results.inputFiles = source.inputFiles();
   results.listingFile = run.listing.name();
+  results.table = run.tableMapping;
   return results;
 }
 
 void claimResultOutputs(RunFiles& run, const CommonOptions& options) {
   if (options.csvFolder) {
     makeOutputFolder(run, *options.csvFolder, "CSV folder");
-    // The files are the same for every run: those of a run without problems.
-    for (const CsvFile& file : resultsCsv(RunResults{}))
-      run.claims.claim(csvPath(options, file.name), kCsvRole);
+    // The files are the same for every run.
+    for (const std::string& file : csvFileNames())
+      run.claims.claim(csvPath(options, file), kCsvRole);
   }
   if (options.jsonFile) run.claims.claim(*options.jsonFile, kJsonRole);
   if (options.reportFile) run.claims.claim(*options.reportFile, kPageRole);
@@ -68,25 +69,30 @@ void claimResultOutputs(RunFiles& run, const CommonOptions& options) {
 
 void writeResultOutputs(RunFiles& run, const RunResults& results, const CommonOptions& options,
                         const std::string& runDate) {
-  struct WholeOutput {
+  // Each output is written to its file as it is made: the effects of a large study are
+  // far more text than anything else of the record.
+  struct WrittenOutput {
     std::string name;
     const char* role;
-    std::string text;
+    std::function<void(const TextSink&)> write;
   };
-  std::vector<WholeOutput> outputs;
+  std::vector<WrittenOutput> outputs;
   if (options.csvFolder)
-    for (CsvFile& file : resultsCsv(results))
-      outputs.push_back({csvPath(options, file.name), kCsvRole, std::move(file.text)});
-  if (options.jsonFile) outputs.push_back({*options.jsonFile, kJsonRole, resultsJson(results)});
+    for (CsvOutput& file : resultsCsvOutputs(results))
+      outputs.push_back({csvPath(options, file.name), kCsvRole, std::move(file.write)});
+  if (options.jsonFile)
+    outputs.push_back({*options.jsonFile, kJsonRole,
+                       [&results](const TextSink& sink) { writeResultsJson(results, sink); }});
   if (options.reportFile)
-    outputs.push_back({*options.reportFile, kPageRole,
-                       page::writeResultsPage(page::pageFromResults(results, runDate))});
+    outputs.push_back({*options.reportFile, kPageRole, [&](const TextSink& sink) {
+                         sink(page::writeResultsPage(page::pageFromResults(results, runDate)));
+                       }});
   // Files first: what goes to a device or a pipe cannot be taken back when a
   // later output fails.
   std::stable_partition(outputs.begin(), outputs.end(),
-                        [](const WholeOutput& output) { return !isWrittenInPlace(output.name); });
-  for (const WholeOutput& output : outputs)
-    writeWholeOutput(run, output.name, output.role, output.text);
+                        [](const WrittenOutput& output) { return !isWrittenInPlace(output.name); });
+  for (const WrittenOutput& output : outputs)
+    writeStreamedOutput(run, output.name, output.role, output.write);
 }
 
 }  // namespace kolvan

@@ -82,6 +82,9 @@ void runProblems(RunFiles& run, ProblemSource& source, RunResults& results,
         run.listing, [&run](const NamedResultFile& file) { openResultFile(run, file); }, setup);
     ProblemOptions options = setup.options;
     options.lashleyBondTests = common.lashleyBondTests;
+    // The person and dyad effects of the JSON and CSV files; a run without them
+    // estimates no more than its listing needs.
+    options.recordsEffects = common.jsonFile.has_value() || common.csvFolder.has_value();
     const ProblemStreams streams{run.listing,
                                  run.constructResults,
                                  run.individualDifferences,

@@ -66,6 +66,14 @@ void writeWholeOutput(RunFiles& run, const std::string& name, const std::string&
   run.pending.add(std::move(file), KeptWhen::OnSuccess);
 }
 
+void writeStreamedOutput(
+    RunFiles& run, const std::string& name, const std::string& role,
+    const std::function<void(const std::function<void(std::string_view)>&)>& write) {
+  OutputFile file(name, role);
+  write([&file](std::string_view piece) { file.write(piece); });
+  run.pending.add(std::move(file), KeptWhen::OnSuccess);
+}
+
 void makeOutputFolder(RunFiles& run, const std::string& folder, const std::string& role) {
   namespace fs = std::filesystem;
   std::error_code error;

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/FullNames.h"
@@ -49,6 +50,8 @@ struct RunFiles {
   // The full names of a table run's variables, which the result record
   // gives in place of their labels; empty for card runs.
   std::optional<VariableNames> fullNames;
+  // How a table run read its table, for the result record; empty for card runs.
+  std::optional<TableMapping> tableMapping;
   // Called after each problem's END OF PROCESSING, before its result files are put aside: a
   // table run's likelihood estimates add their section and records. May throw FatalError.
   std::function<void(ProblemResults&)> afterProblem;
@@ -108,6 +111,12 @@ void openResultFile(RunFiles& run, const NamedResultFile& file);
 // file"). Throws OutputError when it cannot be written.
 void writeWholeOutput(RunFiles& run, const std::string& name, const std::string& role,
                       const std::string& text);
+
+// The same for a text written piece by piece: `write` hands each piece to the
+// function it is given, and the pieces go to the file as they come.
+void writeStreamedOutput(
+    RunFiles& run, const std::string& name, const std::string& role,
+    const std::function<void(const std::function<void(std::string_view)>&)>& write);
 
 // Makes the folder (and its missing parents) for outputs of the run, noting in
 // run.foldersMade what it made. Throws OutputError naming the role when the

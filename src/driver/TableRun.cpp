@@ -7,9 +7,12 @@
 #include <optional>
 #include <system_error>
 
+#include "analysis/IncompleteGroups.h"
 #include "analysis/RemlAnalysis.h"
+#include "input/table/IdentifierNames.h"
 #include "input/table/Labels.h"
-#include "input/table/ObservedRatingsOfTable.h"
+#include "input/table/ObservedStudyOfTable.h"
+#include "input/table/TableFile.h"
 #include "input/table/TableRoute.h"
 #include "input/table/TableSource.h"
 #include "layout/Printer.h"
@@ -131,7 +134,113 @@ std::optional<std::string> cardsRefused(const table::TableStudy& study,
   return std::nullopt;
 }
 
+const char* formatName(table::TableFormat format) {
+  switch (format) {
+    case table::TableFormat::commaSeparated: return "csv";
+    case table::TableFormat::tabSeparated: return "tsv";
+    case table::TableFormat::spss: return "spss";
+    case table::TableFormat::stata: return "stata";
+    case table::TableFormat::sas: return "sas";
+  }
+  return "";
+}
+
+std::string separatorName(char separator) {
+  switch (separator) {
+    case ',': return "comma";
+    case ';': return "semicolon";
+    case '\t': return "tab";
+    case '|': return "pipe";
+    case ' ': return "space";
+    default: return std::string(1, separator);
+  }
+}
+
+std::vector<VariableColumn> variableColumns(const std::vector<std::string>& names,
+                                            const std::vector<std::string>& labels) {
+  std::vector<VariableColumn> columns;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    columns.push_back({names[i], i < labels.size() ? recordName(labels[i]) : names[i]});
+  return columns;
+}
+
+// The groups and persons of every group of the table, by their codes.
+table::IdentifierNaming identifierNaming(const table::TableStudy& study) {
+  std::vector<std::string> groups;
+  std::vector<std::vector<std::string>> persons;
+  for (const table::GroupIdentity& group : study.identities) {
+    groups.push_back(group.identifier);
+    std::vector<std::string>& codes = persons.emplace_back();
+    for (const table::PersonIdentity& person : group.persons) codes.push_back(person.identifier);
+  }
+  return table::identifierNamesOf(*study.ratings, study.layout, groups, persons);
+}
+
+// Groups whose imputed cells exceed the field's rule of thumb, as the listing warns of them.
+std::vector<std::string> missingCellWarnings(const table::TableStudy& study) {
+  std::vector<std::string> warnings;
+  for (std::size_t g = 0; g < study.missingRatings.size() && g < study.groups.size(); ++g) {
+    const auto& missing = study.missingRatings[g];
+    if (!missing) continue;
+    const int persons = missing->persons();
+    const int cells = missing->record.imputedCells;
+    const int advised = mostAdvisedMissingCells(persons);
+    if (cells <= advised) continue;
+    warnings.push_back("group '" + table::printableIdentifier(study.groups[g].identifier) +
+                       "': " + std::to_string(cells) + " of " +
+                       std::to_string(persons * (persons - 1)) +
+                       " cells imputed, more missing cells than advised for " +
+                       std::to_string(persons) + " persons (at most " + std::to_string(advised) +
+                       ")");
+  }
+  return warnings;
+}
+
 }  // namespace
+
+TableMapping tableMappingOf(const table::TableRequest& request, const table::TableStudy& study,
+                            const table::IdentifierNames& names) {
+  TableMapping mapping;
+  mapping.file = request.tableFile.string();
+  const auto format = table::tableFormatOf(request.tableFile);
+  const bool text = format && (*format == table::TableFormat::commaSeparated ||
+                               *format == table::TableFormat::tabSeparated);
+  if (format) mapping.format = formatName(*format);
+  if (text) {
+    const char separator = request.delimiter != 0 ? request.delimiter
+                           : *format == table::TableFormat::tabSeparated ? '\t'
+                                                                         : ',';
+    mapping.separator = separatorName(separator);
+    mapping.decimalMark = request.decimalComma ? "comma" : "point";
+  }
+  const table::StudyLayout& layout = study.layout;
+  const table::DataTable& ratings = *study.ratings;
+  mapping.groupColumn = ratings.columnName(layout.groupColumn);
+  mapping.actorColumn = ratings.columnName(layout.actorColumn);
+  mapping.partnerColumn = ratings.columnName(layout.partnerColumn);
+  mapping.selfRatings = request.selfRatings;
+  mapping.variables = variableColumns(study.dyadicNames, layout.variableLabels);
+  mapping.skippedColumns = layout.skippedColumns;
+  if (study.persons != nullptr) {
+    mapping.personsFile = request.personsFile.string();
+    mapping.personsGroupColumn = study.persons->columnName(layout.personsGroupColumn);
+    mapping.personColumn = study.persons->columnName(layout.personsPersonColumn);
+    mapping.personVariables = variableColumns(study.personalityNames, layout.personVariableLabels);
+    mapping.skippedPersonColumns = layout.skippedPersonColumns;
+  }
+  mapping.groupValueLabels = names.labelsGroups();
+  mapping.personValueLabels = names.labelsPersons();
+  mapping.missingCodes = request.missingCodes;
+  mapping.missingRatings = request.imputeMissing     ? "impute"
+                           : request.dropIncomplete ? "drop"
+                                                    : "refuse";
+  if (request.imputeMissing) mapping.minimumRatings = request.minimumRatings;
+  mapping.constructs = request.constructs;
+  mapping.reversedVariables = request.reversedVariables;
+  mapping.reverseLimit = request.reverseLimit;
+  mapping.valueRange = request.valueRange;
+  return mapping;
+}
 
 table::TableRequest tableRequestOf(const TableOptions& options, const CommonOptions& common) {
   table::TableRequest request;
@@ -273,8 +382,13 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
     }
   }
   const table::TableNotes& notes = study->notes;
-  for (const std::string& warning : notes.warnings)
-    errors << "kolvan: warning: " << options.tableFile << ": " << warning << '\n';
+  const table::IdentifierNaming naming = identifierNaming(*study);
+  const auto warn = [&](const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings)
+      errors << "kolvan: warning: " << options.tableFile << ": " << warning << '\n';
+  };
+  warn(notes.warnings);
+  warn(naming.warnings);
   if (!common.quiet) {
     console.out << notes.mapping << '\n' << notes.columnsLine() << '\n';
     if (!notes.personColumnsLine().empty()) console.out << notes.personColumnsLine() << '\n';
@@ -284,13 +398,12 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
       errors << "kolvan: warning: " << options.tableFile << ": group '"
              << table::printableIdentifier(group.identifier) << "' is left out: " << group.exclusion
              << '\n';
+  warn(missingCellWarnings(*study));
 
-  // The run names its inputs as the cards of the table, or as the saved files.
-  const std::string saved = options.saveCardsFolder ? *options.saveCardsFolder + "/" : "";
-  table::TableSource source(
-      *study, cards,
-      {"", saved.empty() ? options.tableFile + " (setup cards)" : saved + "setup.txt",
-       saved.empty() ? options.tableFile + " (data records)" : saved + "data.txt"});
+  // The run's inputs are the table and the persons file.
+  std::vector<std::string> inputs{options.tableFile};
+  if (options.personsFile) inputs.push_back(*options.personsFile);
+  table::TableSource source(*study, cards, inputs, naming.names);
   StreamPrinter consolePrinter(console.out);
   SilentPrinter silent;
   RunFiles run(common.quiet ? static_cast<Printer&>(silent) : consolePrinter, errors);
@@ -300,10 +413,11 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   const std::vector<std::string> identifiers = identifierLines(study->identities);
   run.closingLines.insert(run.closingLines.end(), identifiers.begin(), identifiers.end());
   run.fullNames = VariableNames{study->dyadicNames, study->personalityNames};
+  run.tableMapping = tableMappingOf(request, *study, naming.names);
   // --estimator reml: after the moment listing, the likelihood estimates of the observed ratings.
-  std::optional<ObservedRatings> observed;
+  std::optional<ObservedStudy> observed;
   if (options.estimator == TableEstimator::Reml) {
-    observed = table::observedRatings(*study);
+    observed = table::observedStudy(*study);
     run.afterProblem = [&](ProblemResults& problem) {
       try {
         problem.reml = estimateReml(*observed, {options.multivariate, common.threadCount});

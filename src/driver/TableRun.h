@@ -16,6 +16,7 @@
 
 #include "driver/CommandLine.h"
 #include "driver/RunDriver.h"
+#include "input/table/IdentifierNames.h"
 #include "input/table/TableRequest.h"
 #include "input/table/TableStudy.h"
 
@@ -26,6 +27,10 @@ namespace kolvan {
 inline constexpr const char* kSavedListingName = "listing.txt";
 inline constexpr const char* kSavedConstructResultsName = "construct-results.out";
 inline constexpr const char* kSavedIndividualDifferencesName = "individual-differences.out";
+
+// How the table was read, for the result record: its files, columns and options.
+TableMapping tableMappingOf(const table::TableRequest& request, const table::TableStudy& study,
+                            const table::IdentifierNames& names);
 
 // The request of the table reader, from the options of the command line.
 table::TableRequest tableRequestOf(const TableOptions& options, const CommonOptions& common);

@@ -46,6 +46,7 @@ struct SourcedGroup {
   // The group's and its persons' identifiers; empty for groups of cards,
   // which have numbers only.
   std::string identifier;
+  std::string code;  // the group's value in the table when a value label names it; else empty
   std::vector<PersonIdentifier> persons;  // in the order of the records, dropped ones flagged
   // The group's missing ratings; null for a complete group.
   const GroupMissingRatings* missingRatings = nullptr;

@@ -84,6 +84,9 @@ struct ProblemOptions {
   DropPattern drops = DropPattern::None;
   // From the command line, not the card: the Lashley-Bond tests are listed and recorded.
   bool lashleyBondTests = false;
+  // From the command line: the effects of every person and dyad go into the result record
+  // (for the JSON and CSV files), whatever the listing shows.
+  bool recordsEffects = false;
 
   // Derived from the sizes.
   float groupCountReal = 0.0f;

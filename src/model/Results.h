@@ -207,7 +207,8 @@ struct ReportResults {
   bool selfMeasures = false;  // the report went through the self tables
 };
 
-// The five component estimates of one variable in one group.
+// The five component estimates of one variable in one group, and the
+// reliabilities of its actor and partner effects at the group's size.
 struct GroupComponentEstimates {
   std::string name;
   float actorVariance = 0.0f;
@@ -215,6 +216,8 @@ struct GroupComponentEstimates {
   float relationshipVariance = 0.0f;
   float actorPartnerCovariance = 0.0f;
   float relationshipCovariance = 0.0f;
+  GuardedValue actorReliability{};
+  GuardedValue partnerReliability{};
 };
 
 // What became of one cell of a group's ratings, rater by target.
@@ -236,6 +239,10 @@ struct MissingRatingsRecord {
   // Every person of the group as read (kept and removed), in data order:
   // cells[rater][target], a square.
   std::vector<std::vector<RatingCellState>> cells;
+  // The most imputed cells the field's rule of thumb advises for the persons
+  // kept; the listing warns beyond it.
+  int mostAdvisedCells = 0;
+  bool beyondAdvice() const { return imputedCells > mostAdvisedCells; }
   // With self ratings: per dyadic variable (in order), how many kept persons have one; with
   // personality variables, per personality variable how many have a value. Empty otherwise.
   std::vector<int> personsWithSelfRating{};
@@ -244,10 +251,39 @@ struct MissingRatingsRecord {
 
 // A person of a group as a table names them.
 struct PersonIdentifier {
+  // The value label of the person's code where the table's column has value
+  // labels (SPSS, Stata), otherwise the code itself.
   std::string identifier;
   int position = 0;  // place in the group as read (its records), from 1
   int number = 0;    // number in the analysis, from 1; 0 when dropped or removed
+  std::string code{};  // the value as the table holds it; empty: the identifier
   bool dropped() const { return number == 0; }
+  const std::string& codeText() const { return code.empty() ? identifier : code; }
+};
+
+// The effects of one variable (or construct) in one group, per person as
+// analysed (1..n, at index person - 1) and per ordered pair (actor-major, at
+// index (actor - 1) n + partner - 1; the diagonal unused).
+struct MeasureEffects {
+  bool construct = false;  // a construct: the mean of its indicators' values
+  int index = 0;           // 1-based, among the dyadic variables or the constructs
+  std::vector<float> actor;
+  std::vector<float> partner;
+  // With self ratings in the measure: each person's self rating and its
+  // deviation from the group's mean of them (none for a person without one);
+  // empty otherwise.
+  std::vector<std::optional<float>> selfRating;
+  std::vector<std::optional<float>> selfDeviation;
+  std::vector<float> score;         // as analysed: reversed, imputed
+  std::vector<float> relationship;  // ((score - actor) - partner) - group mean
+  std::vector<bool> imputed;        // empty: no cell imputed
+};
+
+// A group's effects for the tidy result files, recorded only when those are
+// written (--json, --csv).
+struct GroupEffectsRecord {
+  int persons = 0;
+  std::vector<MeasureEffects> measures;  // the dyadic variables, then the constructs
 };
 
 // Every group, whatever the output options: its size after drops and its estimates.
@@ -260,7 +296,13 @@ struct GroupSummary {
   // (the analysed ones in their order, the dropped ones flagged). Empty for
   // card runs, which have numbers only.
   std::string identifier{};
+  std::string code{};  // the group's value as the table holds it; empty: the identifier
   std::vector<PersonIdentifier> persons{};
+  std::optional<GroupEffectsRecord> effects{};
+
+  const std::string& codeText() const { return code.empty() ? identifier : code; }
+  // A person removed for too few ratings (under imputation), not dropped.
+  bool removes() const { return missingRatings.has_value(); }
 };
 
 // A component tested with the standard errors of Lashley and Bond, in one group or pooled over
@@ -299,10 +341,51 @@ struct ProblemResults {
   std::optional<RemlResults> reml;
 };
 
+// A column of a table that became a variable: its name in full, and the label
+// the listing shows.
+struct VariableColumn {
+  std::string column;
+  std::string label;
+};
+
+// How a table run read its table: the files, which columns hold what, and its
+// options in words.
+struct TableMapping {
+  std::string file;
+  std::string format;  // "csv", "tsv", "spss", "stata" or "sas"
+  std::string separator;  // of a text table: "comma", "semicolon", "tab", ...; empty otherwise
+  std::string decimalMark;  // "point" or "comma" (text tables)
+  std::string groupColumn;
+  std::string actorColumn;
+  std::string partnerColumn;
+  bool selfRatings = false;  // rows with actor = partner hold self ratings
+  std::vector<VariableColumn> variables;
+  std::vector<std::string> skippedColumns;  // left out: they hold no number
+  std::string personsFile;                  // empty: none
+  std::string personsGroupColumn;
+  std::string personColumn;
+  std::vector<VariableColumn> personVariables;
+  std::vector<std::string> skippedPersonColumns;
+  // The value labels of the group column, and of the actor and partner
+  // columns, name the groups and persons.
+  bool groupValueLabels = false;
+  bool personValueLabels = false;
+  std::vector<std::string> missingCodes;  // --na, besides empty cells and NA
+  std::string missingRatings;             // "refuse", "drop" or "impute"
+  int minimumRatings = 0;                 // under impute
+  std::string constructs;                 // as given; empty: none
+  std::vector<std::string> reversedVariables;
+  std::string reverseLimit;  // empty without reversed variables
+  std::string valueRange;    // "LOW:HIGH"; empty: none
+};
+
 struct RunResults {
   std::string programVersion;
-  std::vector<std::string> inputFiles;  // the I/O instructions, setup and data files
+  // The files the run reads: the I/O instructions, setup and data files of a
+  // card run; the table and the persons file of a table run.
+  std::vector<std::string> inputFiles;
   std::string listingFile;
+  std::optional<TableMapping> table;  // a table run's
   std::vector<ProblemResults> problems;
 };
 

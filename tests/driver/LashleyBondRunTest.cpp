@@ -187,7 +187,9 @@ TEST(LashleyBondRun, ConstructsOfTwoIndicatorsHaveTheirStableComponentsTested) {
                          "      2.275     12  0.0210 *"),
             std::string::npos);
   const std::string csv = readWholeFile(folder / "tables" / "component_tests.csv");
-  EXPECT_NE(csv.find("\"pooled\",NA,\"LIKING\",NA,\"stable_actor_variance\""), std::string::npos)
+  // pooled: no group, no group identifier
+  EXPECT_NE(csv.find("\"pooled\",NA,NA,\"LIKING\",NA,\"stable_actor_variance\""),
+            std::string::npos)
       << csv.substr(0, 400);
   EXPECT_NE(readWholeFile(folder / "page.html").find("Stable actor variance"), std::string::npos);
 }

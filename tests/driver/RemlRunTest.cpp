@@ -115,7 +115,7 @@ TEST(RemlRun, BundledMissingRatingsAgreeWithTheDenseComputation) {
                                "0.0000 *"),
             std::string::npos);
   const std::string csv = readWholeFile(table.folder / "tables" / "component_tests.csv");
-  EXPECT_NE(csv.find("1,\"reml\",\"pooled\",NA,\"like\",NA,\"relationship_variance\",2.01361"),
+  EXPECT_NE(csv.find("1,\"reml\",\"pooled\",NA,NA,\"like\",NA,\"relationship_variance\",2.01361"),
             std::string::npos);
   EXPECT_NE(readWholeFile(table.folder / "tables" / "reml_fits.csv")
                 .find("1,\"group\",2,\"B\",\"like\",NA,1,5,18,TRUE,TRUE,NA,"),

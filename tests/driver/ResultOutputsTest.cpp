@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "../endtoend/ResultsFixtures.h"
+#include "TableCommands.h"
 
 namespace kolvan::testing {
 namespace {
@@ -194,6 +196,32 @@ TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
                 .status,
             0);
   documents.push_back(folders.back() / "results.json");
+  // Every example from its table too, with each command of its README (and the SPSS copy of
+  // one): identifiers, the table's mapping and the effects of every person and pair.
+  std::vector<std::string> tableExamples = exampleNames();
+  tableExamples.push_back("missing-ratings");
+  for (const auto& example : tableExamples) {
+    int command = 0;
+    std::vector<std::vector<std::string>> commands = readmeCommands(example);
+    if (KOLVAN_HAVE_READSTAT && fs::exists(fs::path(KOLVAN_EXAMPLES) / example / "data.sav")) {
+      commands.push_back(commands.front());
+      commands.back().at(1) = "data.sav";
+    }
+    for (std::vector<std::string> arguments : commands) {
+      SCOPED_TRACE(example + " command " + std::to_string(command));
+      const fs::path folder = freshFolder();
+      folders.push_back(folder);
+      fs::copy(fs::path(KOLVAN_EXAMPLES) / example, folder, fs::copy_options::recursive);
+      const std::string name = "table-" + std::to_string(command++) + ".json";
+      for (const char* more : {"-q", "--json", name.c_str()}) arguments.push_back(more);
+      const ConsoleRun run = runWithArguments(arguments, folder);
+      ASSERT_EQ(run.status, 0) << run.errors;
+      documents.push_back(folder / name);
+      const Json document = Json::parse(readWholeFile(folder / name));
+      EXPECT_EQ(document["input_files"][0], arguments.at(1));
+      EXPECT_EQ(document["table"]["file"], arguments.at(1));
+    }
+  }
   // The validator itself says whether its python3 has jsonschema; CI must have it.
   const int status = validate(documents);
   if (status == 2 && std::getenv("CI") == nullptr)
@@ -215,6 +243,70 @@ TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
   EXPECT_EQ(validate({wrongFile}), 1);
   EXPECT_EQ(validate({unknownFile}), 1);
   for (const auto& folder : folders) fs::remove_all(folder);
+}
+
+// What a table run records of how it read its table: files, columns, variables with their
+// listing labels, the persons file, the reading options and the handling of missing ratings.
+TEST(ResultOutputs, TableRunRecordsHowItReadTheTable) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;  // after "table"
+    const char* mapping;                 // the JSON's "table"
+  };
+  const Case cases[] = {
+      {"a European table",
+       {"eu.csv", "--delimiter", ";", "--decimal", ",", "--na", "n/a,-99", "--missing", "drop"},
+       R"({"file": "eu.csv", "format": "csv", "separator": "semicolon", "decimal_mark": "comma",
+           "group_column": "group", "actor_column": "actor", "partner_column": "partner",
+           "self_ratings": false, "variables": [{"column": "  LIKING", "label": "LIKING"}],
+           "skipped_columns": [], "persons": null,
+           "value_labels": {"groups": false, "persons": false},
+           "options": {"missing_ratings": "drop", "minimum_ratings": null,
+                       "missing_codes": ["n/a", "-99"], "constructs": null,
+                       "reversed_variables": [], "reverse_limit": null, "value_range": null}})"},
+      {"self ratings and a persons file",
+       {"data.csv", "--self", "--persons", "persons.csv", "--person-column", "person",
+        "--missing", "impute", "--min-data", "2", "--range", "1:9"},
+       R"({"file": "data.csv", "format": "csv", "separator": "comma", "decimal_mark": "point",
+           "group_column": "group", "actor_column": "actor", "partner_column": "partner",
+           "self_ratings": true,
+           "variables": [{"column": "  LIKING", "label": "LIKING"},
+                         {"column": "TALKATIVE ", "label": "TALKATIVE"}],
+           "skipped_columns": [],
+           "persons": {"file": "persons.csv", "group_column": "group", "person_column": "person",
+                       "variables": [{"column": "EXTRAVERT", "label": "EXTRAVERT"},
+                                     {"column": "ESTEEM", "label": "ESTEEM"}],
+                       "skipped_columns": []},
+           "value_labels": {"groups": false, "persons": false},
+           "options": {"missing_ratings": "impute", "minimum_ratings": 2, "missing_codes": [],
+                       "constructs": null, "reversed_variables": [], "reverse_limit": null,
+                       "value_range": "1:9"}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = freshFolder();
+    fs::copy(fs::path(KOLVAN_EXAMPLES) / "self-and-personality", folder,
+             fs::copy_options::recursive);
+    // The single-variable table as a European spreadsheet writes it.
+    std::string european;
+    for (const std::string& line :
+         splitLines(readWholeFile(fs::path(KOLVAN_EXAMPLES) / "single-variable" / "data.csv"))) {
+      std::string row = line;
+      std::replace(row.begin(), row.end(), ',', ';');
+      european += row + (european.empty() ? "\n" : ",0\n");
+    }
+    writeWholeFile(folder / "eu.csv", european);
+    std::vector<std::string> arguments = {"table"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    for (const char* more : {"-q", "--json", "r.json"}) arguments.push_back(more);
+    const ConsoleRun run = runWithArguments(arguments, folder);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Json document = Json::parse(readWholeFile(folder / "r.json"));
+    EXPECT_EQ(document["table"], Json::parse(c.mapping));
+    std::vector<std::string> inputs = {c.arguments.front()};
+    if (c.arguments.size() > 2 && c.arguments[2] == "--persons") inputs.push_back("persons.csv");
+    EXPECT_EQ(document["input_files"], Json(inputs));
+  }
 }
 
 // A title and names with the characters CSV must quote come back whole.
@@ -264,8 +356,13 @@ TEST(ResultOutputs, CsvTextsNeverStartAFormula) {
   EXPECT_EQ(variables[1][3], "'-LIKING");
   EXPECT_EQ(variables[2][3], "'@TRUST");
   bool negativeNumber = false;
-  for (const auto& row : parseCsv(readWholeFile(folder / "out" / "variance_tables.csv")))
-    negativeNumber = negativeNumber || (row[6].starts_with("-") && isNumber(row[6]));
+  const CsvRows variance = parseCsv(readWholeFile(folder / "out" / "variance_tables.csv"));
+  ASSERT_FALSE(variance.empty());
+  const auto estimate = static_cast<std::size_t>(
+      std::find(variance[0].begin(), variance[0].end(), "estimate") - variance[0].begin());
+  ASSERT_LT(estimate, variance[0].size());
+  for (const auto& row : variance)
+    negativeNumber = negativeNumber || (row[estimate].starts_with("-") && isNumber(row[estimate]));
   EXPECT_TRUE(negativeNumber) << "no negative estimate written as a number";
 }
 
@@ -363,9 +460,10 @@ TEST(ResultOutputs, TableRunWritesTheResultsPage) {
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string page = readWholeFile(folder / "page.html");
   EXPECT_NE(page.find(">LIKING IN THREE GROUPS OF FIVE</h2>"), std::string::npos);
-  EXPECT_NE(page.find("<dd><code>data.csv (setup cards)</code>, <code>data.csv (data "
-                      "records)</code></dd>"),
-            std::string::npos);
+  // The page names the table, not cards the run never read.
+  EXPECT_NE(page.find("<dt>Table</dt><dd><code>data.csv</code></dd>"), std::string::npos);
+  EXPECT_EQ(page.find("setup cards"), std::string::npos);
+  EXPECT_EQ(page.find("data records"), std::string::npos);
   // The listing's pooled actor and partner variances (tests/data/examples/single-variable).
   EXPECT_NE(page.find("<span class=\"value\">-0.722</span>"), std::string::npos);
   EXPECT_NE(page.find("<span class=\"value\">1.933</span>"), std::string::npos);

@@ -149,7 +149,9 @@ TEST(ImputedTable, ExampleAgreesWithTheExactReference) {
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_FALSE(groups[0].contains("missing_ratings"));
   EXPECT_EQ(groups[1]["missing_ratings"],
-            Json::parse(R"({"imputed_cells": 2, "used_fallback": false, "removed_persons": [],
+            Json::parse(R"({"imputed_cells": 2, "most_advised_cells": 2,
+                            "more_than_advised": false, "used_fallback": false,
+                            "removed_persons": [],
                             "cells": ["-oooo", "o-oio", "oo-oo", "oio-o", "oooo-"]})"));
   EXPECT_EQ(groups[2]["missing_ratings"]["cells"],
             Json::parse(R"(["-ooioo", "o-oooo", "oo-oii", "ooo-oo", "oooo-o", "oiooo-"])"));
@@ -207,7 +209,11 @@ TEST_P(ImputedTableRemovals, DropTheirPersonsAndLeaveOutGroupsTooSmall) {
     warnings += "kolvan: warning: t.csv: group '" + group + "' is left out: " +
                 (group == std::string("Q") ? "3 persons have" : "0 persons have") +
                 " enough ratings; a group needs at least 4\n";
-  EXPECT_EQ(run.errors, warnings);
+  // The warnings of too many missing cells follow (ListingWarnsBeyondTheRuleOfThumb...).
+  EXPECT_EQ(run.errors.substr(0, warnings.size()), warnings);
+  for (const std::string& line : splitLines(run.errors.substr(warnings.size())))
+    EXPECT_NE(line.find("cells imputed, more missing cells than advised"), std::string::npos)
+        << line;
 
   const Json document = Json::parse(readWholeFile(folder / "r.json"));
   const Json& groups = document["problems"][0]["groups"];
@@ -466,6 +472,13 @@ TEST(ImputedTable, CompleteTablesGiveThePlainRun) {
     Json imputedDocument = Json::parse(readWholeFile(folder / "imputed.json"));
     plainDocument.erase("listing_file");
     imputedDocument.erase("listing_file");
+    // The mapping records the option, and only it differs.
+    EXPECT_EQ(imputedDocument["table"]["options"]["missing_ratings"], "impute");
+    EXPECT_EQ(imputedDocument["table"]["options"]["minimum_ratings"], 1);
+    for (Json* document : {&plainDocument, &imputedDocument}) {
+      (*document)["table"]["options"].erase("missing_ratings");
+      (*document)["table"]["options"].erase("minimum_ratings");
+    }
     EXPECT_EQ(imputedDocument, plainDocument);
     fs::remove_all(folder);
   }

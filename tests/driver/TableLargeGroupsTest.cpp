@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "../RunHarness.h"
 
@@ -61,7 +62,12 @@ TEST(TableLargeGroups, RunAGroupOfFiftyFourWithLookAlikeNames) {
             std::string::npos);
   // The squares go on in lines of 13 partners: the fifth line of 54 has two.
   EXPECT_NE(listing.find("\n" + std::string(7, ' ') + "      53      54\n"), std::string::npos);
-  const std::string json = readWholeFile(folder / "r.json");
+  // The results name the variables in full; the labels only in the table's mapping.
+  nlohmann::json document = nlohmann::json::parse(readWholeFile(folder / "r.json"));
+  EXPECT_EQ(document["table"]["variables"][0],
+            nlohmann::json::parse(R"({"column": "metaliking_a", "label": "metaliki~a"})"));
+  document.erase("table");
+  const std::string json = document.dump();
   EXPECT_NE(json.find("\"metaliking_a\""), std::string::npos);
   EXPECT_EQ(json.find("metaliki~"), std::string::npos);
 

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "../ListingSections.h"
 #include "../ReadStatSupport.h"
 #include "../RunHarness.h"
 #include "../ScratchFolder.h"
+#include "../input/table/StatisticalFileWriting.h"
 #include "TableCommands.h"
 
 namespace kolvan::testing {
@@ -129,6 +131,74 @@ TEST(TableIdentifiers, EndTheListingWithDroppedPersonsMarked) {
   EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
             expected);
   fs::remove_all(folder);
+}
+
+// An SPSS or Stata file whose team, rater and target columns carry value labels: the results
+// name groups and persons by the labels, the codes beside them (a code without a label by
+// itself); labels that would name two persons of a group alike are not used, and said so.
+TEST(TableIdentifiers, ValueLabelsNameGroupsAndPersonsInTheResults) {
+  KOLVAN_SKIP_WITHOUT_READSTAT();
+  const fs::path folder = freshFolder();
+  const auto writeStudy = [&](const std::string& name,
+                              const std::vector<std::pair<int, std::string>>& personLabels) {
+    std::vector<std::vector<std::string>> rows;
+    int value = 0;
+    for (int team = 1; team <= 2; ++team)
+      for (int rater = 1; rater <= 4; ++rater)
+        for (int target = 1; target <= 4; ++target)
+          if (rater != target)
+            rows.push_back({std::to_string(team), std::to_string(4 * team + rater),
+                            std::to_string(4 * team + target), std::to_string(1 + value++ % 7)});
+    table::testing::writeStatisticalFile(
+        folder / name, name.ends_with(".dta") ? table::testing::WrittenKind::stata
+                                              : table::testing::WrittenKind::spss,
+        {{"team", false, {}, {{1, "Red team"}, {2, "Blue team"}}},
+         {"rater", false, {}, personLabels},
+         {"target", false, {}, personLabels},
+         {"liking", false, {}}},
+        rows);
+  };
+  const std::vector<std::pair<int, std::string>> labels = {
+      {5, "Anna"}, {6, "Ben"}, {7, "Cleo"}, {8, "Dan"}, {9, "Eve"}, {10, "Fay"}, {11, "Gus"}};
+  for (const char* name : {"t.sav", "t.dta"}) {
+    SCOPED_TRACE(name);
+    writeStudy(name, labels);
+    const ConsoleRun run = runWithArguments({"table", name, "--group", "team", "--actor", "rater",
+                                             "--partner", "target", "-q", "--json", "r.json"},
+                                            folder);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const nlohmann::json document = nlohmann::json::parse(readWholeFile(folder / "r.json"));
+    EXPECT_EQ(document["table"]["value_labels"],
+              nlohmann::json::parse(R"({"groups": true, "persons": true})"));
+    const nlohmann::json& groups = document["problems"][0]["groups"];
+    EXPECT_EQ(groups[1]["identifier"], "Blue team");
+    EXPECT_EQ(groups[1]["code"], "2");
+    EXPECT_EQ(groups[1]["persons"][0],
+              nlohmann::json::parse(R"({"person": "Eve", "code": "9", "position": 1,
+                                        "number": 1, "dropped": false, "removed": false})"));
+    EXPECT_EQ(groups[1]["persons"][3]["person"], "12");  // no label
+    const nlohmann::json& row = document["problems"][0]["person_effects"][0];
+    EXPECT_EQ(row["group"], "Red team");
+    EXPECT_EQ(row["group_code"], "1");
+    EXPECT_EQ(row["person"], "Anna");
+    EXPECT_EQ(row["person_code"], "5");
+  }
+
+  writeStudy("clash.sav", {{5, "Anna"}, {6, "Anna"}});
+  const ConsoleRun clash = runWithArguments({"table", "clash.sav", "--group", "team", "--actor",
+                                             "rater", "--partner", "target", "-q", "--json",
+                                             "c.json"},
+                                            folder);
+  ASSERT_EQ(clash.status, 0) << clash.errors;
+  EXPECT_EQ(clash.errors,
+            "kolvan: warning: clash.sav: the value labels of the actor and partner columns name "
+            "two persons of group 'Red team' alike ('Anna' for '5' and '6'): the results name the "
+            "persons by their codes\n");
+  const nlohmann::json document = nlohmann::json::parse(readWholeFile(folder / "c.json"));
+  EXPECT_EQ(document["problems"][0]["groups"][0]["persons"][0]["person"], "5");
+  EXPECT_EQ(document["problems"][0]["groups"][0]["identifier"], "Red team");
+  EXPECT_FALSE(document["table"]["value_labels"]["persons"].get<bool>());
 }
 
 // What the run took from the table, on the console (unless -q) and in the listing: which

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../report/page/PageFiles.h"
+#include "../report/page/PhoneLayout.h"
 #include "../report/page/PngImage.h"
 #include "PageReading.h"
 
@@ -61,6 +62,23 @@ TEST_P(ResultsPageOfExampleInBrowser, RendersWithoutConsoleMessages) {
     // Without zlib: a drawn page compresses to far more than a blank one.
     EXPECT_GT(image->compressed.size(), 20000u);
   }
+  fs::remove_all(run.folder);
+}
+
+// On a phone of 390 px no text is below 11 px and only the charts' and tables' own frames
+// scroll sideways.
+TEST_P(ResultsPageOfExampleInBrowser, ReadableOnAPhoneScreen) {
+  if (!page::testing::isExecutable(kChromium)) GTEST_SKIP() << "no " << kChromium;
+  const ExamplePage run = runExampleWithPage(GetParam());
+  ASSERT_EQ(run.status, 0) << run.errors;
+  page::testing::TemporaryFolder folder;
+  ASSERT_TRUE(folder.made());
+  std::string output;
+  const auto layout = page::testing::phoneLayout(run.html, kChromium, folder, "page", output);
+  ASSERT_TRUE(layout.has_value()) << output;
+  EXPECT_GE(layout->smallestText, 10.99)
+      << "text of " << layout->smallestText << " px: " << layout->smallestWhere;
+  EXPECT_LE(layout->pageWidth, 390) << "the page is wider than the screen";
   fs::remove_all(run.folder);
 }
 

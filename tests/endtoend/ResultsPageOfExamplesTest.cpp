@@ -130,9 +130,12 @@ class ProblemComparison {
       ASSERT_EQ(cells.size(), 3 + covariances) << row.name;
       for (std::size_t component = 0; component < 3; ++component)
         compare(cells[component], row.numbers.at(component), row.name + " variance");
-      // The listing marks a variance beside its share.
+      // The listing marks a variance beside its share, and never the relationship variance or
+      // a covariance (it marks the covariance's correlation).
       EXPECT_EQ(cells[0].mark, relative.rows.at(variable).numbers.at(0).mark) << row.name;
       EXPECT_EQ(cells[1].mark, relative.rows.at(variable).numbers.at(1).mark) << row.name;
+      for (std::size_t unmarked = 2; unmarked < cells.size(); ++unmarked)
+        EXPECT_EQ(cells[unmarked].mark, "") << row.name << " value " << unmarked;
       compareTest(cells[0], "ACTOR BY ACTOR", variable, row.name + " actor variance");
       compareTest(cells[1], "PARTNER BY PARTNER", variable, row.name + " partner variance");
       compareTest(cells[2], "RELATIONSHIP-INTRAPERSONAL", variable, row.name + " relationship");
@@ -163,8 +166,10 @@ class ProblemComparison {
       const std::vector<PageCell> cells = rowCells(page, row.name);
       const ListedRow* reliable = reliability.row(row.name);
       ASSERT_EQ(cells.size(), 3u + (reliable ? 2u : 0u)) << row.name;
-      for (std::size_t share = 0; share < 3; ++share)
+      for (std::size_t share = 0; share < 3; ++share) {
         compare(cells[share], row.numbers.at(share), row.name + " share");
+        EXPECT_EQ(cells[share].mark, row.numbers.at(share).mark) << row.name << " share " << share;
+      }
       for (std::size_t effect = 0; reliable && effect < 2; ++effect)
         compare(cells[3 + effect], reliable->numbers.at(effect), row.name + " reliability");
     }

@@ -37,6 +37,17 @@ void adviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::si
 
 }  // namespace
 
+const ValueLabels& DataTable::valueLabels(std::size_t column) const {
+  static const ValueLabels kNone;
+  return column < valueLabels_.size() ? valueLabels_[column] : kNone;
+}
+
+void DataTable::setValueLabels(std::size_t column, ValueLabels labels) {
+  if (column >= columnNames_.size()) return;
+  if (valueLabels_.size() < columnNames_.size()) valueLabels_.resize(columnNames_.size());
+  valueLabels_[column] = std::move(labels);
+}
+
 void DataTable::reserveRows(std::size_t rows) {
   origins_.reserve(rows);
   cells_.reserve(rows * columnNames_.size());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ struct CellReading {
 };
 
 class DataTable;
+
+// The value labels of a column of a statistical file (SPSS, Stata): the text
+// of each labelled value, as an identifier reads it ("3", "A"), and its label.
+using ValueLabels = std::map<std::string, std::string, std::less<>>;
 
 // Called by a reader after each whole row is stored, so that a table beyond
 // a study's limits is refused at the row that passes them; it may throw
@@ -93,6 +98,9 @@ class DataTable {
   std::vector<std::size_t> findColumns(std::string_view name) const;
   bool columnHoldsText(std::size_t column) const { return textCells_[column] > 0; }
   bool columnHoldsNumbers(std::size_t column) const { return numberCells_[column] > 0; }
+  // The column's value labels; empty when it has none (every text table).
+  const ValueLabels& valueLabels(std::size_t column) const;
+  void setValueLabels(std::size_t column, ValueLabels labels);
 
   // Read for every cell several times over (checks, widths, cards): kept inline.
   CellView cell(std::size_t row, std::size_t column) const;
@@ -122,6 +130,7 @@ class DataTable {
   std::vector<std::string> columnNames_;
   std::vector<std::size_t> textCells_;
   std::vector<std::size_t> numberCells_;
+  std::vector<ValueLabels> valueLabels_;  // per column; empty until a reader sets some
   std::vector<StoredCell> cells_;
   std::vector<RowOrigin> origins_;
   std::string text_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "input/table/NumberText.h"
+#include "input/table/StudyGroups.h"
 #include "input/table/TableProblem.h"
 
 namespace kolvan::table {
@@ -29,6 +31,8 @@ struct ValueCollector {
   std::vector<double> missingNumbers;  // the declared missing codes that are numbers
   RowWatcher watchRow;
   std::vector<std::string> names;
+  std::vector<std::string> labelSetOf;  // per column: the name of its set of value labels
+  std::map<std::string, ValueLabels> labelSets;
   std::optional<DataTable> table;
   long reservedRows = 0;
   long currentObservation = -1;
@@ -59,11 +63,12 @@ int onMetadata(readstat_metadata_t* metadata, void* context) {
   return READSTAT_HANDLER_OK;
 }
 
-int onVariable(int, readstat_variable_t* variable, const char*, void* context) {
+int onVariable(int, readstat_variable_t* variable, const char* labelSet, void* context) {
   auto& collector = *static_cast<ValueCollector*>(context);
   try {
     const char* name = readstat_variable_get_name(variable);
     collector.names.emplace_back(name ? name : "");
+    collector.labelSetOf.emplace_back(labelSet ? labelSet : "");
   } catch (...) {
     collector.failure = std::current_exception();
     return READSTAT_HANDLER_ABORT;
@@ -114,6 +119,34 @@ int onValue(int observation, readstat_variable_t* variable, readstat_value_t val
   return READSTAT_HANDLER_OK;
 }
 
+// A value label, keyed by the text an identifier of that value reads as: a
+// number's shortest text, a text without the blanks around it.
+int onValueLabel(const char* labelSet, readstat_value_t value, const char* label, void* context) {
+  auto& collector = *static_cast<ValueCollector*>(context);
+  try {
+    if (labelSet == nullptr || label == nullptr || readstat_value_is_system_missing(value) ||
+        readstat_value_is_tagged_missing(value))
+      return READSTAT_HANDLER_OK;
+    std::string code;
+    if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+      const char* text = readstat_string_value(value);
+      code = std::string(trimBlanks(text ? text : ""));
+    } else {
+      const double number = numericValue(value);
+      if (!std::isfinite(number)) return READSTAT_HANDLER_OK;
+      CellView cell;
+      cell.kind = CellKind::number;
+      cell.binaryNumber = number;
+      code = identifierOf(cell);
+    }
+    if (!code.empty()) collector.labelSets[labelSet].emplace(std::move(code), label);
+  } catch (...) {
+    collector.failure = std::current_exception();
+    return READSTAT_HANDLER_ABORT;
+  }
+  return READSTAT_HANDLER_OK;
+}
+
 void onError(const char* message, void* context) {
   auto& collector = *static_cast<ValueCollector*>(context);
   if (message && collector.libraryMessage.empty()) {
@@ -157,6 +190,7 @@ DataTable readStatisticalFile(const std::filesystem::path& path, StatisticalFile
   readstat_set_metadata_handler(parser.get(), onMetadata);
   readstat_set_variable_handler(parser.get(), onVariable);
   readstat_set_value_handler(parser.get(), onValue);
+  readstat_set_value_label_handler(parser.get(), onValueLabel);
   readstat_set_error_handler(parser.get(), onError);
 
   ValueCollector collector;
@@ -186,6 +220,11 @@ DataTable readStatisticalFile(const std::filesystem::path& path, StatisticalFile
   }
   DataTable& table = collector.ensureTable();
   collector.endRow();
+  for (std::size_t column = 0; column < collector.labelSetOf.size(); ++column) {
+    const auto labels = collector.labelSets.find(collector.labelSetOf[column]);
+    if (!collector.labelSetOf[column].empty() && labels != collector.labelSets.end())
+      table.setValueLabels(column, labels->second);
+  }
   return std::move(table);
 }
 

@@ -4,7 +4,8 @@
 // a variable declares missing (user-defined missing values and ranges) are
 // missing; a text variable's empty or NA values too, and the missing codes
 // the user declares (a code that is a number also for numeric variables).
-// Numbers stay binary.
+// Numbers stay binary. A column's value labels are kept with the table
+// (DataTable::valueLabels): the results name groups and persons by them.
 #include <filesystem>
 
 #include "input/table/DataTable.h"

@@ -19,8 +19,8 @@ std::vector<std::size_t> keptPlaces(const StudyGroup& group) {
 }  // namespace
 
 TableSource::TableSource(const TableStudy& study, const TableCards& cards,
-                         std::vector<std::string> inputFiles)
-    : study_(study), cards_(cards), inputFiles_(std::move(inputFiles)) {}
+                         std::vector<std::string> inputFiles, IdentifierNames names)
+    : study_(study), cards_(cards), inputFiles_(std::move(inputFiles)), names_(std::move(names)) {}
 
 bool TableSource::nextProblem() {
   if (problemTaken_) return false;
@@ -145,12 +145,16 @@ void TableSource::readGroupData(const GroupSizeFactors& factors, SourcedGroup& s
                     static_cast<std::size_t>(personRow),
                     layout.personVariableColumns[static_cast<std::size_t>(q - 1)]));
   }
-  sourced.identifier = group.identifier;
+  // A value label names a group or person in the results; its code stays beside it.
+  sourced.identifier = names_.group(group.identifier);
+  sourced.code = sourced.identifier == group.identifier ? std::string() : group.identifier;
   sourced.persons.clear();
   int number = 0;
-  for (std::size_t i = 0; i < group.size(); ++i)
-    sourced.persons.push_back({group.persons[i], static_cast<int>(i) + 1,
-                               group.dropped[i] ? 0 : ++number});
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    const std::string& name = names_.person(group.persons[i]);
+    sourced.persons.push_back({name, static_cast<int>(i) + 1, group.dropped[i] ? 0 : ++number,
+                               name == group.persons[i] ? std::string() : group.persons[i]});
+  }
   const auto& missing = study_.missingRatings[index];
   sourced.missingRatings = missing ? &*missing : nullptr;
   sourced.placeOf = [&group, kept, ratings = study_.ratings, persons = study_.persons](

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/ProblemSource.h"
+#include "input/table/IdentifierNames.h"
 #include "input/table/TableCards.h"
 #include "input/table/TableStudy.h"
 
@@ -19,9 +20,10 @@ class TableSource : public ProblemSource,
                     private GroupHeaderValues,
                     private GroupSource {
  public:
-  // study and cards must outlive the source; inputFiles names the run's inputs.
+  // study and cards must outlive the source; inputFiles names the run's inputs;
+  // names name the groups and persons in the result record.
   TableSource(const TableStudy& study, const TableCards& cards,
-              std::vector<std::string> inputFiles);
+              std::vector<std::string> inputFiles, IdentifierNames names = {});
 
   bool nextProblem() override;
   void readSetup(Printer& listing,
@@ -53,6 +55,7 @@ class TableSource : public ProblemSource,
   const TableStudy& study_;
   const TableCards& cards_;
   std::vector<std::string> inputFiles_;
+  IdentifierNames names_;
   bool problemTaken_ = false;
   const ProblemSetup* problem_ = nullptr;
   GroupHeaderState header_;

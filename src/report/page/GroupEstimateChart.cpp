@@ -14,9 +14,17 @@ namespace {
 
 using namespace chart_geometry;
 
-constexpr double kRowHeight = 50.0;
-constexpr double kPointLine = 18.0;   // from a row's top to the centres of its points
-constexpr double kPooledLine = 38.0;  // from a row's top to the pooled estimate
+// A row's height and, from its top, the centres of its points and the pooled estimate;
+// with the groups' labels above the points (at most kMostLabelledGroups groups) on two lines.
+struct RowLayout {
+  double height;
+  double pointLine;
+  double pooledLine;
+};
+constexpr RowLayout kUnlabelledRow{50.0, 18.0, 38.0};
+constexpr RowLayout kLabelledRow{70.0, 38.0, 58.0};
+constexpr double kLabelLines[] = {11.0, 23.0};  // the baselines of the two lines of labels
+constexpr std::size_t kMostLabelledGroups = 12;
 constexpr double kLargestRadius = 10.0;
 constexpr double kDiamondHalf = 5.5;
 constexpr double kIntervalCap = 4.0;
@@ -39,6 +47,54 @@ std::string pooledText(const ComponentEstimates& row) {
 
 std::string personsText(int groupSize) {
   return std::to_string(groupSize) + (groupSize == 1 ? " person" : " persons");
+}
+
+// "group 2" for a card run, "group 2, team B" for a table run.
+std::string groupText(const GroupEstimate& group) {
+  std::string text = "group " + std::to_string(group.groupNumber);
+  if (!group.identifier.empty()) text += ", " + group.identifier;
+  return text;
+}
+
+// What a point is labelled with beside it: the identifier, or the number.
+std::string labelText(const GroupEstimate& group) {
+  return group.identifier.empty() ? std::to_string(group.groupNumber) : group.identifier;
+}
+
+double labelWidth(std::string_view text) { return estimatedTextWidth(text, kSmallFont); }
+constexpr double kLabelRoom = 90.0;  // the widest label; a longer one is cut
+
+// The labels of a row's groups above their points: each on the first line where it does not
+// run into the label before it, else on the line where it overlaps least.
+std::string drawLabels(const ComponentEstimates& row, const LinearScale& scale, double rowTop) {
+  std::vector<const GroupEstimate*> order;
+  for (const GroupEstimate& group : row.groups)
+    if (std::isfinite(group.estimate)) order.push_back(&group);
+  std::stable_sort(order.begin(), order.end(), [](const GroupEstimate* a, const GroupEstimate* b) {
+    return a->estimate < b->estimate;
+  });
+  double lineEnd[2] = {-1.0e9, -1.0e9};
+  std::string labels;
+  for (const GroupEstimate* group : order) {
+    const std::string text = labelText(*group);
+    const double half = std::min(labelWidth(text), kLabelRoom) / 2.0;
+    // Over its point, but within the plot.
+    const double x = std::clamp(scale.positionOf(group->estimate),
+                                scale.positionLow - kLargestRadius + half,
+                                std::max(scale.positionLow - kLargestRadius + half,
+                                         scale.positionHigh + kLargestRadius - half));
+    const double overlap0 = lineEnd[0] + 3.0 - (x - half);
+    const double overlap1 = lineEnd[1] + 3.0 - (x - half);
+    const std::size_t line = overlap0 <= 0.0 || overlap0 <= overlap1 ? 0 : 1;
+    lineEnd[line] = x + half;
+    labels += closeWithFittedText(SvgElement("text")
+                                      .set("class", "point-label")
+                                      .set("x", x)
+                                      .set("y", rowTop + kLabelLines[line])
+                                      .set("text-anchor", "middle"),
+                                  text, kLabelRoom, labelWidth);
+  }
+  return labels;
 }
 
 // The smallest and largest value the chart shows, zero included.
@@ -80,8 +136,8 @@ std::string drawPoints(const ComponentEstimates& row, const LinearScale& scale, 
                   .set("fill", colour)
                   .set("fill-opacity", "0.55")
                   .set("stroke", colour)
-                  .closeWithTitle(row.variable + ", group " + std::to_string(group->groupNumber) +
-                                  " (" + personsText(group->groupSize) +
+                  .closeWithTitle(row.variable + ", " + groupText(*group) + " (" +
+                                  personsText(group->groupSize) +
                                   "): " + formatFixed(group->estimate, row.decimals));
   }
   return points;
@@ -156,7 +212,7 @@ std::string_view componentColour(EffectComponent component) {
 std::string drawGroupEstimateChart(const ComponentChart& chart, int largestGroupSize) {
   const std::string name(componentName(chart.component));
   const std::string_view colour = componentColour(chart.component);
-  const double labelWidth = rowLabelColumnWidth(
+  const double labelColumn = rowLabelColumnWidth(
       chart.variables,
       [](const ComponentEstimates& row) -> const std::string& { return row.variable; });
   double valueWidth = 0.0;
@@ -172,9 +228,15 @@ std::string drawGroupEstimateChart(const ComponentChart& chart, int largestGroup
       {LegendSymbol::intervalLine, std::string(palette::kBlack), "95 % interval"},
       {LegendSymbol::dashedLine, std::string(palette::kAxisLine), "zero"},
   };
-  const double plotTop = drawLegend(body, legend, {}, labelWidth) + 8.0;
-  const double plotBottom = plotTop + kRowHeight * static_cast<double>(chart.variables.size());
-  const double plotLeft = labelWidth;
+  const double plotTop = drawLegend(body, legend, {}, labelColumn) + 8.0;
+  // Few groups are named beside their points; more would crowd them.
+  std::size_t groups = 0;
+  for (const ComponentEstimates& row : chart.variables) groups = std::max(groups, row.groups.size());
+  const bool labelled = groups <= kMostLabelledGroups;
+  const RowLayout layout = labelled ? kLabelledRow : kUnlabelledRow;
+  const double rowHeight = layout.height;
+  const double plotBottom = plotTop + rowHeight * static_cast<double>(chart.variables.size());
+  const double plotLeft = labelColumn;
   const double plotRight = kChartWidth - valueWidth - kRightMargin;
 
   const auto [low, high] = valueRange(chart);
@@ -186,9 +248,9 @@ std::string drawGroupEstimateChart(const ComponentChart& chart, int largestGroup
     if (index % 2 == 1) {
       body += SvgElement("rect")
                   .set("x", plotLeft)
-                  .set("y", plotTop + kRowHeight * static_cast<double>(index))
+                  .set("y", plotTop + rowHeight * static_cast<double>(index))
                   .set("width", plotRight - plotLeft)
-                  .set("height", kRowHeight)
+                  .set("height", rowHeight)
                   .set("fill", "#F3F3F3")
                   .close();
     }
@@ -209,19 +271,20 @@ std::string drawGroupEstimateChart(const ComponentChart& chart, int largestGroup
 
   for (std::size_t index = 0; index < chart.variables.size(); ++index) {
     const ComponentEstimates& row = chart.variables[index];
-    const double rowTop = plotTop + kRowHeight * static_cast<double>(index);
+    const double rowTop = plotTop + rowHeight * static_cast<double>(index);
     body += closeWithFittedText(SvgElement("text")
                                     .set("class", "row-label")
                                     .set("x", plotLeft - 8.0)
-                                    .set("y", rowTop + kRowHeight / 2.0 + kBaselineShift)
+                                    .set("y", rowTop + rowHeight / 2.0 + kBaselineShift)
                                     .set("text-anchor", "end"),
                                 row.variable, plotLeft - 12.0, rowLabelWidth);
-    body += drawPoints(row, scale, rowTop + kPointLine, colour, largestGroupSize);
-    body += drawPooled(row, scale, rowTop + kPooledLine);
+    if (labelled) body += drawLabels(row, scale, rowTop);
+    body += drawPoints(row, scale, rowTop + layout.pointLine, colour, largestGroupSize);
+    body += drawPooled(row, scale, rowTop + layout.pooledLine);
     body += SvgElement("text")
                 .set("class", "value")
                 .set("x", plotRight + 10.0)
-                .set("y", rowTop + kPooledLine + kBaselineShift)
+                .set("y", rowTop + layout.pooledLine + kBaselineShift)
                 .closeWithText(pooledText(row));
     body += "\n";
   }

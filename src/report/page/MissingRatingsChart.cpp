@@ -10,12 +10,26 @@ namespace kolvan::page {
 namespace {
 
 constexpr double kCellSize = 14.0;
-constexpr double kLabelMargin = 40.0;  // room for the person numbers and the axis names
+constexpr double kAxisRoom = 24.0;        // the axis names "rater" and "target"
+constexpr double kLongestName = 80.0;     // the room of a person's name; a longer one is cut
 constexpr double kEndMargin = 6.0;
 
-// Every person is numbered in a small group; in a large one every fifth.
-bool personIsLabelled(std::size_t person, std::size_t persons) {
-  return persons <= 15 || person == 1 || person % 5 == 0;
+// A person as the grid names them: the identifier, or the place in the group as read.
+std::string personName(const MissingRatingsGrid& grid, std::size_t person) {
+  if (person < grid.persons.size() && !grid.persons[person].empty()) return grid.persons[person];
+  return std::to_string(person + 1);
+}
+
+double nameWidth(std::string_view name) {
+  return estimatedTextWidth(name, chart_geometry::kSmallFont);
+}
+
+// The room of the names left of the rows and above the columns (written upwards).
+double namesRoom(const MissingRatingsGrid& grid) {
+  double widest = 0.0;
+  for (std::size_t person = 0; person < grid.cells.size(); ++person)
+    widest = std::max(widest, nameWidth(personName(grid, person)));
+  return kAxisRoom + std::min(widest, kLongestName) + 6.0;
 }
 
 }  // namespace
@@ -41,45 +55,50 @@ std::string_view ratingCellColour(RatingCell cell) {
 }
 
 double missingRatingsGridWidth(const MissingRatingsGrid& grid) {
-  return kLabelMargin + kCellSize * static_cast<double>(grid.cells.size()) + kEndMargin;
+  return namesRoom(grid) + kCellSize * static_cast<double>(grid.cells.size()) + kEndMargin;
 }
 
 std::string drawMissingRatingsGrid(const MissingRatingsGrid& grid) {
   using chart_geometry::kSmallFont;
   const std::size_t persons = grid.cells.size();
   const double size = missingRatingsGridWidth(grid);
-  const double origin = kLabelMargin;
+  const double origin = namesRoom(grid);
+  const double middle = origin + kCellSize * static_cast<double>(persons) / 2.0;
   std::string body;
 
   body += SvgElement("text")
               .set("class", "axis-label")
-              .set("x", origin + kCellSize * static_cast<double>(persons) / 2.0)
+              .set("x", middle)
               .set("y", 12.0)
               .set("text-anchor", "middle")
               .closeWithText("target");
-  const double raterCentre = origin + kCellSize * static_cast<double>(persons) / 2.0;
   body += SvgElement("text")
               .set("class", "axis-label")
               .set("x", 12.0)
-              .set("y", raterCentre)
+              .set("y", middle)
               .set("text-anchor", "middle")
-              .set("transform", "rotate(-90 12 " + formatCoordinate(raterCentre) + ")")
+              .set("transform", "rotate(-90 12 " + formatCoordinate(middle) + ")")
               .closeWithText("rater");
-  for (std::size_t person = 1; person <= persons; ++person) {
-    if (!personIsLabelled(person, persons)) continue;
-    const double middle = origin + kCellSize * (static_cast<double>(person) - 0.5);
-    body += SvgElement("text")
-                .set("class", "tick")
-                .set("x", middle)
-                .set("y", origin - 6.0)
-                .set("text-anchor", "middle")
-                .closeWithText(std::to_string(person));
-    body += SvgElement("text")
-                .set("class", "tick")
-                .set("x", origin - 5.0)
-                .set("y", middle + kSmallFont * 0.35)
-                .set("text-anchor", "end")
-                .closeWithText(std::to_string(person));
+  // Every person named, left of their row and above their column (written upwards).
+  for (std::size_t person = 0; person < persons; ++person) {
+    const std::string name = personName(grid, person);
+    const double centre = origin + kCellSize * (static_cast<double>(person) + 0.5);
+    const double baseline = centre + kSmallFont * 0.35;
+    body += chart_geometry::closeWithFittedText(SvgElement("text")
+                                    .set("class", "tick")
+                                    .set("x", origin - 5.0)
+                                    .set("y", baseline)
+                                    .set("text-anchor", "end"),
+                                name, kLongestName, nameWidth);
+    body += chart_geometry::closeWithFittedText(
+        SvgElement("text")
+            .set("class", "tick")
+            .set("x", baseline)
+            .set("y", origin - 5.0)
+            .set("text-anchor", "start")
+            .set("transform", "rotate(-90 " + formatCoordinate(baseline) + " " +
+                                  formatCoordinate(origin - 5.0) + ")"),
+        name, kLongestName, nameWidth);
   }
 
   for (std::size_t rater = 0; rater < persons; ++rater) {
@@ -96,8 +115,8 @@ std::string drawMissingRatingsGrid(const MissingRatingsGrid& grid) {
                   .set("fill", ratingCellColour(cell))
                   .set("stroke", palette::kWhite)
                   .set("stroke-width", "1")
-                  .closeWithTitle("rater " + std::to_string(rater + 1) + ", target " +
-                                  std::to_string(target + 1) + ": " +
+                  .closeWithTitle("rater " + personName(grid, rater) + ", target " +
+                                  personName(grid, target) + ": " +
                                   std::string(ratingCellName(cell)));
       if (cell == RatingCell::diagonal) {
         body += SvgElement("line")
@@ -111,8 +130,9 @@ std::string drawMissingRatingsGrid(const MissingRatingsGrid& grid) {
     }
     body += "\n";
   }
-  const std::string title = "Ratings of group " + std::to_string(grid.groupNumber) +
-                            ", rater by target: observed, imputed or removed";
+  std::string title = "Ratings of group " + std::to_string(grid.groupNumber);
+  if (!grid.groupIdentifier.empty()) title += " (" + grid.groupIdentifier + ")";
+  title += ", rater by target: observed, imputed or removed";
   return openChart("chart grid", size, size, title) + body + std::string(kCloseChart);
 }
 

@@ -95,6 +95,23 @@ std::string inputPatternInWords(InputPattern pattern) {
   return "one record per dyad";
 }
 
+// "one row per rating: group team, actor rater (the one who rates), partner target (the
+// one rated)".
+std::string tableInWords(const TableMapping& table) {
+  return "table, one row per rating: group " + table.groupColumn + ", actor " +
+         table.actorColumn + " (the one who rates), partner " + table.partnerColumn +
+         " (the one rated)";
+}
+
+std::string missingInWords(const TableMapping& table) {
+  if (table.missingRatings == "impute")
+    return "imputed; persons with fewer than " + std::to_string(table.minimumRatings) +
+           (table.minimumRatings == 1 ? " rating" : " ratings") +
+           " as actor or as partner removed";
+  if (table.missingRatings == "drop") return "persons dropped until every group is complete";
+  return "none";
+}
+
 std::string dropsInWords(const ProblemOptions& options) {
   const std::string count = personsText(options.droppedTotal) + " in all";
   return options.drops == DropPattern::SameForAll ? count + ", the same in every group"
@@ -103,7 +120,8 @@ std::string dropsInWords(const ProblemOptions& options) {
 
 }  // namespace
 
-std::vector<OptionInWords> optionsInWords(const ProblemResults& problem) {
+std::vector<OptionInWords> optionsInWords(const ProblemResults& problem,
+                                          const TableMapping* table) {
   const ProblemOptions& options = problem.options;
   std::vector<OptionInWords> words;
   words.push_back({"Groups", groupsInWords(problem.groups)});
@@ -112,15 +130,23 @@ std::vector<OptionInWords> optionsInWords(const ProblemResults& problem) {
   if (!problem.personalityNames.empty()) {
     words.push_back({"Personality variables", joined(problem.personalityNames, ", ")});
   }
-  words.push_back({"Self ratings", options.selfMeasures ? "yes, on the diagonal" : "none"});
+  const char* selfPlace = table ? "yes, the rows with actor = partner" : "yes, on the diagonal";
+  words.push_back({"Self ratings", options.selfMeasures ? selfPlace : "none"});
   words.push_back({"Significance tests", testsInWords(problem)});
   words.push_back({"Dyadic reciprocity", options.noReciprocity
                                              ? "not assumed: no relationship covariance"
                                              : "estimated (relationship covariance)"});
   words.push_back({"Output", reportInWords(options.report)});
-  words.push_back({"Input", inputPatternInWords(options.inputPattern)});
+  words.push_back(
+      {"Input", table ? tableInWords(*table) : inputPatternInWords(options.inputPattern)});
+  if (table && table->missingRatings != "refuse")
+    words.push_back({"Missing ratings", missingInWords(*table)});
   if (options.dropsPersons()) words.push_back({"Dropped persons", dropsInWords(options)});
-  if (options.reverseCard)
+  if (table && !table->reversedVariables.empty())
+    words.push_back({"Reversed variables", joined(table->reversedVariables, ", ") +
+                                               " (scores taken from " + table->reverseLimit +
+                                               ")"});
+  else if (options.reverseCard)
     words.push_back({"Reversed variables", "yes, as the reverse variable card says"});
   return words;
 }

@@ -17,14 +17,21 @@ namespace kolvan::page {
 namespace {
 
 // A test as the page shows it: t with the decimals of the listing's t tables, the p
-// value, and the mark the listing prints for the value, or, for a value the listing
-// does not mark, the mark of its significant test. An undefined test is not shown.
+// value, and the mark the listing prints for the value; a value the listing does not
+// mark (the relationship variance, the covariances, the matrices) has none, whatever
+// its test. An undefined test is not shown.
 std::optional<TestOutcome> outcomeOf(const std::optional<TestResult>& test,
                                      const std::optional<PrintedMark>& listingMark) {
   if (!test || !test->p) return std::nullopt;
-  const std::string mark =
-      listingMark ? listingMark->text() : std::string(test->significant ? "*" : "");
+  const std::string mark = listingMark ? listingMark->text() : std::string();
   return TestOutcome{test->t, kTestDecimals, test->degreesOfFreedom, *test->p, mark};
+}
+
+// The mark the listing prints beside the quantity itself or its share: a covariance's
+// mark stands beside its correlation, not beside it.
+std::optional<PrintedMark> listingMarkOf(const VarianceQuantity& q, const VarianceTableRow& row) {
+  if (q.form == QuantityForm::Covariance) return std::nullopt;
+  return markOf(q, row);
 }
 
 ShownValue estimateOf(double estimate, int decimals, std::optional<TestOutcome> test = {}) {
@@ -59,13 +66,18 @@ VariableQuantities quantitiesOf(const VarianceTableRow& row, const VarianceTable
   variable.name = row.name;
   for (const VarianceQuantity& q : varianceQuantities()) {
     if (!shownOnPage(q, row, tables, options)) continue;
-    const std::optional<TestOutcome> test = outcomeOf(testOf(q, row), markOf(q, row));
+    const std::optional<PrintedMark> mark = listingMarkOf(q, row);
+    const std::optional<TestOutcome> test = outcomeOf(testOf(q, row), mark);
     const std::string name(q.name);
     switch (q.form) {
-      case QuantityForm::Variance:
+      case QuantityForm::Variance: {
         variable.values[name] = estimateOf(row.*q.estimate, q.decimals, test);
-        variable.values[std::string(q.shareName)] = estimateOf(row.*q.share, q.decimals);
+        // The listing prints a variance's mark beside its share.
+        ShownValue share = estimateOf(row.*q.share, q.decimals);
+        if (test) share.mark = test->mark;
+        variable.values[std::string(q.shareName)] = share;
         break;
+      }
       case QuantityForm::Covariance:
       case QuantityForm::Stored:
         variable.values[name] = estimateOf(row.*q.estimate, q.decimals, test);
@@ -104,8 +116,9 @@ std::vector<ComponentChart> groupEstimatesOf(const ProblemResults& problem) {
       row.decimals = q.decimals;
       for (const kolvan::GroupSummary& group : problem.groups) {
         if (variable >= group.variables.size()) continue;
-        row.groups.push_back(
-            {group.number, group.size, group.variables[variable].*q.groupEstimate});
+        row.groups.push_back({group.number, group.size,
+                              group.variables[variable].*q.groupEstimate,
+                              group.persons.empty() ? std::string() : group.identifier});
       }
       row.pooledEstimate = std::numeric_limits<double>::quiet_NaN();  // drawn as none
       if (const VarianceTableRow* pooled = pooledRowOf(problem, variable)) {
@@ -180,31 +193,58 @@ bool anyRatingMissing(const std::vector<std::vector<RatingCellState>>& cells) {
   });
 }
 
-MissingRatingsGrid gridOf(int groupNumber, const MissingRatingsRecord& missing) {
-  MissingRatingsGrid grid{groupNumber, {}};
-  for (const std::vector<RatingCellState>& raterRow : missing.cells) {
+MissingRatingsGrid gridOf(const kolvan::GroupSummary& group) {
+  MissingRatingsGrid grid{group.number, {}};
+  for (const std::vector<RatingCellState>& raterRow : group.missingRatings->cells) {
     std::vector<RatingCell>& row = grid.cells.emplace_back();
     for (const RatingCellState state : raterRow) row.push_back(ratingCellOf(state));
+  }
+  // The persons by their place in the group as read, which the cells follow.
+  if (group.persons.size() == grid.cells.size()) {
+    grid.persons.assign(grid.cells.size(), std::string());
+    for (const PersonIdentifier& person : group.persons) {
+      const auto at = static_cast<std::size_t>(person.position - 1);
+      if (person.position >= 1 && at < grid.persons.size()) grid.persons[at] = person.identifier;
+    }
+    grid.groupIdentifier = group.identifier;
   }
   return grid;
 }
 
-ProblemPage problemPageOf(const ProblemResults& problem) {
+// "group 2 (B)" for a table run, "group 2" for a card run.
+std::string groupName(const kolvan::GroupSummary& group) {
+  std::string name = "group " + std::to_string(group.number);
+  if (!group.persons.empty()) name += " (" + group.identifier + ")";
+  return name;
+}
+
+ProblemPage problemPageOf(const ProblemResults& problem, const TableMapping* table) {
   ProblemPage page;
   page.title = problem.title;
-  page.options = optionsInWords(problem);
+  page.options = optionsInWords(problem, table);
   for (const kolvan::GroupSummary& group : problem.groups) {
-    GroupSummary summary{group.number, group.size, std::nullopt};
+    GroupSummary summary{group.number, group.size, std::nullopt,
+                         group.persons.empty() ? std::string() : group.identifier};
     if (group.missingRatings) {
-      summary.missing =
-          MissingRatingsSummary{group.missingRatings->imputedCells,
-                                static_cast<int>(group.missingRatings->removedPersons.size())};
       const MissingRatingsRecord& missing = *group.missingRatings;
+      summary.missing = MissingRatingsSummary{missing.imputedCells,
+                                              static_cast<int>(missing.removedPersons.size()),
+                                              missing.mostAdvisedCells};
+      if (missing.beyondAdvice()) {
+        // As the listing warns of it.
+        page.warnings.push_back(
+            "In " + groupName(group) + " " + std::to_string(missing.imputedCells) + " of " +
+            std::to_string(group.size * (group.size - 1)) +
+            " cells are imputed: more missing cells than advised for " +
+            std::to_string(group.size) + " persons (at most " +
+            std::to_string(missing.mostAdvisedCells) +
+            "). Its estimates lean heavily on the imputed cells.");
+      }
       if (!isSquare(missing.cells)) {
         page.notes.push_back("The ratings of group " + std::to_string(group.number) +
                              " are not drawn: their record is not one cell per rater and target.");
       } else if (anyRatingMissing(missing.cells)) {
-        page.missingRatings.push_back(gridOf(group.number, missing));
+        page.missingRatings.push_back(gridOf(group));
       }
     }
     page.groups.push_back(summary);
@@ -262,12 +302,17 @@ ResultsPage pageFromResults(const RunResults& results, const std::string& runDat
   page.title = "Social relations analysis";
   page.programVersion = results.programVersion;
   page.runDate = runDate;
-  // A table run has no I/O instructions file: its name is empty and not shown.
-  for (const std::string& name : results.inputFiles) {
-    if (!name.empty()) page.inputFiles.push_back(name);
+  if (results.table) {
+    page.tableFile = results.table->file;
+    page.personsFile = results.table->personsFile;
+  } else {
+    for (const std::string& name : results.inputFiles) {
+      if (!name.empty()) page.inputFiles.push_back(name);
+    }
   }
+  const TableMapping* table = results.table ? &*results.table : nullptr;
   for (const ProblemResults& problem : results.problems) {
-    page.problems.push_back(problemPageOf(problem));
+    page.problems.push_back(problemPageOf(problem, table));
   }
   return page;
 }

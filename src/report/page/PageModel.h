@@ -29,6 +29,10 @@ struct ShownValue {
   bool undefined = false;  // no value (a variance <= 0 under a correlation): shown as "–"
   bool clamped = false;    // the raw value lay beyond -1..1; `estimate` is the bound shown
   std::optional<TestOutcome> test;
+  // The listing's mark of a value shown without its test (a share carries its variance's).
+  std::string mark;
+
+  const std::string& shownMark() const { return test ? test->mark : mark; }
 };
 
 // The pooled quantities of one dyadic variable, by their names in the results
@@ -59,6 +63,7 @@ struct GroupEstimate {
   int groupNumber = 0;
   int groupSize = 0;  // the point's area is proportional to it
   double estimate = 0.0;
+  std::string identifier = {};  // a table run's; empty for a card run
 };
 
 using ConfidenceInterval = kolvan::ConfidenceInterval;
@@ -95,21 +100,26 @@ struct ConstructShares {
 enum class RatingCell { observed, imputed, removed, diagonal };
 
 // Which ratings of a group were observed, imputed or removed; cells[rater][target],
-// persons numbered 1..n in data order.
+// persons in data order, named by their identifiers (numbered 1..n when there are none).
 struct MissingRatingsGrid {
   int groupNumber = 0;
   std::vector<std::vector<RatingCell>> cells;
+  std::vector<std::string> persons = {};
+  std::string groupIdentifier = {};
 };
 
 struct MissingRatingsSummary {
   int imputedCells = 0;
   int removedPersons = 0;
+  int mostAdvisedCells = -1;  // the rule of thumb's most for the persons kept; -1: not known
+  bool beyondAdvice() const { return mostAdvisedCells >= 0 && imputedCells > mostAdvisedCells; }
 };
 
 struct GroupSummary {
   int number = 0;
   int size = 0;
   std::optional<MissingRatingsSummary> missing;
+  std::string identifier = {};  // a table run's; empty for a card run
 };
 
 // A setting of the problem said in words ("Significance tests", "jackknife").
@@ -149,7 +159,8 @@ struct RemlComponentRow {
 struct ProblemPage {
   std::string title;
   std::vector<OptionInWords> options;
-  std::vector<std::string> notes;  // sentences shown under the setup
+  std::vector<std::string> notes;     // sentences shown under the setup
+  std::vector<std::string> warnings;  // the listing's warnings, shown under the setup
   std::vector<GroupSummary> groups;
   std::vector<VariableQuantities> variables;
   std::optional<double> reliabilityGroupSize;  // the (mean) group size of the reliabilities
@@ -165,7 +176,10 @@ struct ResultsPage {
   std::string title;
   std::string programVersion;
   std::string runDate;  // shown as given; the writer reads no clock
-  std::vector<std::string> inputFiles;
+  std::vector<std::string> inputFiles;  // a card run's
+  // A table run's table and persons file (empty without one); empty for a card run.
+  std::string tableFile;
+  std::string personsFile;
   std::vector<ProblemPage> problems;
 };
 

@@ -23,9 +23,12 @@ p { margin: .4rem 0; }
 .problem-number + h2 { margin-top: .2rem; }
 dl.facts { display: grid; grid-template-columns: max-content 1fr; gap: .15rem 1rem; margin: .4rem 0 .8rem; }
 dl.facts dt { font-weight: 600; }
-dl.facts dd { margin: 0; }
+dl.facts dd { margin: 0; overflow-wrap: anywhere; }
 .setup { display: flex; flex-wrap: wrap; gap: .5rem 2.5rem; align-items: flex-start; }
-.table-scroll { overflow-x: auto; }
+.setup > * { min-width: 0; max-width: 100%; }
+.table-scroll, .chart-scroll { overflow-x: auto; max-width: 100%; }
+p.warning { border-left: 4px solid #D55E00; padding: .3rem .6rem; background: #FBF1E9; }
+td.beyond-advice { color: #A83800; font-weight: 700; }
 table { border-collapse: collapse; margin: .3rem 0 .3rem; font-variant-numeric: tabular-nums; }
 caption { caption-side: top; text-align: left; font-weight: 600; padding: 0 0 .3rem; white-space: nowrap; }
 th, td { padding: .25rem .6rem; vertical-align: top; }
@@ -37,10 +40,11 @@ tbody tr { border-bottom: 1px solid #E2E2E2; }
 tfoot th { text-align: left; }
 tfoot tr { border-top: 1px solid #1A1A1A; }
 td.number { text-align: right; white-space: nowrap; }
-.mark { display: inline-block; min-width: .75em; text-align: left; font-weight: 700; }
-.figure.unmarked { padding-right: .75em; }
+.figure { display: inline-block; position: relative; padding-right: 1.9em; }
+.figure .mark { position: absolute; left: calc(100% - 1.9em); font-weight: 700; }
+.figure sup.footnote-mark { position: absolute; left: calc(100% - .75em); top: -.15em; }
 .test { display: block; font-size: .76rem; color: #555555; }
-sup.footnote-mark { font-size: .72em; line-height: 0; }
+sup.footnote-mark { font-size: max(11px, .72em); line-height: 1; }
 p.footnotes { font-size: .85rem; color: #333333; margin: .2rem 0 1rem; }
 p.footnotes span { display: block; }
 p.note { font-size: .85rem; color: #333333; }
@@ -51,17 +55,18 @@ figcaption { font-size: .95rem; font-weight: 600; margin-bottom: .2rem; }
 svg.chart { display: block; width: 100%; height: auto; overflow: visible; }
 svg.chart text { font-size: 12px; }
 svg.chart text.tick, svg.chart text.note, svg.chart text.annotation, svg.chart text.value,
-svg.chart text.segment-label { font-size: 11px; }
+svg.chart text.segment-label, svg.chart text.point-label { font-size: 11px; }
+svg.chart text.point-label { fill: #333333; }
 svg.chart text.note, svg.chart text.annotation { fill: #444444; }
 svg.chart text.axis-label { fill: #333333; }
 svg.chart text.row-label { font-weight: 600; }
-table.matrix td.number { min-width: 4.2rem; }
+table.matrix { table-layout: fixed; }
 table.matrix.dense { font-size: .8rem; }
 table.matrix.dense th, table.matrix.dense td { padding: .15rem .3rem; }
 .swatches { display: flex; flex-wrap: wrap; gap: .3rem 1rem; font-size: .85rem; margin: .3rem 0 .6rem; align-items: center; }
 svg.swatch { display: inline-block; width: 1.6em; height: 1em; vertical-align: -.15em; margin-right: .3em; }
 .grids { display: flex; flex-wrap: wrap; gap: .5rem 1.5rem; align-items: flex-start; }
-.grids figure { margin: 0 0 .6rem; }
+.grids figure { margin: 0 0 .6rem; min-width: 0; max-width: 100%; }
 .grids figcaption { font-weight: 400; }
 footer { margin-top: 3rem; padding-top: .5rem; border-top: 1px solid #CCCCCC; font-size: .8rem; color: #555555; }
 @media print {
@@ -71,7 +76,8 @@ footer { margin-top: 3rem; padding-top: .5rem; border-top: 1px solid #CCCCCC; fo
   section.problem + section.problem { break-before: page; }
   h2, h3, caption, .problem-number { break-after: avoid; page-break-after: avoid; }
   figure, table, .swatches, dl.facts, p.footnotes, svg { break-inside: avoid; page-break-inside: avoid; }
-  .table-scroll { overflow: visible; }
+  .table-scroll, .chart-scroll { overflow: visible; }
+  svg.chart { min-width: 0 !important; }
   table.matrix.dense { font-size: 7pt; }
 }
 )css";

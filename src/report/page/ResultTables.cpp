@@ -16,6 +16,8 @@ namespace kolvan::page {
 namespace {
 
 constexpr std::size_t kColumnsPerBlock = 8;
+// The width of a value column of the matrices, in em of their font.
+constexpr double kValueColumnWidth = 7.6;
 
 // A column of the pooled tables: its heading and the quantity it shows (by its name in the
 // results).
@@ -138,7 +140,24 @@ std::string shadeOf(double value) {
   return std::string(hex.data());
 }
 
+// Which values carry marks: those the listing marks, and no others.
+constexpr const char* kMarksRule =
+    "Marks stand where the listing prints them: * after the actor and partner variances (and "
+    "their shares) and after the reciprocity and self correlations whose test is significant "
+    "at the 5 % level (variances one-tailed, the others two-tailed); ? after a correlation "
+    "whose covariance is significant while a variance it involves is not. The relationship "
+    "variance and the covariances show their t and p but no mark, as in the listing; the "
+    "correlation matrices give their tests in each cell's tooltip.";
+
 }  // namespace
+
+// Wide enough for the longest label (bold), so that tables of the same labels have the same
+// columns.
+double labelColumnWidth(const std::vector<std::string>& labels) {
+  double widest = 0.0;
+  for (const std::string& label : labels) widest = std::max(widest, estimatedTextWidth(label, 1.0));
+  return std::clamp(1.15 * widest + 1.4, 4.0, 16.0);
+}
 
 std::string writePooledTables(const ProblemPage& problem) {
   std::string html;
@@ -146,6 +165,7 @@ std::string writePooledTables(const ProblemPage& problem) {
     const QuantityTable table = shownColumns(pooledTableLayouts()[index], problem.variables);
     if (table.groups.empty()) continue;
     std::string afterTable;
+    if (html.empty()) afterTable = "<p class=\"note marks-rule\">" + escapeHtml(kMarksRule) + "</p>\n";
     const bool showsReliability =
         std::any_of(table.groups.begin(), table.groups.end(), [](const ColumnGroup& group) {
           return group.columns.front().quantity == "actor_reliability" ||
@@ -164,40 +184,54 @@ std::string writeGroupTable(const ProblemPage& problem) {
   const bool showsMissing =
       std::any_of(problem.groups.begin(), problem.groups.end(),
                   [](const GroupSummary& group) { return group.missing.has_value(); });
+  const bool showsIdentifiers =
+      std::any_of(problem.groups.begin(), problem.groups.end(),
+                  [](const GroupSummary& group) { return !group.identifier.empty(); });
   std::string html =
-      "<table class=\"groups\">\n<caption>Groups</caption>\n<thead><tr>"
-      "<th class=\"row-heading\" scope=\"col\">Group</th><th scope=\"col\">Persons</th>";
+      "<div class=\"table-scroll\"><table class=\"groups\">\n<caption>Groups</caption>\n<thead><tr>"
+      "<th class=\"row-heading\" scope=\"col\">Group</th>";
+  if (showsIdentifiers) html += "<th class=\"row-heading\" scope=\"col\">Identifier</th>";
+  html += "<th scope=\"col\">Persons</th>";
   if (showsMissing)
-    html += "<th scope=\"col\">Imputed ratings</th><th scope=\"col\">Removed persons</th>";
+    html += "<th scope=\"col\">Imputed ratings</th><th scope=\"col\">Advised at most</th>"
+            "<th scope=\"col\">Removed persons</th>";
   html += "</tr></thead>\n<tbody>\n";
   int totalPersons = 0;
   for (const GroupSummary& group : problem.groups) {
     totalPersons += std::max(group.size, 0);
-    html += "<tr><th scope=\"row\">" + std::to_string(group.number) + "</th><td class=\"number\">" +
-            std::to_string(group.size) + "</td>";
+    html += "<tr><th scope=\"row\">" + std::to_string(group.number) + "</th>";
+    if (showsIdentifiers) html += "<td class=\"identifier\">" + escapeHtml(group.identifier) + "</td>";
+    html += "<td class=\"number\">" + std::to_string(group.size) + "</td>";
     if (showsMissing) {
       if (group.missing) {
-        html += "<td class=\"number\">" + std::to_string(group.missing->imputedCells) +
-                "</td><td class=\"number\">" + std::to_string(group.missing->removedPersons) +
-                "</td>";
+        const MissingRatingsSummary& missing = *group.missing;
+        html += missing.beyondAdvice()
+                    ? "<td class=\"number beyond-advice\" title=\"more missing cells than advised\">" +
+                          std::to_string(missing.imputedCells) + " !</td>"
+                    : "<td class=\"number\">" + std::to_string(missing.imputedCells) + "</td>";
+        html += "<td class=\"number\">" +
+                (missing.mostAdvisedCells >= 0 ? std::to_string(missing.mostAdvisedCells)
+                                                : std::string()) +
+                "</td><td class=\"number\">" + std::to_string(missing.removedPersons) + "</td>";
       } else {
-        html += "<td class=\"number\"></td><td class=\"number\"></td>";
+        html += "<td class=\"number\"></td><td class=\"number\"></td><td class=\"number\"></td>";
       }
     }
     html += "</tr>\n";
   }
   html += "</tbody>\n";
   if (problem.groups.size() > 1) {
-    html += "<tfoot><tr><th scope=\"row\">All</th><td class=\"number\">" +
-            std::to_string(totalPersons) + "</td>";
-    if (showsMissing) html += "<td></td><td></td>";
+    html += "<tfoot><tr><th scope=\"row\">All</th>";
+    if (showsIdentifiers) html += "<td></td>";
+    html += "<td class=\"number\">" + std::to_string(totalPersons) + "</td>";
+    if (showsMissing) html += "<td></td><td></td><td></td>";
     html += "</tr></tfoot>\n";
   }
-  html += "</table>\n";
+  html += "</table></div>\n";
   return html;
 }
 
-std::string writeCorrelationMatrix(const LabelledMatrix& matrix) {
+std::string writeCorrelationMatrix(const LabelledMatrix& matrix, double labelWidth) {
   if (matrix.values.size() != matrix.rowLabels.size()) {
     throw std::invalid_argument("correlation matrix '" + matrix.title + "' has " +
                                 std::to_string(matrix.values.size()) + " rows of values for " +
@@ -223,9 +257,16 @@ std::string writeCorrelationMatrix(const LabelledMatrix& matrix) {
       caption += " (columns " + std::to_string(first + 1) + "\xE2\x80\x93" + std::to_string(last) +
                  " of " + std::to_string(columns) + ")";
     }
+    // Fixed columns: the label column as wide as the problem's longest label, every value
+    // column alike, so that the matrices of a problem line up with each other.
+    const double width = labelWidth + kValueColumnWidth * static_cast<double>(last - first);
     html += std::string("<div class=\"table-scroll\"><table class=\"matrix") +
-            (dense ? " dense" : "") + "\">\n<caption>" + escapeHtml(caption) +
-            "</caption>\n<thead><tr><td></td>";
+            (dense ? " dense" : "") + "\" style=\"width:" + formatCoordinate(width) +
+            "em\">\n<caption>" + escapeHtml(caption) +
+            "</caption>\n<colgroup><col style=\"width:" + formatCoordinate(labelWidth) + "em\">";
+    for (std::size_t column = first; column < last; ++column)
+      html += "<col style=\"width:" + formatCoordinate(kValueColumnWidth) + "em\">";
+    html += "</colgroup>\n<thead><tr><td></td>";
     for (std::size_t column = first; column < last; ++column) {
       html += "<th scope=\"col\">" + escapeHtml(matrix.columnLabels[column]) + "</th>";
     }

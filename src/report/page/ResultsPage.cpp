@@ -33,10 +33,12 @@ void checkMissingRatingsGrids(const ProblemPage& problem) {
   }
 }
 
-// A chart under its caption, which names it as a title would.
+// A chart under its caption, which names it as a title would. A chart is never drawn
+// smaller than its own size (its text stays at least 11 px): on a narrow screen it scrolls
+// sideways in its frame rather than shrink.
 std::string figure(std::string_view chart, std::string_view caption) {
-  return "<figure>\n<figcaption>" + escapeHtml(caption) + "</figcaption>\n" + std::string(chart) +
-         "</figure>\n";
+  return "<figure>\n<figcaption>" + escapeHtml(caption) +
+         "</figcaption>\n<div class=\"chart-scroll\">\n" + std::string(chart) + "</div>\n</figure>\n";
 }
 
 std::string writeRunHeader(const ResultsPage& page, const std::string& title) {
@@ -45,7 +47,13 @@ std::string writeRunHeader(const ResultsPage& page, const std::string& title) {
   if (!page.programVersion.empty()) facts += " " + page.programVersion;
   if (!page.runDate.empty()) facts += " \xC2\xB7 " + page.runDate;
   html += "<p class=\"run-facts\">" + escapeHtml(facts) + "</p>\n";
-  if (!page.inputFiles.empty()) {
+  if (!page.tableFile.empty()) {
+    html += "<dl class=\"facts\"><dt>Table</dt><dd><code>" + escapeHtml(page.tableFile) +
+            "</code></dd>";
+    if (!page.personsFile.empty())
+      html += "<dt>Persons file</dt><dd><code>" + escapeHtml(page.personsFile) + "</code></dd>";
+    html += "</dl>\n";
+  } else if (!page.inputFiles.empty()) {
     html += "<dl class=\"facts\"><dt>Input files</dt><dd>";
     for (std::size_t index = 0; index < page.inputFiles.size(); ++index) {
       if (index > 0) html += ", ";
@@ -70,6 +78,9 @@ std::string writeSetup(const ProblemPage& problem) {
   html += "</div>\n";
   for (const std::string& note : problem.notes) {
     html += "<p class=\"note\">" + escapeHtml(note) + "</p>\n";
+  }
+  for (const std::string& warning : problem.warnings) {
+    html += "<p class=\"warning\"><strong>Warning:</strong> " + escapeHtml(warning) + "</p>\n";
   }
   return html;
 }
@@ -212,17 +223,24 @@ std::string writeMissingRatings(const ProblemPage& problem) {
   html += "</p>\n<div class=\"grids\">\n";
   for (const MissingRatingsGrid& grid : problem.missingRatings) {
     std::string caption = "Group " + std::to_string(grid.groupNumber);
+    if (!grid.groupIdentifier.empty()) caption += " (" + grid.groupIdentifier + ")";
     for (const GroupSummary& group : problem.groups) {
       if (group.number == grid.groupNumber && group.missing) {
         caption += ": " + std::to_string(group.missing->imputedCells) + " imputed, " +
                    std::to_string(group.missing->removedPersons) + " removed";
+        if (group.missing->beyondAdvice()) {
+          caption += ", more missing cells than advised (at most " +
+                     std::to_string(group.missing->mostAdvisedCells) + ")";
+        }
       }
     }
-    // The same scale for every group: a cell is as large in a group of 4 as in one of 40.
+    // The same scale for every group: a cell is as large in a group of 4 as in one of 40;
+    // a grid wider than the screen scrolls in its frame.
     const double width = 1.4 * missingRatingsGridWidth(grid);
     html += "<figure>\n<figcaption>" + escapeHtml(caption) +
-            "</figcaption>\n<div style=\"width:" + formatCoordinate(width) +
-            "px;max-width:100%\">\n" + drawMissingRatingsGrid(grid) + "</div>\n</figure>\n";
+            "</figcaption>\n<div class=\"chart-scroll\"><div style=\"width:" +
+            formatCoordinate(width) + "px\">\n" + drawMissingRatingsGrid(grid) +
+            "</div></div>\n</figure>\n";
   }
   html += "</div>\n";
   return html;
@@ -310,8 +328,14 @@ std::string writeProblem(const ProblemPage& problem, std::size_t number, std::si
   if (!problem.groupEstimates.empty()) html += writeGroupEstimates(problem);
   if (!problem.correlationMatrices.empty()) {
     html += "<h3>Correlation matrices</h3>\n" + writeShadingLegend() + "<div class=\"matrices\">\n";
+    // One width of the label column for all the problem's matrices, which line up alike.
+    std::vector<std::string> labels;
+    for (const LabelledMatrix& matrix : problem.correlationMatrices)
+      labels.insert(labels.end(), matrix.rowLabels.begin(), matrix.rowLabels.end());
+    const double labelWidth = labelColumnWidth(labels);
     for (const LabelledMatrix& matrix : problem.correlationMatrices) {
-      html += "<div class=\"matrix-block\">\n" + writeCorrelationMatrix(matrix) + "</div>\n";
+      html += "<div class=\"matrix-block\">\n" + writeCorrelationMatrix(matrix, labelWidth) +
+              "</div>\n";
     }
     html += "</div>\n";
   }

@@ -44,7 +44,9 @@ std::string openChart(std::string_view cssClass, double width, double height,
   markup += "\" viewBox=\"0 0 " + formatCoordinate(width) + " " + formatCoordinate(height);
   // No role="img": that would hide the titles of the bars, points and cells from
   // screen readers.
-  markup += "\" width=\"100%\" aria-label=\"" + escapeHtml(title) + "\">";
+  // Never narrower than its own size on a screen, so that its text keeps its size.
+  markup += "\" width=\"100%\" style=\"min-width:" + formatCoordinate(width) +
+            "px\" aria-label=\"" + escapeHtml(title) + "\">";
   markup += "<title>" + escapeHtml(title) + "</title>\n";
   return markup;
 }

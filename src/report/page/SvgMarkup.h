@@ -30,7 +30,8 @@ class SvgElement {
 };
 
 // The <svg> root of a chart: scales with the width of its container (viewBox and
-// width 100%), named for screen readers by `title`.
+// width 100%), but on a screen never below its own width (min-width), named for
+// screen readers by `title`.
 std::string openChart(std::string_view cssClass, double width, double height,
                       std::string_view title);
 inline constexpr std::string_view kCloseChart = "</svg>\n";

@@ -54,12 +54,14 @@ std::string pValueText(const TestOutcome& test) {
 
 std::string valueCellContent(const ShownValue& value, bool withTest, FootnoteUse& footnotes) {
   const bool undefined = value.undefined || !std::isfinite(value.estimate);
-  const std::string mark = value.test ? value.test->mark : std::string();
-  // The figure keeps the room of a mark when it has none, so that numbers line up.
-  std::string content =
-      mark.empty() ? "<span class=\"figure unmarked\">" : "<span class=\"figure\">";
+  const std::string& mark = value.shownMark();
+  // Every figure keeps the room of a mark and of a footnote sign after its number, whether
+  // it has them or not (the style sheet sets them in that room), so that the numbers of a
+  // column, and of every table of correlations, line up alike.
+  std::string content = "<span class=\"figure\">";
   content += undefined ? "<span class=\"value undefined\">" : "<span class=\"value\">";
   content += shownNumber(value) + "</span>";
+  if (!mark.empty()) content += "<span class=\"mark\">" + escapeHtml(mark) + "</span>";
   if (undefined) {
     content += footnoteMark(kUndefinedNote);
     footnotes.undefined = true;
@@ -67,7 +69,6 @@ std::string valueCellContent(const ShownValue& value, bool withTest, FootnoteUse
     content += footnoteMark(kClampedNote);
     footnotes.clamped = true;
   }
-  if (!mark.empty()) content += "<span class=\"mark\">" + escapeHtml(mark) + "</span>";
   content += "</span>";
   footnotes.noteMark(mark);
   if (withTest && value.test) {

@@ -40,9 +40,10 @@ const char* remlStatisticName(RemlStatistic statistic) {
   return "none";
 }
 
-Json remlComponentJson(const RemlComponentRecord& r) {
+Json remlComponentJson(const RemlComponentRecord& r, const Json& identifier) {
   Json json{{"method", "reml"},
             {"group", r.group ? Json(*r.group) : Json(nullptr)},
+            {"identifier", identifier},
             {"variable", r.variable},
             {"variable2", text(r.otherVariable)},
             {"component", r.component},

@@ -10,7 +10,9 @@ namespace kolvan {
 // "likelihood_ratio", "z" or "none".
 const char* remlStatisticName(RemlStatistic statistic);
 
-nlohmann::ordered_json remlComponentJson(const RemlComponentRecord& record);
+// identifier: the group's identifier (null when pooled).
+nlohmann::ordered_json remlComponentJson(const RemlComponentRecord& record,
+                                         const nlohmann::ordered_json& identifier);
 nlohmann::ordered_json remlFitJson(const RemlFitRecord& record);
 
 // Whether the component has a test (a correlation, or a test the fit could not make, has none).

@@ -1,7 +1,7 @@
 #include "report/results/ResultNumbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "layout/PlainText.h"
@@ -15,9 +15,11 @@ std::optional<double> storedReal(float value) {
 
 std::string storedRealText(float value) {
   if (!std::isfinite(value)) return "NA";
+  // As printf's %.9g in the C locale; the effect files write millions of them.
   char text[32];
-  std::snprintf(text, sizeof text, "%.9g", double(value));
-  return text;
+  const auto written = std::to_chars(text, text + sizeof text, double(value),
+                                     std::chars_format::general, 9);
+  return std::string(text, written.ptr);
 }
 
 std::string doubleText(double value) {

@@ -73,6 +73,30 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StatisticalFileReader,
                                            WrittenFile{"Sas", "t.sas7bdat", WrittenKind::sas}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The value labels of a column stay with it, keyed by the text an identifier of the value
+// reads as; a column without labels has none.
+TEST(StatisticalFileValueLabels, AreKeptByColumn) {
+  KOLVAN_SKIP_WITHOUT_READSTAT();
+  const fs::path folder = kolvan::testing::freshFolder();
+  for (const WrittenFile& written : {WrittenFile{"Spss", "t.sav", WrittenKind::spss},
+                                     WrittenFile{"Stata", "t.dta", WrittenKind::stata}}) {
+    SCOPED_TRACE(written.name);
+    const fs::path path = folder / written.fileName;
+    testing::writeStatisticalFile(
+        path, written.kind,
+        {{"team", false, {}, {{1, "Red team"}, {2, "Blue team"}}},
+         {"rater", false, {}, {{7, "Anna"}, {12, "Ben"}}},
+         {"liking", false, {}}},
+        {{"1", "7", "5"}, {"2", "12", "3"}, {"1", "8", "4"}});
+    const DataTable table = readTableFile(path);
+    EXPECT_EQ(table.valueLabels(0), (ValueLabels{{"1", "Red team"}, {"2", "Blue team"}}));
+    EXPECT_EQ(table.valueLabels(1), (ValueLabels{{"12", "Ben"}, {"7", "Anna"}}));
+    EXPECT_TRUE(table.valueLabels(2).empty());
+    EXPECT_EQ(table.cell(0, 1).number(), 7.0);  // the values stay the codes
+  }
+  fs::remove_all(folder);
+}
+
 std::string problemsReading(const fs::path& path) {
   try {
     readTableFile(path);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kolvan::table::testing {
@@ -23,6 +24,8 @@ struct ColumnToWrite {
   std::string name;
   bool text = false;
   std::vector<double> declaredMissing;  // user-defined missing values (SPSS)
+  // Value labels (whole number, label); a numeric column with them is written as integers.
+  std::vector<std::pair<int, std::string>> valueLabels = {};
 };
 
 enum class WrittenKind { spss, compressedSpss, stata, sas };
@@ -49,11 +52,20 @@ inline void writeStatisticalFile(const std::filesystem::path& path, WrittenKind 
   for (const ColumnToWrite& column : columns) {
     std::size_t width = 1;
     for (const auto& row : rows) width = std::max(width, row[variables.size()].size());
+    const bool labelled = !column.text && !column.valueLabels.empty();
     readstat_variable_t* variable = readstat_add_variable(
         writer.get(), column.name.c_str(),
-        column.text ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE, column.text ? width : 0);
+        column.text ? READSTAT_TYPE_STRING : labelled ? READSTAT_TYPE_INT32 : READSTAT_TYPE_DOUBLE,
+        column.text ? width : 0);
     for (const double missing : column.declaredMissing)
       readstat_variable_add_missing_double_value(variable, missing);
+    if (labelled) {
+      readstat_label_set_t* labels = readstat_add_label_set(
+          writer.get(), READSTAT_TYPE_INT32, ("labels" + std::to_string(variables.size())).c_str());
+      for (const auto& [value, label] : column.valueLabels)
+        readstat_label_int32_value(labels, value, label.c_str());
+      readstat_variable_set_label_set(variable, labels);
+    }
     variables.push_back(variable);
   }
   const long count = static_cast<long>(rows.size());
@@ -83,6 +95,8 @@ inline void writeStatisticalFile(const std::filesystem::path& path, WrittenKind 
         const char tag =
             kind == WrittenKind::sas ? static_cast<char>(cell[1] - 'a' + 'A') : cell[1];
         check(readstat_insert_tagged_missing_value(writer.get(), variables[c], tag));
+      } else if (!columns[c].valueLabels.empty()) {
+        check(readstat_insert_int32_value(writer.get(), variables[c], std::stoi(cell)));
       } else {
         check(readstat_insert_double_value(writer.get(), variables[c], std::stod(cell)));
       }

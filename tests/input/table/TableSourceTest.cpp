@@ -241,15 +241,13 @@ TEST_P(TableSourceAgainstItsCards, HandOverTheSameSetupAndGroups) {
 INSTANTIATE_TEST_SUITE_P(Tables, TableSourceAgainstItsCards, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The result record of a table run names each group and, in the order of the
-// table, each person with their place, their number in the analysis, and the
-// dropped ones flagged.
-TEST(TableSource, TheResultRecordNamesGroupsAndPersons) {
+// The result record of the analysis of a study: two groups, "red" of four and
+// "7" of five whose person 4 is dropped (person 2 gives them no rating).
+ProblemResults analysedStudy(bool recordsEffects) {
   Rows rows = testing::joined({testing::completeGroup("red", 4, 1), testing::completeGroup("7", 5, 1)});
   for (auto& row : rows)
     for (std::size_t c = 1; c <= 2; ++c)
       if (row[0] == "red") row[c] = std::string("p") + row[c];
-  // Person 2 of group 7 gives no rating to person 4: the later one, 4, is dropped.
   std::erase_if(rows, [](const auto& row) { return row[0] == "7" && row[1] == "2" && row[2] == "4"; });
   const DataTable ratings = testing::ratingsTable(testing::csvText({"group", "actor", "partner", "x"}, rows));
   TableRequest request = testing::basicRequest();
@@ -259,12 +257,20 @@ TEST(TableSource, TheResultRecordNamesGroupsAndPersons) {
   TableSource source(study, cards, {});
   SilentPrinter silent;
   ProblemSetup setup;
-  ASSERT_TRUE(source.nextProblem());
+  EXPECT_TRUE(source.nextProblem());
   source.readSetup(silent, nullptr, setup);
+  setup.options.recordsEffects = recordsEffects;
   ConstructFileNumbering numbering;
   ScoreDiagonal diagonal;
   const ProblemStreams streams{silent, silent, silent, numbering, source.groups(diagonal), diagonal};
-  const ProblemResults results = analyseProblem(streams, setup.options, setup.tables);
+  return analyseProblem(streams, setup.options, setup.tables);
+}
+
+// The result record of a table run names each group and, in the order of the
+// table, each person with their place, their number in the analysis, and the
+// dropped ones flagged.
+TEST(TableSource, TheResultRecordNamesGroupsAndPersons) {
+  const ProblemResults results = analysedStudy(false);
   ASSERT_EQ(results.groups.size(), 2u);
   EXPECT_EQ(results.groups[0].identifier, "red");
   ASSERT_EQ(results.groups[0].persons.size(), 4u);
@@ -282,6 +288,26 @@ TEST(TableSource, TheResultRecordNamesGroupsAndPersons) {
     EXPECT_EQ(seven.persons[i].number, numbers[i]);
   }
   EXPECT_TRUE(seven.persons[3].dropped());
+  // A run without JSON or CSV files records no effects.
+  for (const GroupSummary& group : results.groups) EXPECT_FALSE(group.effects.has_value());
+}
+
+// Recording the effects changes nothing else of the record; they cover the persons analysed.
+TEST(TableSource, EffectsAreRecordedOnlyWhenAskedFor) {
+  const ProblemResults plain = analysedStudy(false);
+  const ProblemResults recorded = analysedStudy(true);
+  ASSERT_EQ(recorded.groups.size(), 2u);
+  for (std::size_t g = 0; g < 2; ++g) {
+    const GroupSummary& group = recorded.groups[g];
+    ASSERT_TRUE(group.effects.has_value());
+    EXPECT_EQ(group.effects->persons, group.size);
+    ASSERT_EQ(group.effects->measures.size(), 1u);
+    EXPECT_EQ(group.effects->measures[0].actor.size(), static_cast<std::size_t>(group.size));
+    EXPECT_EQ(group.variables[0].actorVariance, plain.groups[g].variables[0].actorVariance);
+  }
+  ASSERT_TRUE(recorded.pooled && plain.pooled);
+  EXPECT_EQ(recorded.pooled->variance->rows[0].actorVariance,
+            plain.pooled->variance->rows[0].actorVariance);
 }
 
 }  // namespace

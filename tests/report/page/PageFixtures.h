@@ -180,6 +180,33 @@ inline ResultsPage missingRatingsPage() {
   return page;
 }
 
+// The two pages of a table run: the groups of the two-variable page and the persons of the
+// missing-ratings page named by identifiers (one group's too long for its label).
+inline ResultsPage identifiedPage() {
+  ResultsPage page = twoVariablePage();
+  const char* identifiers[] = {"red team", "blue", "green and a long name"};
+  for (ComponentChart& chart : page.problems[0].groupEstimates)
+    for (ComponentEstimates& row : chart.variables)
+      for (GroupEstimate& group : row.groups)
+        group.identifier = identifiers[(group.groupNumber - 1) % 3];
+  for (std::size_t g = 0; g < page.problems[0].groups.size(); ++g)
+    page.problems[0].groups[g].identifier = identifiers[g % 3];
+  page.inputFiles.clear();
+  page.tableFile = "ratings.csv";
+  return page;
+}
+
+inline ResultsPage namedPersonsPage() {
+  ResultsPage page = missingRatingsPage();
+  for (MissingRatingsGrid& grid : page.problems[0].missingRatings) {
+    grid.groupIdentifier = "team " + std::to_string(grid.groupNumber);
+    for (std::size_t person = 0; person < grid.cells.size(); ++person)
+      grid.persons.push_back("person " + std::to_string(person + 1));
+  }
+  page.problems[0].warnings.push_back("In group 1 (team 1) 2 of 12 cells are imputed.");
+  return page;
+}
+
 inline const std::string kHostile = "<script>alert(\"x\") & 'y'</script>";
 
 // The two-variable page with a hostile text in every place a user's text reaches.
@@ -194,6 +221,9 @@ inline ResultsPage hostilePage() {
   problem.variables[0].name = kHostile;
   problem.variables[0].values["actor_variance"].test->mark = kHostile;
   problem.groupEstimates[0].variables[0].variable = kHostile;
+  problem.groupEstimates[0].variables[0].groups[0].identifier = kHostile;
+  problem.groups[0].identifier = kHostile;
+  problem.warnings.push_back(kHostile);
   problem.correlationMatrices[0].columnLabels[0] = kHostile;
   problem.correlationMatrices[0].title = kHostile;
   problem.constructs[0].construct = kHostile;

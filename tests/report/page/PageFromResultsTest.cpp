@@ -68,6 +68,7 @@ RunResults handMadeRecord() {
     if (person != 2) missing.cells[2][person] = missing.cells[person][2] = State::Removed;
   }
   missing.cells[0][1] = State::Imputed;
+  missing.mostAdvisedCells = 1;
   problem.groups[1].missingRatings = missing;
 
   VarianceTableRow liking;
@@ -134,13 +135,17 @@ TEST(PageFromResults, ValuesKeepTheListingsDecimalsMarksAndTests) {
   // One-tailed on the signed t: a negative variance estimate has p above 1/2 (here 2/3).
   EXPECT_NEAR(liking.find("partner_variance")->test->pValue, 2.0 / 3.0, 1e-9);
   EXPECT_EQ(liking.find("partner_variance")->test->mark, "");
-  // A relationship variance has no mark in the listing: its test marks it.
-  EXPECT_EQ(liking.find("relationship_variance")->test->mark, "*");
+  // Marks only where the listing prints them: beside the actor share too, but never beside
+  // the relationship variance (significant here) nor a covariance (the listing marks its
+  // correlation).
+  EXPECT_EQ(liking.find("actor_share")->shownMark(), "*");
+  EXPECT_EQ(liking.find("relationship_variance")->test->mark, "");
+  EXPECT_EQ(liking.find("relationship_share")->shownMark(), "");
   // Covariances as the listing's covariance matrices print them; two-tailed p.
   EXPECT_EQ(liking.find("actor_partner_covariance")->decimals, 4);
   EXPECT_NEAR(liking.find("actor_partner_covariance")->test->pValue,
               2.0 * upperTailWithTwoDegrees(1.0), 1e-9);
-  EXPECT_EQ(liking.find("relationship_covariance")->test->mark, "*?");
+  EXPECT_EQ(liking.find("relationship_covariance")->test->mark, "");
   // The correlations: undefined, and clamped to the bound the listing prints.
   EXPECT_TRUE(liking.find("actor_partner_correlation")->undefined);
   EXPECT_FALSE(liking.find("relationship_correlation")->undefined);
@@ -221,6 +226,24 @@ TEST(PageFromResults, AGroupWithMissingRatingsHasItsCountsAndItsGrid) {
   EXPECT_EQ(countOf(html, ": observed</title>"), 5u);
   EXPECT_NE(html.find("<title>rater 1, target 2: imputed</title>"), std::string::npos);
   EXPECT_NE(html.find("<th scope=\"col\">Imputed ratings</th>"), std::string::npos);
+  EXPECT_TRUE(problem.warnings.empty());
+
+  // Beyond the rule of thumb: the listing's warning is on the page, and the count is flagged.
+  RunResults beyond = handMadeRecord();
+  beyond.problems[0].groups[1].missingRatings->mostAdvisedCells = 0;
+  const ResultsPage beyondPage = pageFromResults(beyond, "");
+  ASSERT_EQ(beyondPage.problems[0].warnings.size(), 1u);
+  EXPECT_EQ(beyondPage.problems[0].warnings[0],
+            "In group 2 1 of 12 cells are imputed: more missing cells than advised for 4 persons "
+            "(at most 0). Its estimates lean heavily on the imputed cells.");
+  const std::string beyondHtml = writeResultsPage(beyondPage);
+  EXPECT_NE(beyondHtml.find("<p class=\"warning\"><strong>Warning:</strong> In group 2 1 of"),
+            std::string::npos);
+  EXPECT_NE(beyondHtml.find("<td class=\"number beyond-advice\""), std::string::npos);
+  EXPECT_NE(beyondHtml.find(
+                "<figcaption>Group 2: 1 imputed, 1 removed, more missing cells than advised (at "
+                "most 0)</figcaption>"),
+            std::string::npos);
 
   // A record where every rating was observed has its counts but no grid; one that is not
   // a square is not drawn, and the page says so.
@@ -240,6 +263,60 @@ TEST(PageFromResults, AGroupWithMissingRatingsHasItsCountsAndItsGrid) {
   EXPECT_EQ(withoutGrids.notes[0],
             "The ratings of group 1 are not drawn: their record is not one cell per rater and "
             "target.");
+}
+
+// A table run: the header names the table, the setup says "table", groups and persons are
+// named by their identifiers in the group table, the charts' points and the grids.
+TEST(PageFromResults, ATableRunNamesItsTableGroupsAndPersons) {
+  RunResults results = handMadeRecord();
+  results.inputFiles = {"ratings.csv"};
+  TableMapping table;
+  table.file = "ratings.csv";
+  table.groupColumn = "team";
+  table.actorColumn = "rater";
+  table.partnerColumn = "target";
+  table.missingRatings = "impute";
+  table.minimumRatings = 2;
+  results.table = table;
+  const char* teams[] = {"red", "blue"};
+  for (std::size_t g = 0; g < 2; ++g) {
+    kolvan::GroupSummary& group = results.problems[0].groups[g];
+    group.identifier = teams[g];
+    const int persons = g == 0 ? 5 : 4;
+    for (int p = 1; p <= persons; ++p)
+      group.persons.push_back(
+          {std::string(teams[g]) + "-" + std::to_string(p), p, g == 1 && p == 3 ? 0 : p});
+  }
+  const ResultsPage page = pageFromResults(results, "");
+  const std::string html = writeResultsPage(page);
+  EXPECT_NE(html.find("<dt>Table</dt><dd><code>ratings.csv</code></dd>"), std::string::npos);
+  EXPECT_EQ(html.find("Input files"), std::string::npos);
+  EXPECT_NE(html.find("<dt>Input</dt><dd>table, one row per rating: group team, actor rater (the "
+                      "one who rates), partner target (the one rated)</dd>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<dt>Missing ratings</dt><dd>imputed; persons with fewer than 2 ratings as "
+                      "actor or as partner removed</dd>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<th scope=\"row\">2</th><td class=\"identifier\">blue</td>"),
+            std::string::npos);
+  // Points named by group and identifier, and labelled beside them (two groups).
+  EXPECT_NE(html.find("<title>LIKING, group 2, blue (4 persons): 1.750</title>"),
+            std::string::npos);
+  EXPECT_EQ(countOf(html, "class=\"point-label\""), 2u * 2u * 5u);  // groups, variables, charts
+  EXPECT_NE(html.find(">blue</text>"), std::string::npos);
+  // The grid of group 2 names its raters and targets.
+  EXPECT_NE(html.find("<title>rater blue-1, target blue-2: imputed</title>"), std::string::npos);
+  EXPECT_NE(html.find("<figcaption>Group 2 (blue): 1 imputed, 1 removed</figcaption>"),
+            std::string::npos);
+  EXPECT_EQ(countOf(html, ">blue-3</text>"), 2u);  // left of its row and above its column
+
+  // More than twelve groups are not labelled beside their points; their titles name them.
+  RunResults many = results;
+  for (int g = 3; g <= 13; ++g) many.problems[0].groups.push_back(groupOf(g, 5, 1.0f));
+  const std::string crowded = writeResultsPage(pageFromResults(many, ""));
+  EXPECT_EQ(countOf(crowded, "class=\"point-label\""), 0u);
+  EXPECT_NE(crowded.find("<title>LIKING, group 2, blue (4 persons): 1.750</title>"),
+            std::string::npos);
 }
 
 TEST(PageFromResults, AProblemWithoutTablesSaysWhereTheResultsWent) {

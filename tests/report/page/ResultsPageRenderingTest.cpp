@@ -8,6 +8,7 @@
 
 #include "PageFiles.h"
 #include "PageFixtures.h"
+#include "PhoneLayout.h"
 #include "PngImage.h"
 #include "report/page/ResultsPage.h"
 
@@ -109,6 +110,24 @@ TEST_F(ResultsPageRendering, PagesRenderWithoutConsoleMessagesAndShowTheirCharts
           << rendered.name << ": colour " << int(colour.red) << "," << int(colour.green) << ","
           << int(colour.blue) << " is not drawn";
     }
+  }
+}
+
+// No text below 11 px on a phone, and nothing but a chart's or a table's own frame scrolls
+// sideways.
+TEST_F(ResultsPageRendering, ReadableOnAPhoneScreen) {
+  const std::vector<std::pair<std::string, ResultsPage>> pages{
+      {"two-variables", testing::identifiedPage()},
+      {"missing-ratings", testing::namedPersonsPage()}};
+  for (const auto& [name, page] : pages) {
+    SCOPED_TRACE(name);
+    std::string output;
+    const std::optional<testing::PhoneLayout> layout =
+        testing::phoneLayout(writeResultsPage(page), kChromium, folder, name, output);
+    ASSERT_TRUE(layout.has_value()) << output;
+    EXPECT_GE(layout->smallestText, 10.99)
+        << "text of " << layout->smallestText << " px: " << layout->smallestWhere;
+    EXPECT_LE(layout->pageWidth, 390) << "the page is wider than the screen";
   }
 }
 

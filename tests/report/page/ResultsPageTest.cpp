@@ -87,7 +87,9 @@ TEST_F(ResultsPageOfTwoVariables, HeaderNamesTheRun) {
 
 TEST_F(ResultsPageOfTwoVariables, ChartsScaleWithThePageAndNameEveryElement) {
   EXPECT_EQ(countOf(html, "class=\"chart "), 7u);  // partitioning, five components, constructs
-  EXPECT_EQ(countOf(html, "width=\"100%\" aria-label="), 7u);
+  // Never below their own width: on a narrow screen they scroll in their frames.
+  EXPECT_EQ(countOf(html, "width=\"100%\" style=\"min-width:720px\" aria-label="), 7u);
+  EXPECT_EQ(countOf(html, "<div class=\"chart-scroll\">"), 7u);
   EXPECT_EQ(countOf(html, "viewBox=\"0 0 720 "), 7u);
   // Every bar segment and every point carries its own title for screen readers.
   static const std::regex kUntitled(R"re(<(rect class="segment"|circle class="point")[^>]*/>)re");
@@ -155,6 +157,10 @@ TEST_F(ResultsPageOfTwoVariables, PooledTablesShowTheListingsNumbersWithTheirTes
             std::string::npos);
   EXPECT_NE(variances.find(">-0.039</span>"), std::string::npos);  // printed as it is
   EXPECT_NE(variances.find("<span class=\"mark\">?</span>"), std::string::npos);
+  // The rule of the marks is written under the table.
+  const std::size_t end = html.find(variances) + variances.size();
+  EXPECT_EQ(html.find("<p class=\"note marks-rule\">Marks stand where the listing prints them", end),
+            end + std::string("</div>\n").size());
 
   const std::string shares =
       tableCaptioned(html, "Relative variance partitioning and reliabilities");
@@ -199,6 +205,25 @@ TEST_F(ResultsPageOfTwoVariables, MatricesAreShadedTablesWithTheirValues) {
     EXPECT_EQ(countOf(matrix, "<th scope=\"col\">"), 2u) << title;
     EXPECT_EQ(countOf(matrix, "<th scope=\"row\">"), 2u) << title;
   }
+  // The matrices of a problem line up: the same fixed columns (the label column as wide as
+  // the longest label of them all), every number in a figure with the room of a mark and a
+  // footnote sign, as in the pooled table of correlations.
+  const auto geometry = [](const std::string& table) {
+    const std::size_t columns = table.find("<colgroup>");
+    return table.substr(0, table.find('>') + 1) +
+           table.substr(columns, table.find("</colgroup>") - columns);
+  };
+  const std::string first = geometry(tableCaptioned(html, "Actor by actor"));
+  EXPECT_NE(first.find("<colgroup><col style=\"width:"), std::string::npos);
+  for (const char* title : {"Partner by partner", "Actor (row) by partner (column)", "Relationship"}) {
+    const std::string table = tableCaptioned(html, title);
+    EXPECT_EQ(geometry(table), first) << title;
+    EXPECT_EQ(countOf(table, "<span class=\"figure\">"), countOf(table, "<td class=\"number\""))
+        << title;
+  }
+  const std::string correlations = tableCaptioned(html, "Reciprocity and self correlations");
+  EXPECT_EQ(countOf(correlations, "<span class=\"figure\">"),
+            countOf(correlations, "<td class=\"number\">"));
   const std::string relationship = tableCaptioned(html, "Relationship");
   EXPECT_EQ(countOf(relationship, ">-0.1469</span>"), 2u);
   // Shades mixed by hand (a short Python line): 1.0 is 40 % white and 60 % #0072B2,
@@ -229,9 +254,10 @@ TEST(ResultsPageMissingRatings, OneCellPerRaterAndTargetMarkedAsTheModelSays) {
   EXPECT_NE(html.find("Group 2: 0 imputed, 1 removed"), std::string::npos);
   const std::string groups = tableCaptioned(html, "Groups");
   EXPECT_NE(groups.find("<th scope=\"col\">Imputed ratings</th>"), std::string::npos);
+  // Without the rule of thumb's count in the record, the advised column stays empty.
   EXPECT_NE(
       groups.find("<th scope=\"row\">2</th><td class=\"number\">5</td><td class=\"number\">0</td>"
-                  "<td class=\"number\">1</td>"),
+                  "<td class=\"number\"></td><td class=\"number\">1</td>"),
       std::string::npos);
 }
 

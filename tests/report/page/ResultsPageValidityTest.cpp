@@ -25,6 +25,8 @@ TEST(ResultsPageValidity, TidyFindsNeitherErrorsNorWarnings) {
       {"two-variables", testing::twoVariablePage()},
       {"missing-ratings", testing::missingRatingsPage()},
       {"hostile-texts", testing::hostilePage()},
+      {"identifiers", testing::identifiedPage()},
+      {"named-persons", testing::namedPersonsPage()},
       {"empty", ResultsPage{}},
   };
   for (const auto& [name, page] : pages) {

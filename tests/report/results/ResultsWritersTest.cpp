@@ -4,6 +4,7 @@
 // values as null and NA.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -220,17 +221,17 @@ std::string csvRow(const std::string& text, const std::string& quantity) {
 
 TEST(ResultsCsv, TestsMarksAndMissingValues) {
   const std::vector<CsvFile> files = resultsCsv(handMadeRun());
-  ASSERT_EQ(files.size(), 15u);
+  ASSERT_EQ(files.size(), 17u);
   const std::string* variance = nullptr;
   for (const CsvFile& file : files)
     if (file.name == "variance_tables.csv") variance = &file.text;
   ASSERT_NE(variance, nullptr);
   EXPECT_EQ(variance->substr(0, variance->find('\n')),
-            "problem,report,group,level,variable,quantity,estimate,note,t,df,p,tails,"
-            "significant,mark,standard_error,lower_95,upper_95,test_note");
+            "problem,report,group,group_identifier,level,variable,quantity,estimate,note,t,df,p,"
+            "tails,significant,mark,standard_error,lower_95,upper_95,test_note");
   const std::string actor = csvRow(*variance, "actor_variance");
   EXPECT_EQ(
-      actor.rfind("1,\"pooled\",NA,\"variables\",\"LIKING\",\"actor_variance\",0.100000001,NA,"
+      actor.rfind("1,\"pooled\",NA,NA,\"variables\",\"LIKING\",\"actor_variance\",0.100000001,NA,"
                   "1,2,0.2113248",
                   0),
       0u)
@@ -261,11 +262,13 @@ TEST(ResultsWriters, MissingRatingsOfAGroup) {
       2,
       true,
       {"c,1"},
-      {{d, o, r, o, o}, {o, d, r, i, o}, {r, r, d, r, r}, {o, o, r, d, i}, {o, o, r, o, d}}};
+      {{d, o, r, o, o}, {o, d, r, i, o}, {r, r, d, r, r}, {o, o, r, d, i}, {o, o, r, o, d}},
+      1};
 
   const Json document = Json::parse(resultsJson(run));
   EXPECT_EQ(document["problems"][0]["groups"][0]["missing_ratings"],
-            Json::parse(R"({"imputed_cells": 2, "used_fallback": true, "removed_persons": ["c,1"],
+            Json::parse(R"({"imputed_cells": 2, "most_advised_cells": 1, "more_than_advised": true,
+                            "used_fallback": true, "removed_persons": ["c,1"],
                             "cells": ["-oroo", "o-rio", "rr-rr", "oor-i", "ooro-"]})"));
 
   std::string ratings, removed, cells;
@@ -274,20 +277,74 @@ TEST(ResultsWriters, MissingRatingsOfAGroup) {
     if (file.name == "removed_persons.csv") removed = file.text;
     if (file.name == "missing_cells.csv") cells = file.text;
   }
+  // A card run has no identifiers: NA beside every number.
   EXPECT_EQ(ratings,
-            "problem,group,persons,size,imputed_cells,used_fallback\n"
-            "1,1,5,4,2,TRUE\n");
-  EXPECT_EQ(removed, "problem,group,position,person\n1,1,3,\"c,1\"\n");
-  std::string expectedCells = "problem,group,rater,target,state\n";
+            "problem,group,group_identifier,persons,size,imputed_cells,most_advised_cells,"
+            "more_than_advised,used_fallback\n"
+            "1,1,NA,5,4,2,1,TRUE,TRUE\n");
+  EXPECT_EQ(removed, "problem,group,group_identifier,position,person\n1,1,NA,3,\"c,1\"\n");
+  std::string expectedCells =
+      "problem,group,group_identifier,rater,rater_identifier,target,target_identifier,state\n";
   for (int rater = 1; rater <= 5; ++rater)
     for (int target = 1; target <= 5; ++target) {
       const bool removedCell = rater != target && (rater == 3 || target == 3);
       const bool imputedCell = (rater == 2 && target == 4) || (rater == 4 && target == 5);
       if (removedCell || imputedCell)
-        expectedCells += "1,1," + std::to_string(rater) + "," + std::to_string(target) +
-                         (removedCell ? ",\"removed\"\n" : ",\"imputed\"\n");
+        expectedCells += "1,1,NA," + std::to_string(rater) + ",NA," + std::to_string(target) +
+                         (removedCell ? ",NA,\"removed\"\n" : ",NA,\"imputed\"\n");
     }
   EXPECT_EQ(cells, expectedCells);
+}
+
+// The effects of a group of 60 persons in 10 variables: 35,400 ordered pairs' rows, several
+// megabytes, reach the sink in pieces of about a megabyte, never as one text; the pieces make
+// the same document and files as the whole texts.
+TEST(ResultsWriters, EffectRowsReachTheirSinkPieceByPiece) {
+  RunResults run = handMadeRun();
+  ProblemResults& problem = run.problems.front();
+  problem.dyadicNames.clear();
+  GroupSummary& group = problemGroup(run);
+  group.variables.clear();
+  GroupEffectsRecord effects;
+  effects.persons = 60;
+  for (int v = 1; v <= 10; ++v) {
+    problem.dyadicNames.push_back("V" + std::to_string(v));
+    group.variables.push_back({problem.dyadicNames.back()});
+    MeasureEffects& measure = effects.measures.emplace_back();
+    measure.index = v;
+    measure.actor.assign(60, 0.25f);
+    measure.partner.assign(60, -0.5f);
+    measure.score.assign(60 * 60, 3.0f);
+    measure.relationship.assign(60 * 60, 0.125f);
+  }
+  group.effects = effects;
+  struct Pieces {
+    std::size_t count = 0;
+    std::size_t largest = 0;
+    std::string text;
+  };
+  const auto collect = [](Pieces& pieces) {
+    return [&pieces](std::string_view piece) {
+      ++pieces.count;
+      pieces.largest = std::max(pieces.largest, piece.size());
+      pieces.text += piece;
+    };
+  };
+  Pieces json;
+  writeResultsJson(run, collect(json));
+  EXPECT_EQ(json.text, resultsJson(run));
+  EXPECT_EQ(Json::parse(json.text)["problems"][0]["dyad_effects"].size(), 60u * 59u * 10u);
+  EXPECT_GT(json.text.size(), 3u << 20);
+  EXPECT_GE(json.count, 3u);
+  EXPECT_LT(json.largest, (1u << 20) + 4096u);
+  for (const CsvOutput& output : resultsCsvOutputs(run)) {
+    if (output.name != "dyad_effects.csv") continue;
+    Pieces csv;
+    output.write(collect(csv));
+    EXPECT_EQ(std::count(csv.text.begin(), csv.text.end(), '\n'), 1 + 60 * 59 * 10);
+    EXPECT_GE(csv.count, 2u);
+    EXPECT_LT(csv.largest, (1u << 20) + 4096u);
+  }
 }
 
 }  // namespace

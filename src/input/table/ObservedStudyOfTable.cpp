@@ -1,4 +1,4 @@
-#include "input/table/ObservedRatingsOfTable.h"
+#include "input/table/ObservedStudyOfTable.h"
 
 #include <charconv>
 
@@ -17,8 +17,8 @@ double reverseLimitOf(const StudyLayout& layout) {
 
 }  // namespace
 
-ObservedRatings observedRatings(const TableStudy& study) {
-  ObservedRatings observed;
+ObservedStudy observedStudy(const TableStudy& study) {
+  ObservedStudy observed;
   observed.tableFile = study.request.tableFile.string();
   observed.variables = study.dyadicNames;
   const StudyLayout& layout = study.layout;

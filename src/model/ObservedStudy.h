@@ -22,7 +22,7 @@ struct ObservedGroup {
   std::vector<ObservedRating> ratings;    // each ordered pair at most once
 };
 
-struct ObservedRatings {
+struct ObservedStudy {
   std::string tableFile;
   std::vector<std::string> variables;  // names of the dyadic variables, in their order
   std::vector<ObservedGroup> groups;   // the groups analysed, in their order

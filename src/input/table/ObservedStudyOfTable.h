@@ -3,10 +3,10 @@
 // of a group as read (dropped or removed ones too) and every value the table holds, in double
 // precision, reversed (limit - value) where --reverse asks.
 #include "input/table/TableStudy.h"
-#include "model/ObservedRatings.h"
+#include "model/ObservedStudy.h"
 
 namespace kolvan::table {
 
-ObservedRatings observedRatings(const TableStudy& study);
+ObservedStudy observedStudy(const TableStudy& study);
 
 }  // namespace kolvan::table
