@@ -195,7 +195,8 @@ read_results <- function(folder, prepared, effects_file) {
     missing = missing_ratings(problem, ids),
     groups = groups,
     variables = variables,
-    test = if (length(problem$component_tests) > 0L) "lashley-bond"
+    test = if (any(vapply(problem$component_tests, function(r) identical(r$method, "lashley-bond"),
+                          logical(1)))) "lashley-bond"
            else if (isTRUE(problem$options$jackknife)) "jackknife" else "across-groups",
     listing = listing,
     json = json_path,
@@ -229,7 +230,7 @@ missing_ratings <- function(problem, ids) {
 # With --test lashley-bond the program writes a test of every component of every group and of
 # the pooled estimates: these take the place of the tests across groups or by the jackknife.
 use_component_tests <- function(frame, group_numbers, problem, variables) {
-  records <- problem$component_tests
+  records <- Filter(function(r) identical(r$method, "lashley-bond"), problem$component_tests)
   if (length(records) == 0L || nrow(frame) == 0L) return(frame)
   name <- function(v) if (is.null(v)) "" else user_variable(as.character(v), problem, variables)
   keys <- vapply(records, function(r) paste(
