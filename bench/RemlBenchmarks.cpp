@@ -5,14 +5,24 @@
 // missing, scores 1..9), beside BM_MomentsLargestTable, the whole `kolvan table --missing impute
 // --multivariate` run of the same table. The goal: the first at most 10 times the second.
 //
+// BM_RemlLargestModelTable and BM_MomentsLargestModelTable: the same on a table of the same
+// shape drawn from the model with person variances well above 0 (the uniform scores of the first
+// table have person variances 0, so that many fits end on the boundary).
+//
+// BM_RemlRunLargestTable and BM_RemlRunLargestModelTable: the whole `kolvan table --estimator
+// reml --multivariate` run of each table (reading, the moment listing, the likelihood estimates
+// of each variable with their likelihood-ratio tests and of the pair), beside the moment runs.
+//
 // BM_RemlBiasBesideImputation: 500 studies of 10 groups of 8 persons drawn from a known
 // population, 10 percent of the ratings missing at random; the counters are the mean estimate
 // divided by the true value of each component, for the pooled likelihood estimates (reml_*) and
 // for the imputation's moment estimates averaged over the groups (impute_*).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,9 +70,48 @@ std::vector<RemlGroupData> groupsOfTable(const std::string& text, int persons) {
   return groups;
 }
 
-void BM_RemlLargestTable(benchmark::State& state) {
-  const std::vector<RemlGroupData> groups =
-      groupsOfTable(bench::longTableText(kLargestPair), kLargestPair.persons);
+// Two variables with person variances well above 0 and cross correlations, scores with two
+// decimals, 5 percent of the cells missing (both values of a rating).
+std::string modelTableText(const bench::TableSize& size) {
+  Population population;
+  PopulationVariable first;
+  first.actorVariance = 1.0;
+  first.partnerVariance = 0.6;
+  first.relationshipVariance = 2.0;
+  first.actorPartnerCorrelation = 0.3;
+  first.reciprocityCorrelation = 0.3;
+  first.groupMeanVariance = 0.3;
+  PopulationVariable second = first;
+  second.actorVariance = 0.8;
+  second.partnerVariance = 1.0;
+  second.reciprocityCorrelation = 0.2;
+  population.variables = {first, second};
+  population.cross = {0.5, 0.4, 0.2, 0.1, 0.4, 0.2};
+  population.missingRate = size.missingShare;
+  const PopulationSampler sampler(population);
+  auto data = std::make_unique<RoundRobinData>();
+  MissingCells missing;
+  std::string text = "group,actor,partner,V1,V2\n";
+  char cell[64];
+  for (int g = 1; g <= size.groups; ++g) {
+    PlanEngine engine = replicationEngine(size.seed, PlanDesign{size.groups, size.persons}, g);
+    sampler.drawGroup(engine, size.persons, *data, missing);
+    for (int a = 1; a <= size.persons; ++a)
+      for (int p = 1; p <= size.persons; ++p) {
+        if (a == p) continue;
+        if (missing.isMissing(a, p))
+          std::snprintf(cell, sizeof cell, "%d,%d,%d,,\n", g, a, p);
+        else
+          std::snprintf(cell, sizeof cell, "%d,%d,%d,%.2f,%.2f\n", g, a, p,
+                        5.0 + double(data->scores(a, p, 1)), 5.0 + double(data->scores(a, p, 2)));
+        text += cell;
+      }
+  }
+  return text;
+}
+
+void timeRemlRun(benchmark::State& state, const std::string& table) {
+  const std::vector<RemlGroupData> groups = groupsOfTable(table, kLargestPair.persons);
   RemlOptions options;
   options.threads = static_cast<int>(state.range(0));
   int failures = 0;
@@ -77,9 +126,18 @@ void BM_RemlLargestTable(benchmark::State& state) {
   state.counters["groups_without_fit"] = failures;
   state.counters["pooled_iterations"] = iterations;
 }
+
+void BM_RemlLargestTable(benchmark::State& state) {
+  timeRemlRun(state, bench::longTableText(kLargestPair));
+}
 BENCHMARK(BM_RemlLargestTable)->Apply(bench::timeLargeWholeRun);
 
-void BM_MomentsLargestTable(benchmark::State& state) {
+void BM_RemlLargestModelTable(benchmark::State& state) {
+  timeRemlRun(state, modelTableText(kLargestPair));
+}
+BENCHMARK(BM_RemlLargestModelTable)->Apply(bench::timeLargeWholeRun);
+
+void timeTableRun(benchmark::State& state, const std::string& table, TableEstimator estimator) {
   std::string pattern = (fs::temp_directory_path() / "kolvan-bench-XXXXXX").string();
   const char* made = ::mkdtemp(pattern.data());
   if (!made) {
@@ -87,12 +145,13 @@ void BM_MomentsLargestTable(benchmark::State& state) {
     return;
   }
   const fs::path folder(made);
-  std::ofstream(folder / "ratings.csv", std::ios::binary) << bench::longTableText(kLargestPair);
+  std::ofstream(folder / "ratings.csv", std::ios::binary) << table;
   TableOptions options;
   options.tableFile = (folder / "ratings.csv").string();
   options.listingFile = (folder / "listing.txt").string();
   options.multivariate = true;
   options.missingRatings = MissingRatings::Impute;
+  options.estimator = estimator;
   CommonOptions common;
   common.quiet = true;
   common.threadCount = static_cast<int>(state.range(0));
@@ -105,7 +164,26 @@ void BM_MomentsLargestTable(benchmark::State& state) {
   }
   fs::remove_all(folder);
 }
+
+void BM_MomentsLargestTable(benchmark::State& state) {
+  timeTableRun(state, bench::longTableText(kLargestPair), TableEstimator::Moments);
+}
 BENCHMARK(BM_MomentsLargestTable)->Apply(bench::timeLargeWholeRun);
+
+void BM_MomentsLargestModelTable(benchmark::State& state) {
+  timeTableRun(state, modelTableText(kLargestPair), TableEstimator::Moments);
+}
+BENCHMARK(BM_MomentsLargestModelTable)->Apply(bench::timeLargeWholeRun);
+
+void BM_RemlRunLargestTable(benchmark::State& state) {
+  timeTableRun(state, bench::longTableText(kLargestPair), TableEstimator::Reml);
+}
+BENCHMARK(BM_RemlRunLargestTable)->Apply(bench::timeLargeWholeRun);
+
+void BM_RemlRunLargestModelTable(benchmark::State& state) {
+  timeTableRun(state, modelTableText(kLargestPair), TableEstimator::Reml);
+}
+BENCHMARK(BM_RemlRunLargestModelTable)->Apply(bench::timeLargeWholeRun);
 
 // The population of the bias table.
 Population biasPopulation() {

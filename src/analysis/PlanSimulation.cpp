@@ -19,6 +19,7 @@
 #include "estimation/Components.h"
 #include "estimation/IncompleteGroup.h"
 #include "estimation/Jackknife.h"
+#include "estimation/RemlFit.h"
 #include "input/ScoreMeans.h"
 #include "input/SimulatedGroups.h"
 #include "model/GroupSizeFactors.h"
@@ -33,6 +34,9 @@ namespace {
 constexpr int kJackknifeMinPersons = 5;
 // Replications a thread takes at a time.
 constexpr int kReplicationsPerTake = 8;
+// The 97.5 percent point of the standard normal distribution (the likelihood estimates' 95%
+// intervals).
+constexpr double kNormalQuantile = 1.959963984540054;
 
 bool plansTest(const PlanRequest& request, PlanTest test) {
   return std::find(request.tests.begin(), request.tests.end(), test) != request.tests.end();
@@ -125,6 +129,7 @@ class DesignSimulation {
   // Replication r into its place of the outcomes.
   void replicate(PlanWorker& worker, int r) {
     worker.engine = replicationEngine(request_.seed, design_, r);
+    if (request_.estimator == PlanEstimator::Reml) return replicateReml(worker, r);
     if (request_.population.missingRate == 0.0) return replicateComplete(worker, r);
     worker.groups.resize(static_cast<std::size_t>(design_.groups));
     int estimated = 0;
@@ -231,6 +236,72 @@ class DesignSimulation {
       group.jackknifeSums = jackknifeTests(filled, factors, false, jackknifed, worker.workspace);
     }
     return true;
+  }
+
+  // The groups' observed ratings in one pooled restricted maximum likelihood fit, its tests as
+  // `kolvan table --estimator reml` makes them. A replication whose fit fails is not analysed.
+  void replicateReml(PlanWorker& worker, int r) {
+    RoundRobinData& data = *worker.data;
+    std::vector<RemlGroupData> groups(static_cast<std::size_t>(design_.groups));
+    for (RemlGroupData& group : groups) {
+      sampler_.drawGroup(worker.engine, design_.persons, data, worker.missing);
+      group.persons = data.persons;
+      for (int i = 1; i <= data.persons; ++i)
+        for (int j = 1; j <= data.persons; ++j) {
+          if (i == j || worker.missing.isMissing(i, j)) continue;
+          RemlRating rating;
+          rating.actor = i;
+          rating.partner = j;
+          for (int v = 1; v <= variables_; ++v)
+            rating.values[static_cast<std::size_t>(v - 1)] = double(data.scores(i, j, v));
+          group.ratings.push_back(rating);
+        }
+    }
+    RemlOptions options;
+    options.threads = 1;
+    RemlFitResult fit;
+    try {
+      fit = fitRemlPooled(groups, variables_, options);
+    } catch (const RemlError&) {
+      ++failedFits_;
+      return;
+    }
+    analysed_[static_cast<std::size_t>(r)] = 1;
+    const std::size_t C = components_.size();
+    const std::size_t T = request_.tests.size();
+    const std::vector<std::pair<RemlComponentKind, int>> kinds = remlKinds();
+    if (kinds.size() != C)
+      throw std::logic_error("the likelihood fit is not the plan's components");
+    for (std::size_t c = 0; c < C; ++c) {
+      const RemlComponentEstimate& e = fit.component(kinds[c].first, kinds[c].second);
+      estimates_[std::size_t(r) * C + c] = e.estimate;
+      for (std::size_t t = 0; t < T; ++t) {
+        if (request_.tests[t] != PlanTest::Reml) continue;
+        PlanTestOutcome& outcome = outcomes_[(std::size_t(r) * C + c) * T + t];
+        outcome.defined = e.p.has_value();
+        outcome.rejects = e.p && *e.p < request_.alpha;
+        if (!e.standardError) continue;
+        outcome.squaredStandardError = *e.standardError * *e.standardError;
+        outcome.covers =
+            std::abs(e.estimate - components_[c].trueValue) <= kNormalQuantile * *e.standardError;
+      }
+    }
+  }
+
+  // The likelihood fit's components in the order of the plan's (planComponents).
+  std::vector<std::pair<RemlComponentKind, int>> remlKinds() const {
+    using K = RemlComponentKind;
+    std::vector<std::pair<RemlComponentKind, int>> kinds;
+    for (int v = 1; v <= variables_; ++v)
+      for (const K kind : {K::ActorVariance, K::PartnerVariance, K::RelationshipVariance,
+                           K::ActorPartnerCovariance, K::ReciprocityCovariance})
+        kinds.emplace_back(kind, v);
+    if (variables_ == 2)
+      for (const K kind :
+           {K::ActorActorCovariance, K::PartnerPartnerCovariance, K::CrossActorPartnerCovariance,
+            K::PartnerActorCovariance, K::IntrapersonalCovariance, K::InterpersonalCovariance})
+        kinds.emplace_back(kind, 0);
+    return kinds;
   }
 
   // Complete groups all of the design's size: each group pooled as soon as it
@@ -375,6 +446,7 @@ class DesignSimulation {
   std::vector<PlanTestOutcome> outcomes_;
   std::vector<unsigned char> analysed_;
   std::atomic<int> lostGroups_{0};
+  std::atomic<int> failedFits_{0};  // likelihood fits without estimates
 };
 
 }  // namespace

@@ -200,7 +200,7 @@ struct TableOptionText {
       personVariableColumns, personColumn, constructDefinitions, reversedColumns, reverseLimit,
       effectsFile, constructResultsFile, listingFile, saveCardsFolder, missingRatings,
       minimumRatings, title, effectsListed, dyadsListed, chosenLabels, delimiter, decimalMark,
-      missingCodes;
+      missingCodes, estimator;
   bool selfRatings = false, jackknife = false, noReciprocity = false, multivariate = false,
        groupReports = false, dropIncomplete = false, technical = false;
 };
@@ -232,6 +232,7 @@ void addTableOptions(CLI::App& table, TableOptionText& text) {
   table.add_flag("--drop-incomplete", text.dropIncomplete);
   addValueOption(table, "--missing", "drop|impute", text.missingRatings);
   addValueOption(table, "--min-data", "K", text.minimumRatings);
+  addValueOption(table, "--estimator", "moments|reml", text.estimator);
   addValueOption(table, "--title", "TEXT", text.title);
   addValueOption(table, "--delimiter", "CHAR", text.delimiter);
   addValueOption(table, "--decimal", "CHAR", text.decimalMark);
@@ -310,7 +311,9 @@ std::vector<std::string> decodeMissingCodes(const OptionText& text) {
       const std::size_t comma = std::min(occurrence.find(',', start), occurrence.size());
       std::string code = occurrence.substr(start, comma - start);
       const auto first = code.find_first_not_of(" \t");
-      code = first == std::string::npos ? "" : code.substr(first, code.find_last_not_of(" \t") - first + 1);
+      code = first == std::string::npos
+                 ? ""
+                 : code.substr(first, code.find_last_not_of(" \t") - first + 1);
       if (code.empty()) {
         throw ArgumentError("--na: empty code in " + singleQuoted(occurrence) +
                             " (empty cells are missing anyway)");
@@ -393,6 +396,27 @@ TableOptions decodeTableOptions(const TableOptionText& text) {
       text.listingFile.given() ? text.listingFile.name() : defaultListingName(table.tableFile);
   table.saveCardsFolder = text.saveCardsFolder.optionalName();
   table.missingRatings = decodeMissingRatings(text);
+  if (text.estimator.given())
+    table.estimator = decodeChoice<TableEstimator>(
+        text.estimator, {{"moments", TableEstimator::Moments}, {"reml", TableEstimator::Reml}});
+  if (table.estimator == TableEstimator::Reml) {
+    if (table.jackknife)
+      throw ArgumentError(
+          "--jackknife cannot be used with --estimator reml: the jackknife tests the moment "
+          "estimates of complete groups, while the likelihood estimates come with standard errors "
+          "and tests of their own; leave out one of the two");
+    if (table.dropsPersonsWithMissingRatings())
+      throw ArgumentError(
+          "--missing drop cannot be used with --estimator reml: the likelihood estimates use "
+          "every observed rating and need no person dropped (the moment part then imputes the "
+          "missing ratings); leave out --missing drop");
+    if (table.noReciprocity)
+      throw ArgumentError(
+          "--no-reciprocity cannot be used with --estimator reml: the likelihood model always "
+          "has the reciprocity covariances");
+    // The moment part takes missing ratings as --missing impute does.
+    table.missingRatings = MissingRatings::Impute;
+  }
   if (text.minimumRatings.given()) {
     if (!table.imputesMissingRatings()) throw ArgumentError("--min-data needs --missing impute");
     const std::string& minimumText = text.minimumRatings.value();
@@ -428,7 +452,8 @@ CommandLine decodeArguments(const std::vector<std::string>& arguments) {
   // CLI11 would only say that a value is required.
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--missing" &&
-        (i + 1 == arguments.size() || (arguments[i + 1].size() > 1 && arguments[i + 1][0] == '-'))) {
+        (i + 1 == arguments.size() ||
+         (arguments[i + 1].size() > 1 && arguments[i + 1][0] == '-'))) {
       throw ArgumentError("--missing needs drop or impute");
     }
   }

@@ -30,6 +30,15 @@ enum class MissingRatings {
   Impute,       // --missing impute: estimate incomplete groups with imputed cells
 };
 
+// How a table run estimates the components (--estimator).
+enum class TableEstimator {
+  Moments,  // the method of moments alone (the default)
+  // The moment listing, then the restricted maximum likelihood estimates from the observed
+  // ratings. Missing ratings need no --missing: the moment part imputes them (as --missing
+  // impute), the likelihood estimates use the observed ratings alone.
+  Reml,
+};
+
 // What the listing of a table run shows of each person's actor and partner results
 // (--print-effects).
 enum class EffectsListed {
@@ -116,6 +125,7 @@ struct TableOptions {
   std::string listingFile;
   std::optional<std::string> saveCardsFolder;  // --save-cards DIR
   MissingRatings missingRatings = MissingRatings::Reject;
+  TableEstimator estimator = TableEstimator::Moments;  // --estimator moments|reml
   int minimumRatings = 1;            // --min-data K (only with --missing impute), K >= 1
   std::optional<std::string> title;  // --title TEXT
   // --labels COL=LABEL,...: the listing labels of variables, by column.

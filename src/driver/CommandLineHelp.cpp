@@ -72,13 +72,18 @@ Table options:
                              personality values are used where present
       --drop-incomplete      the same as --missing drop
       --min-data K           keep persons who give and get at least K ratings
+      --estimator reml       after the moment listing, restricted maximum
+                             likelihood estimates from the observed ratings
+                             (no imputation; not with --jackknife, --missing
+                             drop, --no-reciprocity); default: moments
       --title TEXT           the title of the listing
       --labels COL=LABEL,... the listing's labels (1-10 characters) of these
                              variables, in place of the ones made from names
-Without --missing, a missing rating is an error; --min-data (default 1) goes
-with --missing impute. Lists such as COL,... are separated by commas, without
-blanks. The first list of options applies to table runs too (except --check,
-which is for card runs); they may come before or after `table FILE`.
+Without --missing (and --estimator reml), a missing rating is an error;
+--min-data (default 1) goes with --missing impute. Lists such as COL,... are
+separated by commas, without blanks. The first list of options applies to table
+runs too (except --check, which is for card runs); they may come before or
+after `table FILE`.
 
 Exit status:
   0              normal end (also --help, --version, --check without faults)

@@ -124,7 +124,7 @@ constexpr const char* kValueOptions[] = {
     "--shares", "--total-variance", "--variables", "--scale",   "--missing-rate",
     "--groups", "--persons",        "--test",      "--alpha",   "--replications",
     "--target-power", "--seed",     "--threads",   "--shard",   "--json",
-    "--csv",    "--report"};
+    "--csv",    "--report",         "--estimator"};
 
 bool takesValue(const std::string& name) {
   for (const char* option : kPerVariableOptions)
@@ -267,11 +267,26 @@ PlanRequest requestOf(const std::map<std::string, std::string>& given) {
       kMaxPlanDesigns)
     throw PlanArgumentError("the grid has more than " + std::to_string(kMaxPlanDesigns) +
                             " designs");
+  if (has("--estimator")) {
+    const std::string& name = given.at("--estimator");
+    if (name == "reml")
+      request.estimator = PlanEstimator::Reml;
+    else if (name != "moments")
+      throw PlanArgumentError("--estimator: " + quoted(name) + " is not moments or reml");
+  }
+  const bool reml = request.estimator == PlanEstimator::Reml;
   if (has("--test")) {
     for (const std::string_view name : split(given.at("--test"), ',')) {
       bool known = false;
       for (const PlanTest test : kPlanTests) {
-        if (name == planTestName(test) || name == "all") {
+        // "all" is every test of the estimator.
+        const bool ofEstimator = (test == PlanTest::Reml) == reml;
+        if (name == planTestName(test) || (name == "all" && ofEstimator)) {
+          if (!ofEstimator)
+            throw PlanArgumentError(
+                "--test " + std::string(name) +
+                (reml ? ": --estimator reml has its own tests (--test reml, the default)"
+                      : ": the reml test is the test of --estimator reml"));
           if (std::find(request.tests.begin(), request.tests.end(), test) == request.tests.end())
             request.tests.push_back(test);
           known = known || name == planTestName(test) || name == "all";
@@ -279,15 +294,13 @@ PlanRequest requestOf(const std::map<std::string, std::string>& given) {
       }
       if (!known)
         throw PlanArgumentError("--test: " + quoted(name) +
-                                " is not a test (across-groups, jackknife, lashley-bond, all)");
+                                " is not a test (across-groups, jackknife, lashley-bond, "
+                                "reml, all)");
     }
     std::sort(request.tests.begin(), request.tests.end());
   } else {
-    request.tests = {PlanTest::AcrossGroups};
+    request.tests = {reml ? PlanTest::Reml : PlanTest::AcrossGroups};
   }
-  // The estimator stays the method of moments (PlanEstimator); a second one is
-  // chosen here, by an --estimator option of the same name as in `kolvan table`.
-  request.estimator = PlanEstimator::Moments;
   if (has("--alpha")) {
     request.alpha = realOne("--alpha", given.at("--alpha"), 0.0, 1.0, "a level between 0 and 0.5");
     if (request.alpha <= 0.0 || request.alpha >= 0.5)
@@ -431,6 +444,7 @@ Population (one value, or one per variable for two variables):
                              centred on the middle of the scale
   --missing-rate P           share of ratings missing at random (0 to 0.5),
                              estimated with imputed cells as `--missing impute`
+                             (with --estimator reml: from the observed ratings)
 
 Designs and tests:
   --groups LIST              numbers of groups (1-1000): 5:40:5, 10,20,40 or
@@ -438,6 +452,11 @@ Designs and tests:
   --persons LIST             group sizes, as --groups (4-45)
   --test TESTS               across-groups (default), jackknife, lashley-bond,
                              or all; several separated by commas
+  --estimator moments|reml   moments (default): each group by the method of
+                             moments, pooled; reml: one pooled restricted
+                             maximum likelihood fit of the observed ratings,
+                             tested by --test reml (its default): likelihood
+                             ratio for actor and partner variances, z else
   --alpha A                  significance level (default 0.05)
   --replications R           studies per design (default 2000, at most 100000)
   --target-power P           power to reach (default 0.8)

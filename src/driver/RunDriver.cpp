@@ -100,6 +100,7 @@ void runProblems(RunFiles& run, ProblemSource& source, RunResults& results,
       run.listing.print(kGroups, {static_cast<int>(groups)});
     else if (groups == 1)
       run.listing.print(kOneGroup);
+    if (run.afterProblem) run.afterProblem(problem);
     endProblemOutputs(run);
   }
   if (source.dataRemain()) run.listing.print(kDataRemain);

@@ -52,6 +52,9 @@ struct RunFiles {
   std::optional<VariableNames> fullNames;
   // How a table run read its table, for the result record; empty for card runs.
   std::optional<TableMapping> tableMapping;
+  // Called after each problem's END OF PROCESSING, before its result files are put aside: a
+  // table run's likelihood estimates add their section and records. May throw FatalError.
+  std::function<void(ProblemResults&)> afterProblem;
 };
 
 // The roles of the outputs in messages ("cannot write construct results file ...").

@@ -8,13 +8,17 @@
 #include <system_error>
 
 #include "analysis/IncompleteGroups.h"
+#include "analysis/RemlAnalysis.h"
 #include "input/table/IdentifierNames.h"
 #include "input/table/Labels.h"
+#include "input/table/ObservedStudyOfTable.h"
 #include "input/table/TableFile.h"
 #include "input/table/TableRoute.h"
 #include "input/table/TableSource.h"
-#include "output/OutputError.h"
 #include "layout/Printer.h"
+#include "model/FatalError.h"
+#include "output/OutputError.h"
+#include "report/RemlListing.h"
 
 namespace kolvan {
 
@@ -337,8 +341,7 @@ std::vector<std::string> identifierLines(const std::vector<table::GroupIdentity>
 std::vector<std::string> columnLines(const table::TableNotes& notes) {
   LineCollector lines;
   render(kColumnsHeading, {}, lines);
-  for (const std::string& line :
-       {notes.mapping, notes.columnsLine(), notes.personColumnsLine()}) {
+  for (const std::string& line : {notes.mapping, notes.columnsLine(), notes.personColumnsLine()}) {
     if (line.empty()) continue;
     const Value values[] = {line};
     render(kColumnsLine, values, lines);
@@ -411,6 +414,20 @@ int runTable(const ConsoleStreams& console, const TableOptions& options,
   run.closingLines.insert(run.closingLines.end(), identifiers.begin(), identifiers.end());
   run.fullNames = VariableNames{study->dyadicNames, study->personalityNames};
   run.tableMapping = tableMappingOf(request, *study, naming.names);
+  // --estimator reml: after the moment listing, the likelihood estimates of the observed ratings.
+  std::optional<ObservedStudy> observed;
+  if (options.estimator == TableEstimator::Reml) {
+    observed = table::observedStudy(*study);
+    run.afterProblem = [&](ProblemResults& problem) {
+      try {
+        problem.reml = estimateReml(*observed, {options.multivariate, common.threadCount});
+      } catch (const RemlAnalysisError& error) {
+        throw FatalError(
+            {"", "      RESTRICTED MAXIMUM LIKELIHOOD ESTIMATES: " + std::string(error.what())});
+      }
+      printRemlSection(run.listing, *problem.reml);
+    };
+  }
   return runToCompletion(run, source, common, [&] {
     run.console.print(kTableEcho, {options.tableFile});
     run.claims.addInput(options.tableFile, "table file");

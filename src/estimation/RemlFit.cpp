@@ -1,7 +1,10 @@
 #include "estimation/RemlFit.h"
 
 #include <algorithm>
+#include <array>
+#include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -455,6 +458,15 @@ std::string studyName(const Study& study) {
                                   : std::string("the pooled groups");
 }
 
+// The variances of the scores of each variable within the groups, averaged over the groups.
+std::array<double, 2> meanVariances(const Study& study) {
+  std::array<double, 2> variance{};
+  for (const PreparedGroup& group : study.groups)
+    for (int q = 0; q < study.variables; ++q)
+      variance[std::size_t(q)] += group.variance[std::size_t(q)] / double(study.groups.size());
+  return variance;
+}
+
 // A step promising a gain within this many tolerances is likely the last: its evaluation also
 // scores the effects outside the model.
 constexpr double kLastStep = 1000.0;
@@ -544,6 +556,11 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
   Maximum result;
   int reactivations = 0;
   int edgeSteps = 0;
+  std::vector<int> correctedFree;  // the free parameters of `correction`
+  MatrixXd correction;
+  VectorXd lastStep;  // the last accepted step over them, and the score before it
+  VectorXd lastScore;
+  double lastGainRatio = 1.0;
   for (;;) {
     if (result.iterations >= options.iterationLimit)
       throw RemlError(studyName(study) + ": the likelihood estimates did not converge in " +
@@ -559,8 +576,31 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
       for (Eigen::Index g = 0; g < F; ++g)
         ai(f, g) = current.averageInformation(free[std::size_t(f)], free[std::size_t(g)]);
     }
-    Eigen::LDLT<MatrixXd> solver(ai);
+    // The average information is the expected curvature of ell where the model holds; where it
+    // does not (a model without an effect the scores have), the steps converge only linearly.
+    // A symmetric rank-one correction learns the difference from the scores of the steps taken.
+    if (free != correctedFree) {
+      correction = MatrixXd::Zero(F, F);
+      correctedFree = free;
+    } else if (lastStep.size() == F) {
+      VectorXd scoreChange(F);
+      for (Eigen::Index f = 0; f < F; ++f) scoreChange(f) = lastScore(f) - score(f);
+      const VectorXd residual = scoreChange - (ai + correction) * lastStep;
+      const double denominator = residual.dot(lastStep);
+      if (std::abs(denominator) > 1e-8 * residual.norm() * lastStep.norm())
+        correction += residual * residual.transpose() / denominator;
+    }
+    lastStep.resize(0);
+    // Used once the gains fall short of the promises (the quadratic model misses).
+    const bool corrected = lastGainRatio > 1.05 || lastGainRatio < 0.95;
+    Eigen::LDLT<MatrixXd> solver(corrected ? MatrixXd(ai + correction) : ai);
     VectorXd step = solver.solve(score);
+    if (corrected && (solver.info() != Eigen::Success || !step.allFinite() ||
+                      !(solver.vectorD().minCoeff() > 0.0))) {
+      correction.setZero();
+      solver.compute(ai);
+      step = solver.solve(score);
+    }
     if (solver.info() != Eigen::Success || !step.allFinite() ||
         !(solver.vectorD().minCoeff() > 0.0)) {
       // Not positive definite: a ridge of 1e-8 of the diagonal.
@@ -604,6 +644,11 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
       }
       if (accepted) {
         change = candidate.logLikelihood - current.logLikelihood;
+        lastStep.resize(F);
+        for (Eigen::Index f = 0; f < F; ++f)
+          lastStep(f) = next.theta(free[std::size_t(f)]) - point.theta(free[std::size_t(f)]);
+        lastScore = score;
+        lastGainRatio = halving == 1 ? change / promised : 1.0;
         point = next;
         // Twice held back by the edge of singular person covariances: the steps in the Cholesky
         // factor go on from here.
@@ -882,8 +927,86 @@ Maximum maximiseOverEdges(StudyEvaluator& evaluator, const Study& study, const M
 
 double normalUpperTail(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }
 
+// P(chi2 with df degrees of freedom > x), x > 0; chi2 with 0 degrees of freedom is 0.
+double chiSquaredUpperTail(int df, double x) {
+  if (df == 0) return 0.0;
+  return boost::math::gamma_q(0.5 * df, 0.5 * x);
+}
+
+// Where the fits of a study start, when something better than the moment estimates is known:
+// the full model and the models without each person effect.
+struct CovariancePair {
+  Eigen::Matrix4d person = Eigen::Matrix4d::Zero();
+  Eigen::Matrix4d relationship = Eigen::Matrix4d::Zero();
+};
+
+struct FitStarts {
+  std::optional<ModelPoint> full;
+  // The change of the covariances when a person effect leaves the model, as other fits saw it.
+  std::array<std::optional<CovariancePair>, 4> withoutEffect;
+};
+
+// The maxima a fit reached: the full model's and, for each person effect tested, the model's
+// without it.
+struct FitMaxima {
+  ModelPoint full;
+  std::array<std::optional<ModelPoint>, 4> withoutEffect;
+};
+
+// The start of the fit without person effect `effect`: the maximum moved as the same effect's
+// removal moved other fits (the groups' own, for the pooled fit), else where the quadratic model
+// of the likelihood at the maximum (the average information) puts the maximum without it, else
+// the maximum with the effect taken out.
+ModelPoint restrictedStart(const Study& study, const Maximum& maximum, int effect,
+                           const std::optional<CovariancePair>& change) {
+  const int Q = study.variables;
+  const int K = parameterCount(Q);
+  const ModelPoint& point = maximum.point;
+  PointAlgebra trial;
+  if (change) {
+    const ModelPoint moved = admissibleStart(personCovariance(point) + change->person,
+                                             relationshipCovariance(point) + change->relationship,
+                                             Q, meanVariances(study), 1u << effect);
+    if (buildPointAlgebra(moved, study.scale, trial)) return moved;
+  }
+  ModelPoint start = point;
+  deactivate(start, effect);
+  std::vector<int> kept;
+  std::vector<int> removed;
+  for (int j = 0; j < K; ++j) {
+    if (isFree(start, j))
+      kept.push_back(j);
+    else if (isFree(point, j))
+      removed.push_back(j);
+  }
+  MatrixXd ikk(kept.size(), kept.size());
+  MatrixXd ikr(kept.size(), removed.size());
+  VectorXd shift(removed.size());
+  for (std::size_t a = 0; a < kept.size(); ++a) {
+    for (std::size_t b = 0; b < kept.size(); ++b)
+      ikk(Eigen::Index(a), Eigen::Index(b)) = maximum.averageInformation(kept[a], kept[b]);
+    for (std::size_t b = 0; b < removed.size(); ++b)
+      ikr(Eigen::Index(a), Eigen::Index(b)) = maximum.averageInformation(kept[a], removed[b]);
+  }
+  for (std::size_t b = 0; b < removed.size(); ++b) shift(Eigen::Index(b)) = point.theta(removed[b]);
+  const VectorXd predicted = ikk.ldlt().solve(ikr * shift);
+  ModelPoint predictedStart = start;
+  for (std::size_t a = 0; a < kept.size(); ++a)
+    predictedStart.theta(kept[a]) += predicted(Eigen::Index(a));
+  for (int e = 0; e < 2 * Q; ++e)
+    if ((predictedStart.active >> e & 1u) &&
+        !(predictedStart.theta(varianceParameter(Q, false, e)) > 0.0))
+      deactivate(predictedStart, e);
+  if (predicted.allFinite() && (buildPointAlgebra(predictedStart, study.scale, trial) ||
+                                (projectIntoRegion(predictedStart) &&
+                                 buildPointAlgebra(predictedStart, study.scale, trial))))
+    return predictedStart;
+  return start;
+}
+
 RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const Maximum& maximum,
-                          const RemlOptions& options) {
+                          const RemlOptions& options, const FitStarts& starts, FitMaxima& maxima) {
+  maxima.full = maximum.point;
   const int Q = study.variables;
   const std::vector<Parameter>& parameters = parametersOf(Q);
   const int K = parameterCount(Q);
@@ -900,33 +1023,45 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
   PassSums sums;
   if (!evaluator.run(point, request, sums))
     throw RemlError(studyName(study) + ": the covariance matrix of the scores is singular");
-  std::vector<int> free;
-  for (int k = 0; k < K; ++k)
-    if (isFree(point, k)) free.push_back(k);
-  const Eigen::Index F = static_cast<Eigen::Index>(free.size());
-  MatrixXd information(F, F);
-  for (Eigen::Index f = 0; f < F; ++f)
-    for (Eigen::Index g = 0; g < F; ++g)
-      information(f, g) = sums.information(free[std::size_t(f)], free[std::size_t(g)]);
-  MatrixXd covariance = MatrixXd::Zero(K, K);
-  bool haveCovariance = false;
-  {
-    Eigen::SelfAdjointEigenSolver<MatrixXd> eigen(information);
-    const VectorXd values = eigen.eigenvalues();
-    if (eigen.info() == Eigen::Success && values(0) > 1e-12 * values(F - 1)) {
-      const MatrixXd inverse = eigen.eigenvectors() * values.cwiseInverse().asDiagonal() *
-                               eigen.eigenvectors().transpose();
-      for (Eigen::Index f = 0; f < F; ++f)
-        for (Eigen::Index g = 0; g < F; ++g)
-          covariance(free[std::size_t(f)], free[std::size_t(g)]) = inverse(f, g);
-      haveCovariance = true;
-    }
-  }
-
   // On the edge where a covariance matrix is singular with positive variances (correlations of
-  // +-1), the information of its entries says nothing useful: no standard errors there.
+  // +-1), the information of its entries says nothing useful: no standard errors there, and the
+  // others' come from the information of the rest (those entries held where they are).
   const std::array<bool, 2> singular{singularCorrelations(point, false),
                                      singularCorrelations(point, true)};
+  std::vector<int> free;
+  for (int k = 0; k < K; ++k)
+    if (isFree(point, k) && !singular[parameters[std::size_t(k)].relationship ? 1 : 0])
+      free.push_back(k);
+  MatrixXd covariance = MatrixXd::Zero(K, K);
+  std::vector<char> withError(std::size_t(K), 0);  // the parameters covariance covers
+  // The inverse information over `over`; false when it is singular.
+  const auto invert = [&](const std::vector<int>& over) {
+    const Eigen::Index F = static_cast<Eigen::Index>(over.size());
+    if (F == 0) return false;
+    MatrixXd information(F, F);
+    for (Eigen::Index f = 0; f < F; ++f)
+      for (Eigen::Index g = 0; g < F; ++g)
+        information(f, g) = sums.information(over[std::size_t(f)], over[std::size_t(g)]);
+    Eigen::SelfAdjointEigenSolver<MatrixXd> eigen(information);
+    const VectorXd values = eigen.eigenvalues();
+    if (eigen.info() != Eigen::Success || !(values(0) > 1e-12 * values(F - 1))) return false;
+    const MatrixXd inverse = eigen.eigenvectors() * values.cwiseInverse().asDiagonal() *
+                             eigen.eigenvectors().transpose();
+    for (Eigen::Index f = 0; f < F; ++f) {
+      withError[std::size_t(over[std::size_t(f)])] = 1;
+      for (Eigen::Index g = 0; g < F; ++g)
+        covariance(over[std::size_t(f)], over[std::size_t(g)]) = inverse(f, g);
+    }
+    return true;
+  };
+  // A person effect whose variance is nearly 0 can leave the information of the person entries
+  // singular: the relationship entries then take theirs from their own information.
+  if (!invert(free)) {
+    std::vector<int> relationshipOnly;
+    for (const int k : free)
+      if (parameters[std::size_t(k)].relationship) relationshipOnly.push_back(k);
+    if (relationshipOnly.size() < free.size()) invert(relationshipOnly);
+  }
 
   RemlFitResult fit;
   fit.variables = Q;
@@ -961,7 +1096,8 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
       const double rho = point.theta(k) / std::sqrt(v1 * v2);
       correlationValue[std::size_t(k)] = rho;
       correlation.value = rho;
-      if (haveCovariance && isFree(point, k) && !singular[parameter.relationship ? 1 : 0]) {
+      if (withError[std::size_t(k)] && withError[std::size_t(first)] &&
+          withError[std::size_t(second)]) {
         VectorXd gradient = VectorXd::Zero(K);
         gradient(k) = 1.0 / std::sqrt(v1 * v2);
         gradient(first) += -0.5 * rho / v1;
@@ -984,7 +1120,7 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
     const bool onSingularEdge = singular[parameter.relationship ? 1 : 0];
     c.onBoundary = !free || (onSingularEdge && parameter.row != parameter.column) ||
                    std::abs(correlationValue[std::size_t(k)]) > 1.0 - 1e-6;
-    if (free && haveCovariance && !onSingularEdge && covariance(k, k) > 0.0)
+    if (withError[std::size_t(k)] && covariance(k, k) > 0.0)
       c.standardError = std::sqrt(covariance(k, k));
     if (parameter.row != parameter.column) {
       c.test = RemlTestKind::TwoSidedWald;
@@ -1014,49 +1150,22 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
         c.p = 1.0;
       } else if (options.likelihoodRatioTests) {
         try {
-          // The restricted fit starts where the quadratic model of the likelihood at the maximum
-          // (the average information) puts the maximum without the effect.
-          ModelPoint start = point;
-          deactivate(start, effect);
-          std::vector<int> kept;
-          std::vector<int> removed;
-          for (int j = 0; j < K; ++j) {
-            if (isFree(start, j))
-              kept.push_back(j);
-            else if (isFree(point, j))
-              removed.push_back(j);
-          }
-          MatrixXd ikk(kept.size(), kept.size());
-          MatrixXd ikr(kept.size(), removed.size());
-          VectorXd shift(removed.size());
-          for (std::size_t a = 0; a < kept.size(); ++a) {
-            for (std::size_t b = 0; b < kept.size(); ++b)
-              ikk(Eigen::Index(a), Eigen::Index(b)) = maximum.averageInformation(kept[a], kept[b]);
-            for (std::size_t b = 0; b < removed.size(); ++b)
-              ikr(Eigen::Index(a), Eigen::Index(b)) =
-                  maximum.averageInformation(kept[a], removed[b]);
-          }
-          for (std::size_t b = 0; b < removed.size(); ++b)
-            shift(Eigen::Index(b)) = point.theta(removed[b]);
-          const VectorXd predicted = ikk.ldlt().solve(ikr * shift);
-          ModelPoint predictedStart = start;
-          for (std::size_t a = 0; a < kept.size(); ++a)
-            predictedStart.theta(kept[a]) += predicted(Eigen::Index(a));
-          for (int e = 0; e < 2 * Q; ++e)
-            if ((predictedStart.active >> e & 1u) &&
-                !(predictedStart.theta(varianceParameter(Q, false, e)) > 0.0))
-              deactivate(predictedStart, e);
-          PointAlgebra trial;
-          if (predicted.allFinite() && (buildPointAlgebra(predictedStart, study.scale, trial) ||
-                                        (projectIntoRegion(predictedStart) &&
-                                         buildPointAlgebra(predictedStart, study.scale, trial))))
-            start = predictedStart;
+          const ModelPoint start =
+              restrictedStart(study, maximum, effect, starts.withoutEffect[std::size_t(effect)]);
           const Maximum restricted =
               maximiseOverEdges(evaluator, study, start, 1u << effect, options);
+          maxima.withoutEffect[std::size_t(effect)] = restricted.point;
           const double ratio =
               std::max(0.0, 2.0 * (maximum.logLikelihood - restricted.logLikelihood));
           c.statistic = ratio;
-          c.p = ratio > 0.0 ? normalUpperTail(std::sqrt(ratio)) : 1.0;
+          // The effect's covariances with the q other effects in the model leave with it: p
+          // from the mixture 1/2 chi2(q) + 1/2 chi2(q + 1).
+          int others = 0;
+          for (int e = 0; e < 2 * Q; ++e)
+            if (e != effect && (point.active >> e & 1u)) ++others;
+          c.p = ratio > 0.0 ? 0.5 * chiSquaredUpperTail(others, ratio) +
+                                  0.5 * chiSquaredUpperTail(others + 1, ratio)
+                            : 1.0;
         } catch (const RemlError& error) {
           c.undefinedReason = std::string("the model without this effect: ") + error.what();
         }
@@ -1069,11 +1178,40 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
   return fit;
 }
 
-RemlFitResult fitStudy(Study& study, const RemlOptions& options) {
+RemlFitResult fitStudy(Study& study, const RemlOptions& options, const FitStarts& starts,
+                       FitMaxima& maxima) {
   fillMoments(study, options.threads);
   StudyEvaluator evaluator(study, options.threads);
-  const Maximum maximum = maximiseOverEdges(evaluator, study, momentStart(study), 0u, options);
-  return describeFit(evaluator, study, maximum, options);
+  const ModelPoint moments = momentStart(study);
+  const ModelPoint* start = &moments;
+  PointAlgebra trial;
+  if (starts.full && buildPointAlgebra(*starts.full, study.scale, trial)) start = &*starts.full;
+  const Maximum maximum = maximiseOverEdges(evaluator, study, *start, 0u, options);
+  return describeFit(evaluator, study, maximum, options, starts, maxima);
+}
+
+RemlFitResult fitStudy(Study& study, const RemlOptions& options) {
+  FitMaxima maxima;
+  return fitStudy(study, options, FitStarts{}, maxima);
+}
+
+// The groups' covariance matrices at the given points (one per group, or none), averaged with
+// weights n - 1.
+std::optional<CovariancePair> averagedCovariances(const Study& study,
+                                                  const std::vector<const ModelPoint*>& points) {
+  CovariancePair average;
+  double weights = 0.0;
+  for (std::size_t k = 0; k < study.groups.size(); ++k) {
+    if (!points[k]) continue;
+    const double w = study.groups[k].persons - 1.0;
+    average.person += w * personCovariance(*points[k]);
+    average.relationship += w * relationshipCovariance(*points[k]);
+    weights += w;
+  }
+  if (!(weights > 0.0)) return std::nullopt;
+  average.person /= weights;
+  average.relationship /= weights;
+  return average;
 }
 
 }  // namespace
@@ -1101,17 +1239,41 @@ RemlStudyFit fitRemlStudy(const std::vector<RemlGroupData>& groups, int variable
   result.groups.resize(groups.size());
   RemlOptions single = options;
   single.threads = 1;
-  result.pooled = fitStudy(pooled, options);
+  std::vector<std::optional<FitMaxima>> maxima(groups.size());
   forEachIndex(groups.size(), options.threads, [&](std::size_t g) {
     try {
       Study study = studyOf({pooled.groups[g]}, variables);
       study.moments = {pooled.moments[g]};
       requireEstimable(study, true);
-      result.groups[g].fit = fitStudy(study, single);
+      FitMaxima found;
+      result.groups[g].fit = fitStudy(study, single, FitStarts{}, found);
+      maxima[g] = std::move(found);
     } catch (const RemlError& error) {
       result.groups[g].failure = error.what();
     }
   });
+  // The pooled fits start from the groups' own: the likelihood is their sum.
+  FitStarts starts;
+  std::vector<const ModelPoint*> points(groups.size(), nullptr);
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    if (maxima[g]) points[g] = &maxima[g]->full;
+  const std::optional<CovariancePair> full = averagedCovariances(pooled, points);
+  if (full) {
+    starts.full =
+        admissibleStart(full->person, full->relationship, variables, meanVariances(pooled), 0u);
+    for (int e = 0; e < 2 * variables; ++e) {
+      for (std::size_t g = 0; g < groups.size(); ++g)
+        points[g] = !maxima[g] ? nullptr
+                    : maxima[g]->withoutEffect[std::size_t(e)]
+                        ? &*maxima[g]->withoutEffect[std::size_t(e)]
+                        : &maxima[g]->full;
+      if (const std::optional<CovariancePair> without = averagedCovariances(pooled, points))
+        starts.withoutEffect[std::size_t(e)] = CovariancePair{
+            without->person - full->person, without->relationship - full->relationship};
+    }
+  }
+  FitMaxima pooledMaxima;
+  result.pooled = fitStudy(pooled, options, starts, pooledMaxima);
   return result;
 }
 

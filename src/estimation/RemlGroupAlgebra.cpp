@@ -600,27 +600,77 @@ MatrixXd GroupEvaluator::expectedInformation(const PreparedGroup& group,
   const std::size_t P = algebra.personParameters.size();
   // G_s = C^-1 A_s, A_s = W'R^-1 V_s R^-1 W (dense: a product of this size is faster whole
   // than split into the complete pattern and the partial pairs).
+  // G_s = C^-1 A_s, A_s = W'R^-1 V_s R^-1 W = sum over dyads of its local block M(mask). As if
+  // every pair were complete (the complete block is the same under the swap of the two persons:
+  // M_m1 = M_m2, M_11 = M_22, M_12 symmetric), A has P M_mm on the means, (n - 1) M_m1 between
+  // the means and each person, (n - 1) M_11 on a person and M_12 between two; the pairs that
+  // are not complete take M(full) - M(mask) off again.
   std::vector<MatrixXd> weighted(R);
-  MatrixXd a(p, p);
-  std::array<int, 10> idx{};
-  for (int q = 0; q < Q; ++q) idx[std::size_t(q)] = q;
   const int c = algebra.localSize();
   std::array<int, 16> maskCounts{};
   for (const Dyad& dyad : group.dyads) ++maskCounts[dyad.mask];
-  for (std::size_t rp = 0; rp < R; ++rp) {
-    a.setZero();
-    for (const Dyad& dyad : group.dyads) {
-      const LocalMatrix& local = algebra.masks[dyad.mask].patternCross[rp];
-      for (int e = 0; e < r; ++e) {
-        idx[std::size_t(Q + e)] = personColumn(algebra, dyad.first) + e;
-        idx[std::size_t(Q + r + e)] = personColumn(algebra, dyad.second) + e;
+  // Each pair that is not complete costs a product of p x c by c x c; beyond about p^2 / 2c^2
+  // of them the whole A times C^-1 at once is faster.
+  if (2.0 * double(group.partialPairs.size()) * c * c > double(p) * p) {
+    MatrixXd a(p, p);
+    std::array<int, 10> at{};
+    for (int q = 0; q < Q; ++q) at[std::size_t(q)] = q;
+    for (std::size_t rp = 0; rp < R; ++rp) {
+      a.setZero();
+      for (const Dyad& dyad : group.dyads) {
+        const LocalMatrix& local = algebra.masks[dyad.mask].patternCross[rp];
+        for (int e = 0; e < r; ++e) {
+          at[std::size_t(Q + e)] = personColumn(algebra, dyad.first) + e;
+          at[std::size_t(Q + r + e)] = personColumn(algebra, dyad.second) + e;
+        }
+        for (int u = 0; u < c; ++u) {
+          double* column = &a(0, at[std::size_t(u)]);
+          for (int v = 0; v < c; ++v) column[at[std::size_t(v)]] += local(v, u);
+        }
       }
-      for (int u = 0; u < c; ++u) {
-        double* column = &a(0, idx[std::size_t(u)]);
-        for (int v = 0; v < c; ++v) column[idx[std::size_t(v)]] += local(v, u);
+      weighted[rp].noalias() = gamma * a;
+    }
+  }
+  const double pairs = 0.5 * double(n) * double(n - 1);
+  MatrixXd personSum = MatrixXd::Zero(p, r);  // sum over persons of gamma's person columns
+  for (int i = 0; i < n && r > 0; ++i) personSum += gamma.middleCols(personColumn(algebra, i), r);
+  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, Eigen::Dynamic, 10> gathered(p, c);
+  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, Eigen::Dynamic, 10> product(p, c);
+  std::array<int, 10> idx{};
+  for (int q = 0; q < Q; ++q) idx[std::size_t(q)] = q;
+  for (std::size_t rp = 0; rp < R && weighted[rp].size() == 0; ++rp) {
+    const LocalMatrix& full = algebra.masks[algebra.fullMask].patternCross[rp];
+    MatrixXd& g = weighted[rp];
+    g.resize(p, p);
+    const auto mm = full.topLeftCorner(Q, Q);
+    g.leftCols(Q).noalias() = pairs * (gamma.leftCols(Q) * mm);
+    if (r > 0) {
+      const auto m1 = full.block(0, Q, Q, r);
+      const auto p11 = full.block(Q, Q, r, r);
+      const auto p12 = full.block(Q, Q + r, r, r);
+      g.leftCols(Q).noalias() += double(n - 1) * (personSum * m1.transpose());
+      MatrixXd common(p, r);
+      common.noalias() = double(n - 1) * (gamma.leftCols(Q) * m1);
+      common.noalias() += personSum * p12;
+      const EffectMatrix own = double(n - 1) * p11 - p12;
+      for (int i = 0; i < n; ++i) {
+        const int b = personColumn(algebra, i);
+        g.middleCols(b, r) = common;
+        g.middleCols(b, r).noalias() += gamma.middleCols(b, r) * own;
       }
     }
-    weighted[rp].noalias() = gamma * a;
+    for (const std::array<int, 3>& pair : group.partialPairs) {
+      const unsigned mask = static_cast<unsigned>(pair[2]);
+      LocalMatrix difference = full;
+      if (mask != 0) difference -= algebra.masks[mask].patternCross[rp];
+      for (int e = 0; e < r; ++e) {
+        idx[std::size_t(Q + e)] = personColumn(algebra, pair[0]) + e;
+        idx[std::size_t(Q + r + e)] = personColumn(algebra, pair[1]) + e;
+      }
+      for (int u = 0; u < c; ++u) gathered.col(u) = gamma.col(idx[std::size_t(u)]);
+      product.noalias() = gathered * difference;
+      for (int u = 0; u < c; ++u) g.col(idx[std::size_t(u)]) -= product.col(u);
+    }
   }
   // tr(G_r G_s) as sums of elementwise products with G_s' stored.
   std::vector<MatrixXd> weightedTransposed(R);

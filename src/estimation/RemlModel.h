@@ -62,7 +62,9 @@ bool isRemlVariance(RemlComponentKind kind);
 
 enum class RemlTestKind : unsigned char {
   // Actor and partner variances: the likelihood ratio against the model without the effect (its
-  // variance and covariances 0), p from the mixture 1/2 chi2(0) + 1/2 chi2(1).
+  // variance and covariances 0), p from the mixture 1/2 chi2(q) + 1/2 chi2(q + 1), q the other
+  // person effects in the model (whose covariances with it leave with it; Stram and Lee 1994):
+  // 1/2 chi2(0) + 1/2 chi2(1) only where the effect is the only one.
   LikelihoodRatio,
   // The relationship variance: without it the covariance matrix of the scores is singular, so
   // there is no model to compare with; z = estimate / SE, p one-sided (that it is positive).

@@ -9,6 +9,7 @@
 
 #include "layout/PlainText.h"
 #include "model/ProblemOptions.h"
+#include "model/RemlResults.h"
 #include "numeric/FixedArrays.h"
 #include "numeric/Significance.h"
 
@@ -336,6 +337,8 @@ struct ProblemResults {
   std::optional<ReportResults> pooled;      // empty with the construct results file
   // Asked for (--test lashley-bond): every group's and the pooled Lashley-Bond tests.
   std::vector<ComponentTestRecord> componentTests;
+  // Asked for (--estimator reml, table runs): the restricted maximum likelihood estimates.
+  std::optional<RemlResults> reml;
 };
 
 // A column of a table that became a variable: its name in full, and the label

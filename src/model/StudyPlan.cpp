@@ -10,6 +10,7 @@ const char* planTestName(PlanTest test) {
     case PlanTest::AcrossGroups: return "across-groups";
     case PlanTest::Jackknife: return "jackknife";
     case PlanTest::LashleyBond: return "lashley-bond";
+    case PlanTest::Reml: return "reml";
   }
   return "";
 }
@@ -17,6 +18,7 @@ const char* planTestName(PlanTest test) {
 const char* planEstimatorName(PlanEstimator estimator) {
   switch (estimator) {
     case PlanEstimator::Moments: return "moments";
+    case PlanEstimator::Reml: return "reml";
   }
   return "";
 }

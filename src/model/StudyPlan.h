@@ -83,21 +83,28 @@ enum class PlanTest {
   AcrossGroups,  // the t test of the pooled estimate across groups (df = groups - 1)
   Jackknife,     // the pooled jackknife test (complete groups of five or more)
   LashleyBond,   // each group's standard errors from its own estimates, pooled (df = sum n - 1)
+  // The tests of the restricted maximum likelihood estimates (PlanEstimator::Reml alone): actor
+  // and partner variances by the likelihood ratio (p from 1/2 chi2(q) + 1/2 chi2(q + 1), q the
+  // other person effects in the model), the others by z = estimate / SE (the relationship
+  // variance one-tailed); intervals estimate -+ 1.96 SE.
+  Reml,
 };
 inline constexpr PlanTest kPlanTests[] = {PlanTest::AcrossGroups, PlanTest::Jackknife,
-                                          PlanTest::LashleyBond};
+                                          PlanTest::LashleyBond, PlanTest::Reml};
 
-// "across-groups", "jackknife", "lashley-bond".
+// "across-groups", "jackknife", "lashley-bond", "reml".
 const char* planTestName(PlanTest test);
 
-// How each simulated group is estimated. The method of moments is the one there is; another
-// estimator is a further value here, with its name in planEstimatorName, the JSON and the
-// command line, and its own estimation of a group in the simulation.
+// How the simulated studies are estimated: each group by the method of moments (the missing
+// ratings by the incomplete-group estimator, as `--missing impute`) and pooled; or the groups'
+// observed ratings by one pooled restricted maximum likelihood fit (as `kolvan table
+// --estimator reml` fits them).
 enum class PlanEstimator {
   Moments,
+  Reml,
 };
 
-// "moments".
+// "moments", "reml".
 const char* planEstimatorName(PlanEstimator estimator);
 
 struct PlanDesign {

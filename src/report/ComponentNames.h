@@ -1,5 +1,6 @@
 #pragma once
-// The names of the components the Lashley-Bond tests test, in one place.
+// The names of the components the Lashley-Bond tests and the likelihood estimates test, in one
+// place.
 #include <string_view>
 
 namespace kolvan {

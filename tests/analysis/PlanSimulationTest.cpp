@@ -155,6 +155,9 @@ TEST(PlanSimulation, RejectsAZeroComponentAtAlphaOrLessAsEachTestDoes) {
           else
             EXPECT_NEAR(rate, alpha, 4 * monteCarloError(alpha));
           break;
+        case PlanTest::Reml:  // a test of --estimator reml, not planned here
+          ADD_FAILURE();
+          break;
       }
     }
   }

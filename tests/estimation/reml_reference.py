@@ -15,14 +15,15 @@ relationship effects (g1_ij, g1_ji, g2_ij, g2_ji) have 4 x 4 covariances), and
 is maximised numerically: quasi-Newton steps on finite-difference gradients, then Newton steps
 on finite-difference Hessians. Standard errors from the inverse of the expected information
 1/2 tr(P V_r P V_s) with the dense P; actor and partner variances tested by the likelihood
-ratio against the model without the effect, p = 1/2 P(chi2_1 > LR); covariances by z = est / SE.
+ratio against the model without the effect, p from 1/2 chi2(q) + 1/2 chi2(q + 1) with q the other
+person effects in the model; covariances by z = est / SE.
 
 Run with Debian's python3 (numpy and scipy): tests/estimation/reml_reference.py
 """
 import math
 
 import numpy as np
-from scipy import optimize
+from scipy import optimize, stats
 
 # Parameters: (block, row, column, name), block "p" person covariance over (a1, b1, a2, b2),
 # "g" relationship covariance over (g1_ij, g1_ji, g2_ij, g2_ji), the swap of i and j kept.
@@ -222,6 +223,15 @@ def information(theta, groups, params, Q):
     return info
 
 
+def mixture_p(lr, q):
+    """P(LR > lr) under 1/2 chi2(q) + 1/2 chi2(q + 1): the effect tested leaves the model with its
+    covariances with the q other person effects in it (Stram and Lee 1994); chi2(0) is 0."""
+    if lr <= 0:
+        return 1.0
+    upper = (lambda df: 0.0 if df == 0 else stats.chi2.sf(lr, df))
+    return 0.5 * upper(q) + 0.5 * upper(q + 1)
+
+
 def report(title, groups, Q, start):
     params = ONE if Q == 1 else TWO
     theta, ell = maximise(groups, params, Q, start, set())
@@ -238,7 +248,7 @@ def report(title, groups, Q, start):
         if block == "p" and s == t:
             _, ell0, _ = maximise_admissible(groups, params, Q, theta, {s})
             lr = max(0.0, 2 * (ell - ell0))
-            p = 0.5 * math.erfc(math.sqrt(lr / 2)) if lr > 0 else 1.0
+            p = mixture_p(lr, 2 * Q - 1)
             line += f"  LR {lr:.8f}  p {p:.8g}"
         else:
             z = theta[k] / se
@@ -256,21 +266,54 @@ def report(title, groups, Q, start):
         print(line)
 
 
-def report_boundary(title, groups, Q, start):
+def report_boundary(title, groups, Q, start, errors=False, out=frozenset()):
     """A maximum on the boundary of the admissible region, and the likelihood ratio of each
-    person variance that is not 0 there (against the model without the effect)."""
+    person variance that is not 0 there (against the model without the effect); with errors,
+    the standard errors and z of the parameters left free there (from the information over
+    them alone). The person effects in `out` are held out of the model from the start."""
     params = ONE if Q == 1 else TWO
-    theta, ell, effects = maximise_admissible(groups, params, Q, start, set())
+    theta, ell, effects = maximise_admissible(groups, params, Q, start, set(out))
     print(f"# {title}: person effects out of the model {sorted(effects)}, "
           f"log-likelihood {ell:.10f}")
+    removed = person_removed(params, effects)
+    free = [k for k in range(len(params)) if k not in removed]
+    cov = None
+    if errors:
+        info = information(theta, groups, params, Q)
+        cov = np.linalg.inv(info[np.ix_(free, free)])
     for k, (block, s, t, name) in enumerate(params):
         line = f"{name:20s} estimate {theta[k]: .8f}"
+        if cov is not None and k in free:
+            se = math.sqrt(cov[free.index(k), free.index(k)])
+            line += f"  se {se:.8f}"
+            if not (block == "p" and s == t):
+                z = theta[k] / se
+                p = 0.5 * math.erfc(z / math.sqrt(2)) if s == t else math.erfc(abs(z) / math.sqrt(2))
+                line += f"  z {z:.8f}  p {p:.8g}"
         if block == "p" and s == t and s not in effects:
             _, ell0, _ = maximise_admissible(groups, params, Q, theta, effects | {s})
             lr = max(0.0, 2 * (ell - ell0))
-            p = 0.5 * math.erfc(math.sqrt(lr / 2)) if lr > 0 else 1.0
+            p = mixture_p(lr, 2 * Q - len(effects) - 1)
             line += f"  LR {lr:.8f}  p {p:.8g}"
         print(line)
+
+
+def bundled_missing_ratings(variable):
+    """The teams of examples/missing-ratings/data.csv as groups of (rater, target, [value]) with
+    the persons numbered in order of appearance, one variable ('like' or 'trust')."""
+    import csv
+    import pathlib
+    path = pathlib.Path(__file__).resolve().parents[2] / "examples" / "missing-ratings" / "data.csv"
+    teams = {}
+    with open(path, newline="") as f:
+        for row in csv.DictReader(f):
+            team = teams.setdefault(row["team"], {"persons": {}, "ratings": []})
+            for person in (row["rater"], row["target"]):
+                team["persons"].setdefault(person, len(team["persons"]) + 1)
+            if row[variable].strip():
+                team["ratings"].append((team["persons"][row["rater"]],
+                                        team["persons"][row["target"]], [float(row[variable])]))
+    return [team["ratings"] for team in teams.values()]
 
 
 # Seeded draws from the model (s2a 2, s2b 1.5, sab 0.6, s2g 3, sgg 1.2; with two variables the
@@ -330,3 +373,10 @@ if __name__ == "__main__":
     report("groups of 5 and 6 with gaps, pooled", POOLED_FIVE_AND_SIX, 1, ONE_START)
     report_boundary("dyad terms only", [DYAD_TERMS_ONLY], 1, BOUNDARY_START)
     report_boundary("partner levels and dyad terms", [WITH_PARTNER_LEVELS], 1, BOUNDARY_START)
+    for variable in ("like", "trust"):
+        report_boundary("examples/missing-ratings, " + variable + ", pooled over the three teams",
+                        bundled_missing_ratings(variable), 1, ONE_START, errors=True)
+        # Both person variances end at 0 there (their likelihood ratios are 0): the maximum
+        # without the person effects, with the standard errors of the relationship components.
+        report_boundary("examples/missing-ratings, " + variable + ", without person effects",
+                        bundled_missing_ratings(variable), 1, ONE_START, errors=True, out={0, 1})

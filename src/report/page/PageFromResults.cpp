@@ -273,6 +273,19 @@ ProblemPage problemPageOf(const ProblemResults& problem, const TableMapping* tab
          test.estimate, test.standardError, test.t, test.p, static_cast<int>(test.degreesOfFreedom),
          test.significant ? "*" : ""});
   }
+  if (problem.reml)
+    for (const RemlComponentRecord& c : problem.reml->components) {
+      if (c.group) continue;
+      const bool tested = c.statistic != RemlStatistic::None && c.statisticValue && c.p;
+      page.remlComponents.push_back(
+          {c.variable, c.otherVariable, std::string(componentTestName(c.component).words),
+           c.estimate, c.standardError,
+           !tested                                         ? ""
+           : c.statistic == RemlStatistic::LikelihoodRatio ? "LR"
+                                                           : "z",
+           tested ? c.statisticValue : std::nullopt, tested ? c.p : std::nullopt,
+           tested && c.significant ? "*" : "", c.onBoundary});
+    }
   if (problem.pooled && problem.pooled->constructs) {
     for (const ConstructShare& share : problem.pooled->constructs->shares) {
       page.constructs.push_back({share.name, estimateOf(share.stableShare, kShareDecimals),

@@ -142,6 +142,20 @@ struct ComponentTestRow {
   std::string mark;  // "*" when significant at 5%
 };
 
+// A pooled restricted maximum likelihood estimate (--estimator reml).
+struct RemlComponentRow {
+  std::string variable;
+  std::string variable2;  // empty for one variable
+  std::string component;  // in words
+  std::optional<double> estimate;
+  std::optional<double> standardError;
+  std::string test;  // "LR", "z" or empty (a correlation, or no test)
+  std::optional<double> statistic;
+  std::optional<double> pValue;
+  std::string mark;  // "*" when p < .05
+  bool onBoundary = false;
+};
+
 struct ProblemPage {
   std::string title;
   std::vector<OptionInWords> options;
@@ -155,6 +169,7 @@ struct ProblemPage {
   std::vector<ConstructShares> constructs;
   std::vector<MissingRatingsGrid> missingRatings;
   std::vector<ComponentTestRow> componentTests;  // --test lashley-bond: the pooled tests
+  std::vector<RemlComponentRow> remlComponents;  // --estimator reml: the pooled estimates
 };
 
 struct ResultsPage {

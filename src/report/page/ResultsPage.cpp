@@ -280,6 +280,30 @@ std::string writeComponentTests(const ProblemPage& problem) {
   return html;
 }
 
+std::string writeRemlComponents(const ProblemPage& problem) {
+  std::string html =
+      "<table class=\"component-tests\">\n<caption>Pooled components, restricted maximum "
+      "likelihood from the observed ratings (no imputation; standard errors from the expected "
+      "information; actor and partner variances tested by the likelihood ratio, the others by "
+      "z; variances one-tailed; B: on the boundary)</caption>\n<thead><tr>"
+      "<th class=\"row-heading\" scope=\"col\">Variable</th><th scope=\"col\">With</th>"
+      "<th scope=\"col\">Component</th><th scope=\"col\">Estimate</th>"
+      "<th scope=\"col\">SE</th><th scope=\"col\">Test</th><th scope=\"col\">Statistic</th>"
+      "<th scope=\"col\">p</th><th scope=\"col\">Boundary</th></tr></thead>\n<tbody>\n";
+  for (const RemlComponentRow& row : problem.remlComponents) {
+    const std::string p = row.pValue ? formatPValue(*row.pValue) + row.mark : std::string();
+    html += "<tr><th scope=\"row\">" + escapeHtml(row.variable) + "</th><td>" +
+            escapeHtml(row.variable2) + "</td><td>" + escapeHtml(row.component) +
+            "</td><td class=\"number\">" + significantNumber(row.estimate) +
+            "</td><td class=\"number\">" + significantNumber(row.standardError) + "</td><td>" +
+            escapeHtml(row.test) + "</td><td class=\"number\">" + optionalNumber(row.statistic, 2) +
+            "</td><td class=\"number\">" + escapeHtml(p) + "</td><td>" +
+            (row.onBoundary ? "B" : "") + "</td></tr>\n";
+  }
+  html += "</tbody>\n</table>\n";
+  return html;
+}
+
 std::string writeProblem(const ProblemPage& problem, std::size_t number, std::size_t count) {
   const std::string anchor = "problem-" + std::to_string(number);
   std::string html = "<section class=\"problem\" aria-labelledby=\"" + anchor + "\">\n";
@@ -300,6 +324,7 @@ std::string writeProblem(const ProblemPage& problem, std::size_t number, std::si
     }
   }
   if (!problem.componentTests.empty()) html += writeComponentTests(problem);
+  if (!problem.remlComponents.empty()) html += writeRemlComponents(problem);
   if (!problem.groupEstimates.empty()) html += writeGroupEstimates(problem);
   if (!problem.correlationMatrices.empty()) {
     html += "<h3>Correlation matrices</h3>\n" + writeShadingLegend() + "<div class=\"matrices\">\n";

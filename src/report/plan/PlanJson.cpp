@@ -231,9 +231,13 @@ PlanResults planFromJsonText(const std::string& text) {
     for (const ordered_json& test : member(json, "tests")) request.tests.push_back(testNamed(test));
     if (request.tests.empty()) fault("no \"tests\"");
     const ordered_json& estimator = member(json, "estimator");
-    if (!estimator.is_string() ||
-        estimator.get<std::string>() != planEstimatorName(request.estimator))
-      fault("an unknown estimator");
+    bool knownEstimator = false;
+    for (const PlanEstimator candidate : {PlanEstimator::Moments, PlanEstimator::Reml})
+      if (estimator.is_string() && estimator.get<std::string>() == planEstimatorName(candidate)) {
+        request.estimator = candidate;
+        knownEstimator = true;
+      }
+    if (!knownEstimator) fault("an unknown estimator");
     results.components = planComponents(request.population);
     for (const ordered_json& design : member(json, "designs")) {
       PlanDesignResult result;

@@ -10,6 +10,7 @@
 #include "model/TableKind.h"
 #include "report/results/EffectRows.h"
 #include "report/results/OptionNames.h"
+#include "report/results/RemlRecords.h"
 #include "report/results/ResultNumbers.h"
 #include "report/results/ResultQuantities.h"
 
@@ -191,9 +192,10 @@ class Writer {
       componentTestRows(problem);
     }
     std::vector<CsvFile> files;
-    for (CsvTable* table : {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_,
-                            &matrices_, &constructShares_, &selfRegression_, &missingRatings_,
-                            &removedPersons_, &missingCells_, &componentTests_})
+    for (CsvTable* table :
+         {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_, &matrices_,
+          &constructShares_, &selfRegression_, &missingRatings_, &removedPersons_, &missingCells_,
+          &componentTests_, &remlFits_, &remlPersons_})
       files.push_back(std::move(*table).file());
     return files;
   }
@@ -212,8 +214,61 @@ class Writer {
            defined ? logical(r.significant) : kMissing,
            defined ? kMissing : quoted("undefined: " + r.undefinedReason),
            r.interval ? doubleText(r.interval->lower) : kMissing,
-           r.interval ? doubleText(r.interval->upper) : kMissing});
+           r.interval ? doubleText(r.interval->upper) : kMissing, defined ? quoted("t") : kMissing,
+           defined ? doubleText(*r.t) : kMissing, kMissing});
     }
+    if (!p.reml) return;
+    for (const RemlComponentRecord& r : p.reml->components) remlComponentRow(p, r);
+    for (const RemlFitRecord& r : p.reml->fits) remlFitRows(p.number, r);
+  }
+
+  void remlComponentRow(const ProblemResults& p, const RemlComponentRecord& r) {
+    const bool defined = remlComponentTested(r);
+    const auto number = [](const std::optional<double>& value) {
+      return value ? doubleText(*value) : kMissing;
+    };
+    componentTests_.row({integer(p.number),
+                         quoted("reml"),
+                         r.group ? quoted("group") : quoted("pooled"),
+                         r.group ? integer(*r.group) : kMissing,
+                         groupIdentifier(p, r.group),
+                         quoted(r.variable),
+                         r.otherVariable.empty() ? kMissing : quoted(r.otherVariable),
+                         quoted(r.component),
+                         number(r.estimate),
+                         number(r.standardError),
+                         kMissing,
+                         kMissing,
+                         defined ? number(r.p) : kMissing,
+                         defined ? quoted(tailsName(r.sides)) : kMissing,
+                         defined ? logical(r.significant) : kMissing,
+                         defined ? kMissing : quoted("undefined: " + r.undefinedReason),
+                         number(r.lower95),
+                         number(r.upper95),
+                         defined ? quoted(remlStatisticName(r.statistic)) : kMissing,
+                         defined ? number(r.statisticValue) : kMissing,
+                         logical(r.onBoundary)});
+  }
+
+  void remlFitRows(int problem, const RemlFitRecord& r) {
+    const std::string group = r.group ? integer(*r.group) : kMissing;
+    const std::string other = r.otherVariable.empty() ? kMissing : quoted(r.otherVariable);
+    remlFits_.row(
+        {integer(problem), r.group ? quoted("group") : quoted("pooled"), group,
+         r.group ? identifierField(r.groupIdentifier) : kMissing, quoted(r.variable), other,
+         integer(r.groups), integer(r.persons), integer(r.ratings), logical(r.inPooledFit),
+         logical(r.fitted), r.failure.empty() ? kMissing : quoted(r.failure),
+         r.fitted ? integer(r.iterations) : kMissing, r.fitted ? logical(r.converged) : kMissing,
+         r.fitted ? doubleText(r.logLikelihood) : kMissing});
+    const auto persons = [&](const std::vector<RemlPersonRatings>& list, bool kept) {
+      for (const RemlPersonRatings& person : list)
+        remlPersons_.row({integer(problem), group, identifierField(r.groupIdentifier),
+                          quoted(r.variable), other, identifierField(person.identifier),
+                          integer(person.given),
+                          integer(person.received), logical(kept)});
+    };
+    persons(r.personRatings, true);
+    persons(r.leftOutPersons, false);
   }
 
   void problemRow(const ProblemResults& p) {
@@ -466,7 +521,14 @@ class Writer {
       "component_tests.csv",
       {"problem", "method", "report", "group", "group_identifier", "variable", "variable2",
        "component", "estimate", "standard_error", "t", "df", "p", "tails", "significant", "note",
-       "lower_95", "upper_95"}};
+       "lower_95", "upper_95", "statistic", "statistic_value", "boundary"}};
+  CsvTable remlFits_{"reml_fits.csv",
+                     {"problem", "report", "group", "group_identifier", "variable", "variable2",
+                      "groups", "persons", "ratings", "in_pooled_fit", "fitted", "failure",
+                      "iterations", "converged", "log_likelihood"}};
+  CsvTable remlPersons_{"reml_persons.csv",
+                        {"problem", "group", "group_identifier", "variable", "variable2",
+                         "person", "given", "received", "kept"}};
 };
 
 // The effects, one value a cell: the identifiers of a table run (a card run's numbers) in

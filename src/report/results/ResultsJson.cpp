@@ -12,6 +12,7 @@
 #include "model/TableKind.h"
 #include "report/results/EffectRows.h"
 #include "report/results/OptionNames.h"
+#include "report/results/RemlRecords.h"
 #include "report/results/ResultNumbers.h"
 #include "report/results/ResultQuantities.h"
 
@@ -494,11 +495,19 @@ Json problem(const ProblemResults& p, SplicedRows& spliced) {
             {"person_effects",
              spliced.placeholder([&p](BufferedText& out) { personEffects(p, out); })},
             {"dyad_effects", spliced.placeholder([&p](BufferedText& out) { dyadEffects(p, out); })}};
-  if (!p.componentTests.empty()) {
+  if (!p.componentTests.empty() || p.reml) {
     Json tests = Json::array();
     for (const ComponentTestRecord& r : p.componentTests)
       tests.push_back(componentTest(r, identifiers));
+    if (p.reml)
+      for (const RemlComponentRecord& r : p.reml->components)
+        tests.push_back(remlComponentJson(r, identifiers.of(r.group)));
     json["component_tests"] = std::move(tests);
+  }
+  if (p.reml) {
+    Json fits = Json::array();
+    for (const RemlFitRecord& r : p.reml->fits) fits.push_back(remlFitJson(r));
+    json["reml"] = Json{{"fits", std::move(fits)}};
   }
   return json;
 }
