@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <thread>
 
 #include "../RunHarness.h"
@@ -21,12 +22,17 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Every file below the folder by its path relative to it, with its bytes.
+// Every file below the folder by its path relative to it, with its bytes; a results page
+// without the date of its run (runs on either side of midnight write the same page).
 std::map<std::string, std::string> filesBelow(const fs::path& folder) {
+  static const std::regex runDate(R"(\d{4}-\d{2}-\d{2})");
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), folder).string()] = readWholeFile(entry.path());
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes = readWholeFile(entry.path());
+    if (entry.path().extension() == ".html") bytes = std::regex_replace(bytes, runDate, "DATE");
+    files[fs::relative(entry.path(), folder).string()] = std::move(bytes);
+  }
   return files;
 }
 
