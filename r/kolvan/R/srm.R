@@ -2,11 +2,14 @@
 
 srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
                 group = NULL, self = FALSE, missing = c("refuse", "drop", "impute"),
-                test = c("across-groups", "jackknife", "lashley-bond"), estimator = NULL,
+                test = c("across-groups", "jackknife", "lashley-bond"),
+                estimator = c("moments", "reml"),
                 threads = NULL, report = NULL, keep_files = FALSE, multivariate = NULL,
-                group_reports = TRUE, title = NULL, options = character()) {
+                group_reports = TRUE, title = NULL, constructs = NULL, persons = NULL,
+                person_column = NULL, person_vars = NULL, options = character()) {
   missing <- match.arg(missing)
   test <- match.arg(test)
+  estimator <- match.arg(estimator)
   if (!is.null(formula)) {
     if (!is.null(actor) || !is.null(partner) || !is.null(group))
       stop("give actor, partner and group either in the formula or as arguments, not both",
@@ -34,6 +37,10 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
 
   prepared <- prepare_table(data, if (is.null(vars)) character() else vars, actor, partner,
                             group, self)
+  construct_spec <- if (is.null(constructs)) NULL else construct_text(constructs)
+  person_table <- if (is.null(persons)) NULL else
+    prepare_persons(persons, prepared, person_column, person_vars, !is.null(group))
+  if (!is.null(person_table)) prepared$person_variables <- person_table$variables
   if (is.null(multivariate)) multivariate <- length(prepared$variables) == 2L
 
   program <- kolvan_path()
@@ -47,20 +54,25 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
   folder <- run_folder(keep_files)
   table_name <- table_file_name(substitute(data))
   write_table(prepared$table, file.path(folder, table_name))
+  if (!is.null(person_table)) write_table(person_table$table, file.path(folder, "persons.csv"))
 
   args <- c("table", table_name, "--group", prepared$group, "--actor", prepared$actor,
             "--partner", prepared$partner, "--vars", paste(prepared$variables, collapse = ","),
             "--listing", "listing.txt", "--json", "results.json", "-q")
   if (self) args <- c(args, "--self")
+  if (!is.null(person_table))
+    args <- c(args, "--persons", "persons.csv", "--person-column", person_table$person_column,
+              "--person-vars", paste(person_table$variables, collapse = ","))
+  if (!is.null(construct_spec)) args <- c(args, "--constructs", construct_spec)
   if (missing != "refuse") args <- c(args, "--missing", missing)
   if (test == "jackknife") args <- c(args, "--jackknife")
   if (test == "lashley-bond") {
     needs("--test", "test = \"lashley-bond\"")
     args <- c(args, "--test", "lashley-bond")
   }
-  if (!is.null(estimator)) {
-    needs("--estimator", "estimator =")
-    args <- c(args, "--estimator", as.character(estimator))
+  if (estimator == "reml") {
+    needs("--estimator", "estimator = \"reml\"")
+    args <- c(args, "--estimator", "reml")
   }
   if (!is.null(threads)) {
     if (!is.numeric(threads) || length(threads) != 1L || is.na(threads))
@@ -74,11 +86,13 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
   if (!is.null(report)) {
     if (!is.character(report) || length(report) != 1L || !nzchar(report))
       stop("report must be the name of an HTML file", call. = FALSE)
-    report_path <- normalizePath(path.expand(report), mustWork = FALSE)
+    # The program runs in the run's folder: a relative name is made absolute here.
+    report <- path.expand(report)
+    report_path <- file.path(normalizePath(dirname(report), mustWork = FALSE), basename(report))
+    if (!dir.exists(dirname(report_path)))
+      stop("report: there is no folder '", dirname(report), "'", call. = FALSE)
     args <- c(args, "--report", report_path)
   }
-  wants_effects_file <- !any(c("--effects", "--print-effects", "--construct-results") %in% options)
-  if (wants_effects_file) args <- c(args, "--effects", "effects.out")
   args <- c(args, as.character(options))
 
   status <- run_program(program, args, folder)
@@ -89,7 +103,7 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
 
   # Warnings of a run that ended normally (a group left out, a scale) reach R as warnings.
   for (line in status$errors[nzchar(status$errors)]) warning(line, call. = FALSE)
-  result <- read_results(folder, prepared, effects_file = wants_effects_file)
+  result <- read_results(folder, prepared)
   result$call <- match.call()
   result$formula <- formula
   result$command <- c(program, args)
@@ -100,6 +114,23 @@ srm <- function(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL,
     result$json <- NA_character_
   }
   result
+}
+
+# constructs = list(LIKE = c("like1", "like2"), ...) as --constructs 'LIKE=like1,like2;...'.
+construct_text <- function(constructs) {
+  if (!is.list(constructs) || length(constructs) == 0L || is.null(names(constructs)) ||
+      any(!nzchar(names(constructs))) ||
+      !all(vapply(constructs, function(x) is.character(x) && length(x) > 0L && !anyNA(x),
+                  logical(1))))
+    stop("constructs must be a named list of indicator columns, such as ",
+         "list(LIKE = c(\"like1\", \"like2\"))", call. = FALSE)
+  texts <- c(names(constructs), unlist(constructs))
+  bad <- texts[grepl("[,;=]", texts) | !nzchar(texts)]
+  if (length(bad) > 0L)
+    stop("construct and indicator names may not be empty or hold ',', ';' or '=': '",
+         bad[[1L]], "'", call. = FALSE)
+  paste(names(constructs), vapply(constructs, paste, "", collapse = ","), sep = "=",
+        collapse = ";")
 }
 
 # The folder a run writes into: a fresh temporary folder, or the folder keep_files names.
@@ -123,7 +154,7 @@ run_folder <- function(keep_files) {
 # program's messages read "ratings.csv:12: row 11, ...": row 11 is row 11 of the data frame.
 table_file_name <- function(expr) {
   name <- if (is.name(expr)) as.character(expr) else "data"
-  if (!grepl("^[A-Za-z][A-Za-z0-9._-]{0,60}$", name) || name %in% c("listing", "results", "effects"))
+  if (!grepl("^[A-Za-z][A-Za-z0-9._-]{0,60}$", name) || name %in% c("listing", "results", "persons"))
     name <- "data"
   paste0(name, ".csv")
 }

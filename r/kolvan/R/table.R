@@ -138,7 +138,54 @@ prepare_table <- function(data, variables, actor, partner, group, self) {
                       check.names = FALSE)
   names(table) <- c(group_name, actor, partner, variables)
   list(table = table, variables = variables, group = group_name, actor = actor,
-       partner = partner, ids = ids, single_group = is.null(group))
+       partner = partner, ids = ids, single_group = is.null(group),
+       person_variables = character())
+}
+
+# The persons' table (--persons): the group and person columns as the ratings' identifiers are
+# written, so that the program matches them, and the personality variables as numbers.
+prepare_persons <- function(persons, prepared, person_column, person_vars, group_given) {
+  if (!is.data.frame(persons))
+    stop("persons must be a data frame with one row per person", call. = FALSE)
+  persons <- as.data.frame(persons, stringsAsFactors = FALSE, optional = TRUE)
+  if (is.null(person_column)) {
+    person_column <- intersect(c(prepared$actor, prepared$partner), names(persons))
+    if (length(person_column) == 0L)
+      stop("persons has no column '", prepared$actor, "' or '", prepared$partner,
+           "': name its person column with person_column =", call. = FALSE)
+    person_column <- person_column[[1L]]
+  }
+  if (!(is.character(person_column) && length(person_column) == 1L && !is.na(person_column)))
+    stop("person_column names one column", call. = FALSE)
+  needed <- c(if (group_given) prepared$group, person_column, person_vars)
+  absent <- setdiff(needed, names(persons))
+  if (length(absent) > 0L)
+    stop("no column ", paste0("'", absent, "'", collapse = ", "), " in persons; its columns ",
+         "are ", paste0("'", names(persons), "'", collapse = ", "), call. = FALSE)
+  identifiers <- c(if (group_given) prepared$group, person_column)
+  if (is.null(person_vars)) {
+    person_vars <- setdiff(names(persons)[vapply(persons, function(x)
+      is.numeric(x) || is_labelled(x), logical(1))], identifiers)
+    if (length(person_vars) == 0L)
+      stop("persons has no numeric column besides its identifiers", call. = FALSE)
+  }
+  if (!is.character(person_vars) || any(person_vars %in% identifiers) ||
+      anyDuplicated(person_vars))
+    stop("person_vars must name personality columns, each once, apart from the identifiers",
+         call. = FALSE)
+  bad <- person_vars[grepl(",", person_vars, fixed = TRUE) | !nzchar(person_vars)]
+  if (length(bad) > 0L)
+    stop("personality variable names may not be empty or hold a comma: '", bad[[1L]], "'",
+         call. = FALSE)
+  group_text <- if (group_given) identifier_column(persons[[prepared$group]], prepared$group)$text
+                else rep("1", nrow(persons))
+  table <- data.frame(group_text,
+                      identifier_column(persons[[person_column]], person_column)$text,
+                      lapply(person_vars, function(v)
+                        number_text(score_column(persons[[v]], v))),
+                      stringsAsFactors = FALSE, check.names = FALSE)
+  names(table) <- c(prepared$group, person_column, person_vars)
+  list(table = table, person_column = person_column, variables = person_vars)
 }
 
 write_table <- function(table, path) {

@@ -15,9 +15,11 @@ package holds no estimator of its own.
 \usage{
 srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NULL,
     self = FALSE, missing = c("refuse", "drop", "impute"),
-    test = c("across-groups", "jackknife", "lashley-bond"), estimator = NULL,
+    test = c("across-groups", "jackknife", "lashley-bond"),
+    estimator = c("moments", "reml"),
     threads = NULL, report = NULL, keep_files = FALSE, multivariate = NULL,
-    group_reports = TRUE, title = NULL, options = character())
+    group_reports = TRUE, title = NULL, constructs = NULL, persons = NULL,
+    person_column = NULL, person_vars = NULL, options = character())
 
 \method{print}{kolvan_srm}(x, ...)
 \method{summary}{kolvan_srm}(object, ...)
@@ -44,7 +46,9 @@ srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NUL
 \item{test}{how the pooled estimates are tested: t tests across groups, the jackknife within
   groups, or Lashley-Bond standard errors (where the installed program offers
   \code{--test lashley-bond}).}
-\item{estimator}{passed as \code{--estimator}, where the installed program offers it.}
+\item{estimator}{\code{"reml"}: restricted maximum likelihood estimates of the observed
+  ratings (\code{--estimator reml}, where the installed program offers it) beside the moment
+  estimates, in \code{reml} and \code{reml_fits}.}
 \item{threads}{the number of threads (\code{--threads}).}
 \item{report}{the name of an HTML file for the results page (\code{--report}).}
 \item{keep_files}{\code{FALSE}: the table, listing and results are removed after reading;
@@ -54,6 +58,16 @@ srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NUL
 \item{group_reports}{also the results of every group (\code{--group-reports}), which give the
   groups' shares, correlations and, with the jackknife, their tests.}
 \item{title}{the title of the listing.}
+\item{constructs}{constructs measured by several variables, as a named list of indicator
+  columns, \code{list(LIKE = c("like1", "like2"))} (\code{--constructs}): the stable and
+  unstable parts of each construct are added to the results.}
+\item{persons}{a data frame of personality values, one row per person, with the group
+  column (unless there is a single group), a person column and the personality variables
+  (\code{--persons}). A missing value counts as missing (with \code{missing = "impute"}).}
+\item{person_column}{the person column of \code{persons}; by default the column named like
+  the actor column, else like the partner column.}
+\item{person_vars}{the personality variables of \code{persons}; by default every other
+  numeric column.}
 \item{options}{further command-line options of \code{kolvan table}, as texts.}
 \item{x, object}{a \code{kolvan_srm} result.}
 \item{row.names, optional}{not used.}
@@ -62,18 +76,43 @@ srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NUL
 }
 \value{
 An object of class \code{kolvan_srm}, a list of:
-\item{components}{every group's estimates: \code{group}, \code{variable}, \code{variable2}
-  (the second variable of a covariance between variables), \code{component},
-  \code{estimate}, \code{standardized} (the share of a variance, the correlation of a
-  covariance), \code{se} (the standard error the test implies, |estimate / t|), \code{t},
-  \code{df}, \code{p}, \code{mark} (\code{"*"}: significant at 5 percent) and \code{note}.}
+\item{components}{every group's estimates: \code{group}, \code{level}
+  (\code{"variables"}, or \code{"stable_constructs"} and \code{"unstable_constructs"} for the
+  parts of constructs), \code{variable}, \code{variable2} (the second variable of a covariance
+  between variables), \code{component}, \code{estimate}, \code{standardized} (the share of a
+  variance, the correlation of a covariance), \code{se} (the standard error the test divides
+  the estimate by), \code{lower_95} and \code{upper_95} (the 95 percent interval),
+  \code{t}, \code{df}, \code{p}, \code{mark} (\code{"*"}: significant at 5 percent),
+  \code{reason} (why a test is undefined: then \code{t} and \code{p} are \code{NA}) and
+  \code{note} (why a standardized value is missing or bounded).}
 \item{pooled}{the pooled estimates with the same columns, without \code{group}.}
-\item{person_effects}{\code{group}, \code{person}, \code{variable}, \code{actor},
-  \code{partner}: every person's effect estimates, keyed by the data's identifiers.}
-\item{dyad_effects}{the relationship effects of every dyad, where the program writes them
-  (otherwise an empty data frame).}
+\item{person_effects}{one row per group, person and variable: \code{group}, \code{person}
+  (the data's identifiers), \code{variable}, \code{set} (\code{"dyadic"}, or
+  \code{"construct"} for the means of a construct's indicators), \code{actor_effect},
+  \code{partner_effect} (deviations from the group mean), \code{self_rating},
+  \code{self_deviation}, the group's \code{actor_reliability} and
+  \code{partner_reliability}, \code{dropped}, \code{removed}, and the program's
+  \code{group_number}, \code{person_number} and \code{position}.}
+\item{dyad_effects}{one row per group, ordered pair and variable: \code{group},
+  \code{actor}, \code{partner}, \code{variable}, \code{set}, \code{score} (as analysed),
+  \code{relationship_effect}, \code{imputed}, \code{group_number}, \code{actor_number},
+  \code{partner_number}.}
 \item{reliability}{the reliability of the actor and partner effects, per group and pooled
   (\code{group} is \code{NA}).}
+\item{self_dyadic_tests}{with self ratings, the t test of each variable's self mean against
+  its dyadic mean: \code{variable}, \code{self_mean}, \code{dyadic_mean}, \code{se},
+  \code{lower_95}, \code{upper_95} (of the difference), \code{t}, \code{df}, \code{p},
+  \code{mark}, \code{reason}.}
+\item{reml}{with \code{estimator = "reml"}: the likelihood estimates of every group's own
+  fit and of the pooled fit (\code{group} \code{NA}): \code{group}, \code{variable},
+  \code{variable2}, \code{component}, \code{estimate}, \code{standardized} (the correlation
+  of a covariance), \code{se}, \code{lower_95}, \code{upper_95}, \code{statistic}
+  (\code{"likelihood_ratio"} for the actor and partner variances, \code{"z"} otherwise),
+  \code{value}, \code{p}, \code{mark}, \code{boundary} (at the edge of the parameter
+  space), \code{reason} (why there is no test), \code{standardized_se} and \code{note};
+  otherwise \code{NULL}.}
+\item{reml_fits}{with \code{estimator = "reml"}: every fit, with its persons, ratings,
+  convergence, iterations, restricted log-likelihood and the reason of a failure.}
 \item{missing}{the groups estimated with missing ratings.}
 \item{groups}{every group and its size.}
 \item{listing}{the text of the listing, one element a line.}

@@ -20,6 +20,13 @@ test_that("identifiers of any kind give the same estimates, keyed by the data's 
                           team = c(A = 10, B = 20, C = 30)[team])
   as_tibble <- ratings
   class(as_tibble) <- c("tbl_df", "tbl", "data.frame")
+  # Texts that read as numbers, which the program writes in its own form ("007" as "7").
+  odd <- setNames(c("007", "-2", "1.50", "1e3", "x y"), c("ann", "ben", "cat", "dan", "eve"))
+  as_odd_texts <- ratings
+  for (column in c("rater", "target")) {
+    renamed <- !is.na(odd[ratings[[column]]])
+    as_odd_texts[[column]][renamed] <- odd[ratings[[column]][renamed]]
+  }
 
   fit <- function(d) srm(like + trust ~ rater * target | team, data = d, missing = "impute")
   reference <- fit(ratings)
@@ -31,7 +38,13 @@ test_that("identifiers of any kind give the same estimates, keyed by the data's 
     expect_identical(other$pooled, reference$pooled)
     expect_identical(other$components, reference$components)
     expect_identical(other$person_effects, reference$person_effects)
+    expect_identical(other$dyad_effects, reference$dyad_effects)
   }
+  texts <- fit(as_odd_texts)
+  expect_identical(texts$pooled, reference$pooled)
+  renamed <- function(x) ifelse(is.na(odd[x]), x, odd[x])
+  expect_identical(texts$person_effects$person, unname(renamed(reference$person_effects$person)))
+  expect_identical(texts$dyad_effects$partner, unname(renamed(reference$dyad_effects$partner)))
   numbered <- fit(as_numbers)
   expect_identical(numbered$groups$group, c(10, 20, 30))
   expect_identical(numbered$pooled, reference$pooled)
@@ -39,20 +52,46 @@ test_that("identifiers of any kind give the same estimates, keyed by the data's 
   expect_identical(numbered$missing$group, c(20, 30))
 })
 
-test_that("person effects merge with a person-level data frame by the identifiers", {
+test_that("person and dyad effects have the JSON's digits and merge by the identifiers", {
   skip_without_program()
-  fit <- srm(like ~ rater * target | team, data = read_example("missing-ratings"),
-             missing = "impute")
+  ratings <- read_example("missing-ratings")
+  fit <- srm(like ~ rater * target | team, data = ratings, missing = "impute")
+  doc <- command_line_results("missing-ratings", c("--group", "team", "--actor", "rater",
+                                                   "--partner", "target", "--vars", "like",
+                                                   "--missing", "impute"))
   effects <- fit$person_effects
-  expect_identical(names(effects)[1:5], c("group", "person", "variable", "actor", "partner"))
+  records <- doc$problems[[1]]$person_effects
+  expect_identical(names(effects)[1:6],
+                   c("group", "person", "variable", "set", "actor_effect", "partner_effect"))
   expect_equal(nrow(effects), 16L)
-  # Effects are deviations from the group mean: they add up to zero within each group
-  # (to the four decimals of the effects file).
-  expect_true(all(abs(tapply(effects$actor, effects$group, sum)) < 1e-3))
+  expect_identical(effects$actor_effect, vapply(records, function(r) as_na(r$actor_effect), 0))
+  expect_identical(effects$partner_effect,
+                   vapply(records, function(r) as_na(r$partner_effect), 0))
+
   persons <- data.frame(team = c("A", "C"), name = c("ann", "pat"), age = c(31, 45))
-  merged <- merge(effects, persons, by.x = c("group", "person"), by.y = c("team", "name"))
-  expect_equal(nrow(merged), 2L)
-  expect_equal(merged$age, c(31, 45))
+  merged <- merge(persons, effects, by.x = c("team", "name"), by.y = c("group", "person"))
+  expect_identical(merged$age, c(31, 45))
+  expect_identical(merged$actor_effect, c(records[[1]]$actor_effect,
+                                          effects$actor_effect[effects$person == "pat"]))
+
+  # Every ordered pair of the persons analysed, 20 + 20 + 30 in groups of 5, 5 and 6; in the
+  # complete group A a relationship effect is the rating less the rater's actor effect, the
+  # target's partner effect and the group mean.
+  dyads <- fit$dyad_effects
+  expect_equal(nrow(dyads), 70L)
+  # Missing in like: the two ratings of a dyad of B, three of C.
+  expect_identical(sum(dyads$imputed), 5L)
+  a <- merge(merge(dyads[dyads$group == "A", ],
+                   setNames(effects[, c("group", "person", "actor_effect")],
+                            c("group", "actor", "actor_effect"))),
+             setNames(effects[, c("group", "person", "partner_effect")],
+                      c("group", "partner", "partner_effect")))
+  expect_equal(nrow(a), 20L)
+  team_a <- ratings[ratings$team == "A", ]
+  expect_identical(a$score, as.numeric(team_a$like[match(paste(a$actor, a$partner),
+                                                         paste(team_a$rater, team_a$target))]))
+  expect_equal(a$relationship_effect,
+               a$score - a$actor_effect - a$partner_effect - mean(a$score), tolerance = 1e-6)
 })
 
 test_that("a single group, self ratings left out, and labelled missing codes", {

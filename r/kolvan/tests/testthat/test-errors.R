@@ -31,7 +31,19 @@ test_that("calls that cannot be run are refused before the program runs", {
     list(quote(srm(like ~ rater * rater | team, data = ratings)), "three different columns"),
     list(quote(srm(data = ratings, vars = "like")), "needs a formula"),
     list(quote(srm(like ~ rater * target, data = ratings, missing = "ignore")), "should be one of"),
-    list(quote(srm(like ~ rater * target, data = ratings, keep_files = NA)), "keep_files"))
+    list(quote(srm(like ~ rater * target, data = ratings, keep_files = NA)), "keep_files"),
+    list(quote(srm(like ~ rater * target, data = ratings, constructs = c("like", "x"))),
+         "named list"),
+    list(quote(srm(like ~ rater * target, data = ratings, constructs = list(L = "like;x"))),
+         "may not be empty or hold"),
+    list(quote(srm(like ~ rater * target | team, data = ratings,
+                   persons = data.frame(team = "A", who = "a", age = 3))),
+         "no column 'rater' or 'target': name its person column"),
+    list(quote(srm(like ~ rater * target | team, data = ratings,
+                   persons = data.frame(rater = "a", age = 3))), "no column 'team' in persons"),
+    list(quote(srm(like ~ rater * target | team, data = ratings,
+                   persons = data.frame(team = "A", rater = "a", age = "old"))),
+         "no numeric column"))
   for (case in cases) expect_error(eval(case[[1]]), case[[2]])
 })
 
@@ -53,6 +65,18 @@ test_that("a missing or unsuitable program is named with the way to install it",
   expect_error(withr_options(fake, kolvan_path()), "is version 2.0.0")
   writeLines(c("#!/bin/sh", "echo 'kolvan 1.4.2'"), fake)
   expect_identical(withr_options(fake, kolvan_version()), "1.4.2")
+
+  # A program of the right version whose JSON results lack the identifiers and effects.
+  writeLines(c("#!/bin/sh",
+               "case \"$1 $2\" in",
+               "  --version*) echo 'kolvan 1.1.0' ;;",
+               "  'table --help') ;;",
+               "  *) echo '{\"program\": {\"version\": \"1.1.0\"}, \"problems\": [{}]}' > results.json",
+               "     : > listing.txt ;;",
+               "esac"), fake)
+  ratings <- data.frame(team = "A", rater = "a", target = "b", like = 1)
+  expect_error(withr_options(fake, srm(like ~ rater * target, data = ratings)),
+               "writes no identifiers or effects in its JSON results: install a newer version")
   unlink(fake)
 })
 
