@@ -131,10 +131,11 @@ class StudyEvaluator {
   bool run(const ModelPoint& point, const PassRequest& request, PassSums& sums) {
     // Each group evaluator keeps the work of its last group: with one group per evaluator, a
     // pass at the point of the last pass reuses what that pass computed and goes on from it for
-    // the rest. The information needs C^-1 but neither the score nor the average information.
+    // the rest. The information and the scores of the effects outside the model need C^-1 and
+    // P y but neither the score nor the average information.
     const Work need = request.derivatives ? Work::Derivatives
-                      : request.information ? Work::Inverse
-                                            : Work::Value;
+                      : request.information || !request.inactiveEffects.empty() ? Work::Inverse
+                                                                                 : Work::Value;
     const bool samePoint = lastValid_ && study_.groups.size() <= evaluators_.size() &&
                            point.active == last_.active && point.theta == last_.theta;
     const bool reuse = samePoint && need != Work::Value && lastWork_ >= need;
@@ -686,8 +687,8 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
     const std::vector<int> outside = inactiveEffects(point, forbidden);
     bool reactivated = false;
     if (!outside.empty() && reactivations < 4 * study.variables) {
+      // The scores of the effects outside need C^-1 and P y, not the derivatives again.
       PassRequest check;
-      check.derivatives = true;
       check.inactiveEffects = outside;
       PassSums scores;
       const bool scored = scoredInactive == outside ? (scores = current, true)
