@@ -18,7 +18,11 @@ on finite-difference Hessians. Standard errors from the inverse of the expected 
 ratio against the model without the effect, p from 1/2 chi2(q) + 1/2 chi2(q + 1) with q the other
 person effects in the model; covariances by z = est / SE.
 
+The predictions of each person's effects for given components, G Z' P y, come from the same
+dense V and P (`predictions`; tests/estimation/RemlPersonPredictionsTest.cpp holds its numbers).
+
 Run with Debian's python3 (numpy and scipy): tests/estimation/reml_reference.py
+(`tests/estimation/reml_reference.py predictions` prints the predictions only)
 """
 import math
 
@@ -298,6 +302,29 @@ def report_boundary(title, groups, Q, start, errors=False, out=frozenset()):
         print(line)
 
 
+def predictions(group, n, Q, theta):
+    """The best linear unbiased predictions G Z' P y of the effects (a_1, b_1, ...) of persons
+    1..n of one group for the components theta, with Z the actor and partner incidence of every
+    observed value, built entry by entry, and the dense P of that group."""
+    params = ONE if Q == 1 else TWO
+    sp, sg = matrices(theta, params, Q)
+    obs = observations(group, Q)
+    y = np.array([o[3] for o in obs])
+    P = projection(covariance(obs, sp, sg), design(obs, Q))
+    Z = np.zeros((len(obs), 2 * Q * n))
+    for u, (i, j, q, _) in enumerate(obs):
+        Z[u, 2 * Q * i + 2 * q] = 1.0  # the actor's actor effect
+        Z[u, 2 * Q * j + 2 * q + 1] = 1.0  # the partner's partner effect
+    G = np.kron(np.eye(n), sp)
+    return (G @ Z.T @ P @ y).reshape(n, 2 * Q)
+
+
+def report_predictions(title, group, n, Q, theta):
+    print(f"# predictions, {title}: components {theta}")
+    for i, row in enumerate(predictions(group, n, Q, theta)):
+        print(f"person {i + 1}  " + "  ".join(f"{value: .10f}" for value in row))
+
+
 def bundled_missing_ratings(variable):
     """The teams of examples/missing-ratings/data.csv as groups of (rater, target, [value]) with
     the persons numbered in order of appearance, one variable ('like' or 'trust')."""
@@ -366,7 +393,27 @@ BOUNDARY_START = [0.2, 2.0, 0.0, 0.3, 0.0]
 ONE_START = [2.0, 1.5, 0.6, 3.0, 1.2]
 TWO_START = [2.0, 1.5, 0.6, 3.0, 1.2, 1.8, 1.2, 0.5, 2.5, 0.8, 1.0, 0.7, 0.3, 0.2, 1.0, 0.5]
 
+# A gap in the group of four: the dyad of persons 2 and 4 unrated both ways, 3 does not rate 1.
+GROUP_OF_FOUR_WITH_GAPS = [rating for rating in GROUP_OF_FOUR
+                           if (rating[0], rating[1]) not in ((2, 4), (4, 2), (3, 1))]
+PAIR_START = [2.0, 1.5, 0.6, 3.0, 1.2, 1.8, 1.2, 0.5, 2.5, 0.8, 1.0, 0.7, 0.3, 0.2, 1.0, 0.5]
+
+
+def print_predictions():
+    report_predictions("a complete group of 4", GROUP_OF_FOUR, 4, 1, ONE_START)
+    report_predictions("the group of 4 with gaps", GROUP_OF_FOUR_WITH_GAPS, 4, 1, ONE_START)
+    # The actor variance at 0 (with its covariance): every actor prediction is 0.
+    report_predictions("the group of 4 with gaps, no actor effects", GROUP_OF_FOUR_WITH_GAPS, 4, 1,
+                       [0.0, 1.5, 0.0, 3.0, 1.2])
+    report_predictions("a pair of variables in a group of 6 with gaps", PAIR_OF_SIX_WITH_GAPS, 6,
+                       2, PAIR_START)
+
+
 if __name__ == "__main__":
+    import sys
+    if sys.argv[1:] == ["predictions"]:
+        print_predictions()
+        raise SystemExit(0)
     report("a complete group of 4", [GROUP_OF_FOUR], 1, ONE_START)
     report("a group of 6 with gaps", [GROUP_OF_SIX_WITH_GAPS], 1, ONE_START)
     report("a pair of variables in a group of 6 with gaps", [PAIR_OF_SIX_WITH_GAPS], 2, TWO_START)
