@@ -101,7 +101,8 @@ std::vector<RemlPersonEffects> predictPersonEffects(const RemlGroupData& group, 
     VectorXd y(t);
     for (Eigen::Index u = 0; u < t; ++u) {
       y(u) = dyad.values[static_cast<std::size_t>(slots[std::size_t(u)])];
-      for (Eigen::Index w = 0; w < t; ++w) Rsub(u, w) = S(slots[std::size_t(u)], slots[std::size_t(w)]);
+      for (Eigen::Index w = 0; w < t; ++w)
+        Rsub(u, w) = S(slots[std::size_t(u)], slots[std::size_t(w)]);
     }
     const MatrixXd Rinv = Eigen::LLT<MatrixXd>(Rsub).solve(MatrixXd::Identity(t, t));
     // Local columns: the means, the first person's coordinates, the second person's.

@@ -86,33 +86,26 @@ TEST(RemlPersonPredictions, AgreeWithTheDenseComputation) {
        {-0.2512878037, 1.0533862036}});
   // An effect on the boundary (variance 0) is predicted as exactly 0.
   const OneVariable noActor = componentsOf(0.0, 1.5, 0.0, 3.0, 1.2);
-  const auto partnersOnly =
-      predictPersonEffects(groupOf(4, kGroupOfFourWithGaps), 1, noActor.person, noActor.relationship);
-  expectPredictions(partnersOnly, {{0, -0.2072866877},
-                                   {0, -1.7810008666},
-                                   {0, 0.8182014645},
-                                   {0, 1.1700860899}});
+  const auto partnersOnly = predictPersonEffects(groupOf(4, kGroupOfFourWithGaps), 1,
+                                                 noActor.person, noActor.relationship);
+  expectPredictions(partnersOnly,
+                    {{0, -0.2072866877}, {0, -1.7810008666}, {0, 0.8182014645}, {0, 1.1700860899}});
   for (const RemlPersonEffects& person : partnersOnly) EXPECT_EQ(person[0], 0.0);
 }
 
 TEST(RemlPersonPredictions, APairOfVariablesWithGapsAgreesWithTheDenseComputation) {
   // (a1, b1, a2, b2) and (g1(i,j), g1(j,i), g2(i,j), g2(j,i)) of the reference script.
-  const RemlCovarianceMatrix person = {{{2.0, 0.6, 1.0, 0.3},
-                                        {0.6, 1.5, 0.2, 0.7},
-                                        {1.0, 0.2, 1.8, 0.5},
-                                        {0.3, 0.7, 0.5, 1.2}}};
-  const RemlCovarianceMatrix relationship = {{{3.0, 1.2, 1.0, 0.5},
-                                              {1.2, 3.0, 0.5, 1.0},
-                                              {1.0, 0.5, 2.5, 0.8},
-                                              {0.5, 1.0, 0.8, 2.5}}};
-  expectPredictions(
-      predictPersonEffects(groupOf(6, kPairOfSixWithGaps), 2, person, relationship),
-      {{-0.4996476173, -0.1638082679, 0.2804343328, -0.2293473002},
-       {1.4386368265, 0.2068167447, 0.2731866187, 0.3534450934},
-       {1.3792149847, 0.1123161381, 0.8199123470, -0.5598994759},
-       {0.5349933260, 1.3528427963, -1.1667467288, 0.2842161242},
-       {-3.3458026081, -1.9815739226, -1.2399915495, -1.1773741157},
-       {0.4926050883, 0.4734065116, 1.0332049799, 1.3289596743}});
+  const RemlCovarianceMatrix person = {
+      {{2.0, 0.6, 1.0, 0.3}, {0.6, 1.5, 0.2, 0.7}, {1.0, 0.2, 1.8, 0.5}, {0.3, 0.7, 0.5, 1.2}}};
+  const RemlCovarianceMatrix relationship = {
+      {{3.0, 1.2, 1.0, 0.5}, {1.2, 3.0, 0.5, 1.0}, {1.0, 0.5, 2.5, 0.8}, {0.5, 1.0, 0.8, 2.5}}};
+  expectPredictions(predictPersonEffects(groupOf(6, kPairOfSixWithGaps), 2, person, relationship),
+                    {{-0.4996476173, -0.1638082679, 0.2804343328, -0.2293473002},
+                     {1.4386368265, 0.2068167447, 0.2731866187, 0.3534450934},
+                     {1.3792149847, 0.1123161381, 0.8199123470, -0.5598994759},
+                     {0.5349933260, 1.3528427963, -1.1667467288, 0.2842161242},
+                     {-3.3458026081, -1.9815739226, -1.2399915495, -1.1773741157},
+                     {0.4926050883, 0.4734065116, 1.0332049799, 1.3289596743}});
 }
 
 // The moment effects of a complete group: alpha = (n-1)^2/(n(n-2)) (row mean - mean) +
@@ -142,7 +135,8 @@ std::vector<std::array<double, 2>> momentEffects(int n, const Cells& cells) {
 TEST(RemlPersonPredictions, OnACompleteGroupTheyShrinkTheMomentEffects) {
   const auto moments = momentEffects(4, kGroupOfFour);
   const OneVariable c = componentsOf(2.0, 1.5, 0.0, 3.0, 0.0);
-  const auto predicted = predictPersonEffects(groupOf(4, kGroupOfFour), 1, c.person, c.relationship);
+  const auto predicted =
+      predictPersonEffects(groupOf(4, kGroupOfFour), 1, c.person, c.relationship);
   const OneVariable exact = componentsOf(2.0, 1.5, 0.6, 1e-6, 0.0);
   const auto limit =
       predictPersonEffects(groupOf(4, kGroupOfFour), 1, exact.person, exact.relationship);
@@ -159,9 +153,8 @@ TEST(RemlPersonPredictions, OnACompleteGroupTheyShrinkTheMomentEffects) {
 TEST(RemlPersonPredictions, ScaleWithTheUnitOfTheScores) {
   for (const double unit : {1e-3, 1e4}) {
     SCOPED_TRACE(unit);
-    const OneVariable c =
-        componentsOf(2.0 * unit * unit, 1.5 * unit * unit, 0.6 * unit * unit, 3.0 * unit * unit,
-                     1.2 * unit * unit);
+    const OneVariable c = componentsOf(2.0 * unit * unit, 1.5 * unit * unit, 0.6 * unit * unit,
+                                       3.0 * unit * unit, 1.2 * unit * unit);
     expectPredictions(
         predictPersonEffects(groupOf(4, kGroupOfFourWithGaps, unit), 1, c.person, c.relationship),
         {{0.4007415416, -0.0865448833},
@@ -185,7 +178,8 @@ TEST(RemlPersonPredictions, ComponentsOutsideTheModelAreRefused) {
   EXPECT_THROW(predictPersonEffects(outside, 1, c.person, c.relationship), RemlError);
   // No person variance at all: every prediction is 0.
   const OneVariable none = componentsOf(0.0, 0.0, 0.0, 3.0, 1.2);
-  for (const RemlPersonEffects& person : predictPersonEffects(group, 1, none.person, none.relationship))
+  for (const RemlPersonEffects& person :
+       predictPersonEffects(group, 1, none.person, none.relationship))
     EXPECT_EQ(person, (RemlPersonEffects{}));
 }
 

@@ -22,7 +22,9 @@ The predictions of each person's effects for given components, G Z' P y, come fr
 dense V and P (`predictions`; tests/estimation/RemlPersonPredictionsTest.cpp holds its numbers).
 
 Run with Debian's python3 (numpy and scipy): tests/estimation/reml_reference.py
-(`tests/estimation/reml_reference.py predictions` prints the predictions only)
+(`tests/estimation/reml_reference.py predictions` prints the predictions only, and those of
+tests/data/reml-self-and-personality with their correlations with the self ratings and the
+personality values, for tests/driver/RemlRunTest.cpp)
 """
 import math
 
@@ -399,6 +401,69 @@ GROUP_OF_FOUR_WITH_GAPS = [rating for rating in GROUP_OF_FOUR
 PAIR_START = [2.0, 1.5, 0.6, 3.0, 1.2, 1.8, 1.2, 0.5, 2.5, 0.8, 1.0, 0.7, 0.3, 0.2, 1.0, 0.5]
 
 
+def self_and_personality_case():
+    """tests/data/reml-self-and-personality (the bundled self-and-personality example with five
+    ratings, a self rating and a personality value taken out): per variable the pooled fit over
+    the four groups, each group's predictions under it, and the correlations of the self ratings
+    and the personality values with the predicted actor and partner effects, within groups
+    (each over the persons who have the value) and pooled (the sums of products about each
+    group's means added up), with t = r sqrt(df / (1 - r^2)), df = persons - groups - 1."""
+    import csv
+    import pathlib
+    folder = pathlib.Path(__file__).resolve().parents[1] / "data" / "reml-self-and-personality"
+    with open(folder / "data.csv", newline="") as f:
+        rows = list(csv.reader(f))
+    names = rows[0][3:]
+    groups = {}
+    for g, a, p, *values in rows[1:]:
+        group = groups.setdefault(g, {"ratings": {}, "self": {}})
+        if a == p:
+            group["self"][int(a)] = [float(v) for v in values]
+        else:
+            group["ratings"][(int(a), int(p))] = [float(v) for v in values]
+    with open(folder / "persons.csv", newline="") as f:
+        persons = list(csv.reader(f))
+    personality_names = persons[0][2:]
+    personality = {}
+    for g, person, *values in persons[1:]:
+        personality[(g, int(person))] = [float(v) if v.strip() else None for v in values]
+    for v, name in enumerate(names):
+        data = [[(a, p, [values[v]]) for (a, p), values in sorted(group["ratings"].items())]
+                for group in groups.values()]
+        theta, ell = maximise(data, ONE, 1, ONE_START, set())
+        print(f"# {name.strip()}: pooled fit {np.round(theta, 8).tolist()}, "
+              f"log-likelihood {ell:.10f}")
+        predicted = {g: predictions(d, 6, 1, theta) for g, d in zip(groups, data)}
+        for g in groups:
+            print(f"#   group {g} predictions (actor, partner): "
+                  + ", ".join(f"({a:.8f}, {b:.8f})" for a, b in predicted[g]))
+        measures = [("self", lambda g, i: groups[g]["self"].get(i, [None] * len(names))[v])]
+        for q, pname in enumerate(personality_names):
+            measures.append((pname, lambda g, i, q=q: personality[(g, i)][q]))
+        for label, value in measures:
+            for e, effect in enumerate(("actor", "partner")):
+                sxx = syy = sxy = 0.0
+                count = used = 0
+                for g in groups:
+                    pairs = [(value(g, i), predicted[g][i - 1][e]) for i in range(1, 7)
+                             if value(g, i) is not None]
+                    if len(pairs) < 2:
+                        continue
+                    x = np.array([p[0] for p in pairs])
+                    y = np.array([p[1] for p in pairs])
+                    sxx += ((x - x.mean()) ** 2).sum()
+                    syy += ((y - y.mean()) ** 2).sum()
+                    sxy += ((x - x.mean()) * (y - y.mean())).sum()
+                    count += len(pairs)
+                    used += 1
+                r = sxy / math.sqrt(sxx * syy)
+                df = count - used - 1
+                t = r * math.sqrt(df / (1 - r * r))
+                p = 2 * stats.t.sf(abs(t), df)
+                print(f"{label.strip():10s} {effect:8s} persons {count}  r {r: .10f}  df {df}  "
+                      f"t {t: .8f}  p {p:.8f}")
+
+
 def print_predictions():
     report_predictions("a complete group of 4", GROUP_OF_FOUR, 4, 1, ONE_START)
     report_predictions("the group of 4 with gaps", GROUP_OF_FOUR_WITH_GAPS, 4, 1, ONE_START)
@@ -413,6 +478,7 @@ if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["predictions"]:
         print_predictions()
+        self_and_personality_case()
         raise SystemExit(0)
     report("a complete group of 4", [GROUP_OF_FOUR], 1, ONE_START)
     report("a group of 6 with gaps", [GROUP_OF_SIX_WITH_GAPS], 1, ONE_START)
