@@ -256,7 +256,7 @@ void correlate(const ProductSums& sums, const std::string& effect, RemlPersonCor
   c.groups = sums.groups;
   c.degreesOfFreedom = std::max(sums.persons - sums.groups - 1, 0);
   if (sums.persons - sums.groups < 2) {
-    c.undefinedReason = "fewer than 3 persons with the value (2 in a group of one)";
+    c.undefinedReason = "too few persons have the value (persons - groups - 1 < 1)";
     return;
   }
   if (!(sums.xx > kNoVariation * sums.xSquares)) {

@@ -2,9 +2,7 @@
 
 #include <Eigen/Dense>
 #include <cmath>
-#include <map>
 #include <string>
-#include <utility>
 
 namespace kolvan {
 
@@ -12,6 +10,12 @@ namespace {
 
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
+// A dyad's matrices live on the stack: up to 4 observed values, up to 2 means + 2 x 4 coordinates.
+using SlotMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, 4, 4>;
+using SlotVector = Eigen::Matrix<double, Eigen::Dynamic, 1, 0, 4, 1>;
+using DesignMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, 4, 10>;
+using LocalMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, 10, 10>;
+using LocalVector = Eigen::Matrix<double, Eigen::Dynamic, 1, 0, 10, 1>;
 
 // A dyad {first, second}, first < second (0-based): slot 2q + d holds variable q of the rating
 // of second by first (d = 0) or of first by second (d = 1).
@@ -66,14 +70,16 @@ std::vector<RemlPersonEffects> predictPersonEffects(const RemlGroupData& group, 
   const MatrixXd L = personFactor(G);
   const auto m = static_cast<int>(L.cols());
 
-  std::map<std::pair<int, int>, DyadValues> dyads;
+  // Dyad {first, second} at first * n + second.
+  std::vector<DyadValues> dyads(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   for (const RemlRating& rating : group.ratings) {
     if (rating.actor < 1 || rating.actor > n || rating.partner < 1 || rating.partner > n ||
         rating.actor == rating.partner)
       throw RemlError("a rating of persons outside the group");
     const bool forward = rating.actor < rating.partner;
-    DyadValues& dyad = dyads[forward ? std::pair(rating.actor - 1, rating.partner - 1)
-                                     : std::pair(rating.partner - 1, rating.actor - 1)];
+    const int first = (forward ? rating.actor : rating.partner) - 1;
+    const int second = (forward ? rating.partner : rating.actor) - 1;
+    DyadValues& dyad = dyads[std::size_t(first) * std::size_t(n) + std::size_t(second)];
     for (int q = 0; q < Q; ++q) {
       const auto& value = rating.values[static_cast<std::size_t>(q)];
       if (!value) continue;
@@ -90,24 +96,27 @@ std::vector<RemlPersonEffects> predictPersonEffects(const RemlGroupData& group, 
   MatrixXd C = MatrixXd::Zero(size, size);
   VectorXd rhs = VectorXd::Zero(size);
   std::vector<int> columns;
-  for (const auto& [persons, dyad] : dyads) {
-    const auto [first, second] = persons;
-    std::vector<int> slots;
+  for (std::size_t d = 0; d < dyads.size(); ++d) {
+    const DyadValues& dyad = dyads[d];
+    if (dyad.mask == 0) continue;
+    const auto first = static_cast<int>(d / std::size_t(n));
+    const auto second = static_cast<int>(d % std::size_t(n));
+    std::array<int, 4> slots{};
+    Eigen::Index t = 0;
     for (int s = 0; s < r; ++s)
-      if (dyad.mask & (1u << s)) slots.push_back(s);
-    const auto t = static_cast<Eigen::Index>(slots.size());
+      if (dyad.mask & (1u << s)) slots[std::size_t(t++)] = s;
     if (t == 0) continue;
-    MatrixXd Rsub(t, t);
-    VectorXd y(t);
+    SlotMatrix Rsub(t, t);
+    SlotVector y(t);
     for (Eigen::Index u = 0; u < t; ++u) {
       y(u) = dyad.values[static_cast<std::size_t>(slots[std::size_t(u)])];
       for (Eigen::Index w = 0; w < t; ++w)
         Rsub(u, w) = S(slots[std::size_t(u)], slots[std::size_t(w)]);
     }
-    const MatrixXd Rinv = Eigen::LLT<MatrixXd>(Rsub).solve(MatrixXd::Identity(t, t));
+    const SlotMatrix Rinv = Eigen::LLT<SlotMatrix>(Rsub).solve(SlotMatrix::Identity(t, t));
     // Local columns: the means, the first person's coordinates, the second person's.
     const int local = Q + 2 * m;
-    MatrixXd W = MatrixXd::Zero(t, local);
+    DesignMatrix W = DesignMatrix::Zero(t, local);
     for (Eigen::Index u = 0; u < t; ++u) {
       const int slot = slots[std::size_t(u)];
       const int q = slot / 2;
@@ -123,8 +132,9 @@ std::vector<RemlPersonEffects> predictPersonEffects(const RemlGroupData& group, 
         W(u, Q + m + k) = L(secondEffect, k);
       }
     }
-    const MatrixXd cross = W.transpose() * Rinv * W;
-    const VectorXd weighted = W.transpose() * (Rinv * y);
+    const DesignMatrix scaled = Rinv * W;
+    const LocalMatrix cross = W.transpose() * scaled;
+    const LocalVector weighted = scaled.transpose() * y;
     columns.assign(static_cast<std::size_t>(local), 0);
     for (int q = 0; q < Q; ++q) columns[std::size_t(q)] = q;
     for (int k = 0; k < m; ++k) {

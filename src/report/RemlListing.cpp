@@ -1,5 +1,6 @@
 #include "report/RemlListing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -137,9 +138,9 @@ const Layout kCorrelationColumns(
     "(/,9X,'MEASURE           EFFECT    PERSONS  CORRELATION    DF           T       P')");
 
 std::string measureLabel(const RemlPersonCorrelation& c) {
+  // A long name is kept whole (cutting it could split a character) and pushes the line on.
   std::string label = c.self ? std::string("SELF RATING") : c.measure;
-  if (label.size() > 16) label.resize(16);
-  label.resize(18, ' ');
+  label.resize(std::max<std::size_t>(label.size() + 2, 18), ' ');
   return label;
 }
 
