@@ -388,6 +388,27 @@ TEST(RemlRun, SelfRatingsAndPersonalityCorrelateWithThePredictedEffects) {
                   10.0 * group1["person_ratings"][i][effect].get<double>(), 1e-5);
 }
 
+// A reversed variable's self ratings are reversed with its ratings: its self correlations stay,
+// its personality correlations change sign.
+TEST(RemlRun, AReversedVariableReversesItsSelfRatingsToo) {
+  const std::string ratings =
+      readWholeFile(fs::path(KOLVAN_TEST_DATA) / "reml-self-and-personality" / "data.csv");
+  const PersonsRun plain = runWithPersons(ratings, {"--estimator", "reml"});
+  const PersonsRun reversed = runWithPersons(
+      ratings, {"--estimator", "reml", "--reverse", "TALKATIVE", "--reverse-limit", "10"});
+  ASSERT_EQ(reversed.run.status, 0) << reversed.run.errors;
+  for (const char* measure : {"self", "EXTRAVERT", "ESTEEM"})
+    for (const char* effect : {"actor", "partner"}) {
+      SCOPED_TRACE(std::string(measure) + " " + effect);
+      const Json* a = pooledCorrelation(plain.problem, "TALKATIVE ", measure, effect);
+      const Json* b = pooledCorrelation(reversed.problem, "TALKATIVE ", measure, effect);
+      ASSERT_TRUE(a && b);
+      const double sign = std::string(measure) == "self" ? 1.0 : -1.0;
+      EXPECT_NEAR((*b)["correlation"].get<double>(), sign * (*a)["correlation"].get<double>(),
+                  1e-6);
+    }
+}
+
 // The bundled missing-ratings example, whose pooled fits put both person variances at 0 (see
 // BundledMissingRatingsAgreeWithTheDenseComputation), with a personality variable: every
 // prediction is 0, so no correlation is printed, and the reason is given.
