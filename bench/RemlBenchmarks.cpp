@@ -13,6 +13,10 @@
 // reml --multivariate` run of each table (reading, the moment listing, the likelihood estimates
 // of each variable with their likelihood-ratio tests and of the pair), beside the moment runs.
 //
+// BM_RemlPersonPredictionsLargestModelTable: the predictions of every person's effects of the
+// first variable of the model table under its pooled fit (fitted once, outside the timing), the
+// part of the run above that goes to self ratings and personality variables.
+//
 // BM_RemlBiasBesideImputation: 500 studies of 10 groups of 8 persons drawn from a known
 // population, 10 percent of the ratings missing at random; the counters are the mean estimate
 // divided by the true value of each component, for the pooled likelihood estimates (reml_*) and
@@ -33,6 +37,7 @@
 #include "driver/TableRun.h"
 #include "estimation/IncompleteGroup.h"
 #include "estimation/RemlFit.h"
+#include "estimation/RemlPersonPredictions.h"
 #include "input/SimulatedGroups.h"
 
 namespace kolvan {
@@ -184,6 +189,22 @@ void BM_RemlRunLargestModelTable(benchmark::State& state) {
   timeTableRun(state, modelTableText(kLargestPair), TableEstimator::Reml);
 }
 BENCHMARK(BM_RemlRunLargestModelTable)->Apply(bench::timeLargeWholeRun);
+
+void BM_RemlPersonPredictionsLargestModelTable(benchmark::State& state) {
+  std::vector<RemlGroupData> groups = groupsOfTable(modelTableText(kLargestPair), 45);
+  for (RemlGroupData& group : groups) {
+    std::erase_if(group.ratings, [](const RemlRating& r) { return !r.values[0]; });
+    for (RemlRating& rating : group.ratings) rating.values[1].reset();
+  }
+  RemlOptions options;
+  options.likelihoodRatioTests = false;
+  const RemlFitResult pooled = fitRemlPooled(groups, 1, options);
+  for (auto _ : state)
+    for (const RemlGroupData& group : groups)
+      benchmark::DoNotOptimize(
+          predictPersonEffects(group, 1, pooled.personCovariance, pooled.relationshipCovariance));
+}
+BENCHMARK(BM_RemlPersonPredictionsLargestModelTable)->Unit(benchmark::kMillisecond);
 
 // The population of the bias table.
 Population biasPopulation() {

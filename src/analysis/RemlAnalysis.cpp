@@ -1,5 +1,6 @@
 #include "analysis/RemlAnalysis.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "estimation/RemlFit.h"
+#include "estimation/RemlPersonPredictions.h"
+#include "numeric/StudentT.h"
 
 namespace kolvan {
 
@@ -20,6 +23,7 @@ struct FitGroup {
   const ObservedGroup* group = nullptr;
   RemlFitRecord record;
   std::optional<RemlGroupData> data;
+  std::vector<std::size_t> kept;  // the fit's person i + 1 is the group's person kept[i]
 };
 
 bool hasValue(const ObservedRating& rating, const std::vector<int>& variables) {
@@ -76,9 +80,11 @@ FitGroup prepareGroup(const ObservedGroup& group, const std::vector<int>& variab
   std::vector<int> number(n, 0);
   int persons = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    RemlPersonRatings counts{group.persons[i], group.shownPersons[i], given[i], received[i]};
+    RemlPersonRatings counts{
+        group.persons[i], group.shownPersons[i], given[i], received[i], {}, {}};
     if (kept[i]) {
       number[i] = ++persons;
+      fit.kept.push_back(i);
       record.personRatings.push_back(std::move(counts));
     } else {
       counts.given = givenInAll[i];
@@ -214,6 +220,149 @@ void addComponents(const RemlFitResult& fit, const RemlFitRecord& record, bool p
   }
 }
 
+// Sums of products of a person's value x and a prediction y about their group's means.
+struct ProductSums {
+  int persons = 0;
+  int groups = 0;
+  double xx = 0.0, yy = 0.0, xy = 0.0;
+  double xSquares = 0.0, ySquares = 0.0;  // about 0: the scale of the data for the guards
+};
+
+void addGroupSums(const std::vector<double>& x, const std::vector<double>& y, ProductSums& sums) {
+  const std::size_t n = x.size();
+  if (n < 2) return;
+  double xMean = 0.0, yMean = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    xMean += x[i] / double(n);
+    yMean += y[i] / double(n);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    sums.xx += (x[i] - xMean) * (x[i] - xMean);
+    sums.yy += (y[i] - yMean) * (y[i] - yMean);
+    sums.xy += (x[i] - xMean) * (y[i] - yMean);
+    sums.xSquares += x[i] * x[i];
+    sums.ySquares += y[i] * y[i];
+  }
+  sums.persons += static_cast<int>(n);
+  ++sums.groups;
+}
+
+// Sums of squares within groups at or below this share of the sums of squares about 0 are taken
+// for no variation (a guard of the data's own scale).
+constexpr double kNoVariation = 1e-10;
+
+void correlate(const ProductSums& sums, const std::string& effect, RemlPersonCorrelation& c) {
+  c.persons = sums.persons;
+  c.groups = sums.groups;
+  c.degreesOfFreedom = std::max(sums.persons - sums.groups - 1, 0);
+  if (sums.persons - sums.groups < 2) {
+    c.undefinedReason = "too few persons have the value (persons - groups - 1 < 1)";
+    return;
+  }
+  if (!(sums.xx > kNoVariation * sums.xSquares)) {
+    c.undefinedReason = "the values do not vary within the groups";
+    return;
+  }
+  if (!(sums.yy > kNoVariation * sums.ySquares)) {
+    c.undefinedReason = "the " + effect + " variance is 0 (every prediction is 0)";
+    return;
+  }
+  const double r = std::clamp(sums.xy / std::sqrt(sums.xx * sums.yy), -1.0, 1.0);
+  c.correlation = r;
+  if (1.0 - r * r <= 1e-12) {
+    c.undefinedReason = "a correlation of +-1 has no test";
+    return;
+  }
+  c.t = r * std::sqrt(c.degreesOfFreedom / (1.0 - r * r));
+  c.p = twoTailedPValue(*c.t, c.degreesOfFreedom);
+  if (!c.p) {
+    c.t.reset();
+    c.undefinedReason = "no test";
+    return;
+  }
+  c.significant = *c.p < 0.05;
+}
+
+// One group's values of a measure (a self rating or a personality variable) for its kept persons.
+using MeasureOf = std::optional<double> (*)(const ObservedGroup&, std::size_t person, int index);
+
+std::optional<double> selfRatingOf(const ObservedGroup& group, std::size_t person, int variable) {
+  if (person >= group.selfRatings.size()) return std::nullopt;
+  const auto& values = group.selfRatings[person];
+  return std::size_t(variable) < values.size() ? values[std::size_t(variable)] : std::nullopt;
+}
+
+std::optional<double> personalityOf(const ObservedGroup& group, std::size_t person, int q) {
+  if (person >= group.personality.size()) return std::nullopt;
+  const auto& values = group.personality[person];
+  return std::size_t(q) < values.size() ? values[std::size_t(q)] : std::nullopt;
+}
+
+// The correlations of the self ratings of the variable and of every personality variable with
+// the predicted actor and partner effects, every group's and then the pooled one.
+void correlateWithPredictions(const ObservedStudy& observed, int variable,
+                              const std::vector<FitGroup>& groups,
+                              std::vector<RemlPersonCorrelation>& correlations) {
+  struct Measure {
+    bool self;
+    std::string name;
+    MeasureOf value;
+    int index;
+  };
+  std::vector<Measure> measures;
+  const std::string& name = observed.variables[std::size_t(variable)];
+  if (observed.selfRatings) measures.push_back({true, name, selfRatingOf, variable});
+  for (std::size_t q = 0; q < observed.personalityVariables.size(); ++q)
+    measures.push_back({false, observed.personalityVariables[q], personalityOf, int(q)});
+  for (const Measure& measure : measures)
+    for (const bool partner : {false, true}) {
+      const std::string effect = partner ? "partner" : "actor";
+      RemlPersonCorrelation base;
+      base.variable = name;
+      base.self = measure.self;
+      base.measure = measure.name;
+      base.partner = partner;
+      ProductSums pooled;
+      for (const FitGroup& fit : groups) {
+        if (!fit.data) continue;
+        std::vector<double> x, y;
+        for (std::size_t i = 0; i < fit.kept.size(); ++i) {
+          const RemlPersonRatings& person = fit.record.personRatings[i];
+          const std::optional<double>& prediction =
+              partner ? person.partnerPrediction : person.actorPrediction;
+          const std::optional<double> value = measure.value(*fit.group, fit.kept[i], measure.index);
+          if (!prediction || !value) continue;
+          x.push_back(*value);
+          y.push_back(*prediction);
+        }
+        ProductSums own;
+        addGroupSums(x, y, own);
+        addGroupSums(x, y, pooled);
+        RemlPersonCorrelation c = base;
+        c.group = fit.record.group;
+        correlate(own, effect, c);
+        c.persons = static_cast<int>(x.size());
+        correlations.push_back(std::move(c));
+      }
+      RemlPersonCorrelation c = base;
+      correlate(pooled, effect, c);
+      correlations.push_back(std::move(c));
+    }
+}
+
+// Every fitted group's predictions of its persons' effects under the pooled fit's components.
+void predictEffects(const RemlFitResult& pooled, std::vector<FitGroup>& groups) {
+  for (FitGroup& fit : groups) {
+    if (!fit.data) continue;
+    const std::vector<RemlPersonEffects> effects =
+        predictPersonEffects(*fit.data, 1, pooled.personCovariance, pooled.relationshipCovariance);
+    for (std::size_t i = 0; i < effects.size() && i < fit.record.personRatings.size(); ++i) {
+      fit.record.personRatings[i].actorPrediction = effects[i][0];
+      fit.record.personRatings[i].partnerPrediction = effects[i][1];
+    }
+  }
+}
+
 void fillFit(RemlFitRecord& record, const RemlFitResult& fit) {
   record.fitted = true;
   record.iterations = fit.iterations;
@@ -267,6 +416,15 @@ void estimateFit(const ObservedStudy& observed, const std::vector<int>& variable
     pooled.ratings += groups[g].record.ratings;
   }
   fillFit(pooled, study.pooled);
+  if (!pair) {
+    try {
+      predictEffects(study.pooled, groups);
+    } catch (const RemlError& error) {
+      throw RemlAnalysisError(context + ": the predictions of the person effects: " + error.what());
+    }
+    if (observed.selfRatings || !observed.personalityVariables.empty())
+      correlateWithPredictions(observed, variables[0], groups, results.personCorrelations);
+  }
   for (std::size_t g = 0, k = 0; g < groups.size(); ++g) {
     const bool inFit = k < fitted.size() && fitted[k] == g;
     if (inFit && study.groups[k].fit)

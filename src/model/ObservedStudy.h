@@ -20,12 +20,18 @@ struct ObservedGroup {
   std::vector<std::string> persons;       // identifiers, in data order
   std::vector<std::string> shownPersons;  // the same, printable
   std::vector<ObservedRating> ratings;    // each ordered pair at most once
+  // Per person (in data order): with self ratings, each dyadic variable's self rating (reversed
+  // where asked); with personality variables, each one's value. Empty where the person lacks it.
+  std::vector<std::vector<std::optional<double>>> selfRatings;
+  std::vector<std::vector<std::optional<double>>> personality;
 };
 
 struct ObservedStudy {
   std::string tableFile;
-  std::vector<std::string> variables;  // names of the dyadic variables, in their order
-  std::vector<ObservedGroup> groups;   // the groups analysed, in their order
+  std::vector<std::string> variables;             // names of the dyadic variables, in their order
+  bool selfRatings = false;                       // the groups hold self ratings
+  std::vector<std::string> personalityVariables;  // names, in their order
+  std::vector<ObservedGroup> groups;              // the groups analysed, in their order
 };
 
 }  // namespace kolvan

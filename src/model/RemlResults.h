@@ -18,6 +18,10 @@ struct RemlPersonRatings {
   std::string shownIdentifier;  // printable
   int given = 0;
   int received = 0;
+  // The predictions of the person's actor and partner effects under the pooled fit's components
+  // (a group's record of one variable, kept persons); empty otherwise.
+  std::optional<double> actorPrediction;
+  std::optional<double> partnerPrediction;
 };
 
 // One fit: a group's own or the pooled one, of one variable or a pair.
@@ -67,9 +71,32 @@ struct RemlComponentRecord {
   std::string undefinedReason;  // why there is no test (or no estimate); empty when tested
 };
 
+// The correlation, within groups, of a person's value (a self rating or a personality variable)
+// with the predictions of the person's actor or partner effects of a dyadic variable, over the
+// persons who have the value: a group's, or pooled over the groups (the sums of products about
+// each group's means added up), tested by t = r sqrt(df / (1 - r^2)), p two-tailed.
+struct RemlPersonCorrelation {
+  std::optional<int> group;  // empty: pooled
+  std::string variable;      // the dyadic variable of the effects
+  bool self = false;         // the variable's self rating; else the personality variable
+  std::string measure;       // the personality variable's name (the dyadic variable's for self)
+  bool partner = false;      // the partner effects; else the actor effects
+  int persons = 0;           // with the value and a prediction (in groups of at least 2)
+  int groups = 0;            // groups with at least 2 such persons
+  std::optional<double> correlation;
+  int degreesOfFreedom = 0;  // persons - groups - 1
+  std::optional<double> t;
+  std::optional<double> p;
+  bool significant = false;     // p < .05
+  std::string undefinedReason;  // why there is no correlation or no test
+};
+
 struct RemlResults {
   std::vector<RemlFitRecord> fits;              // per variable (groups, pooled), then pairs
   std::vector<RemlComponentRecord> components;  // in the order of the fits
+  // Per variable: the self rating, then each personality variable, each with the actor and the
+  // partner effects, every group's and then the pooled one.
+  std::vector<RemlPersonCorrelation> personCorrelations;
 };
 
 }  // namespace kolvan

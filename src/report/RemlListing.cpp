@@ -1,5 +1,6 @@
 #include "report/RemlListing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -125,6 +126,60 @@ void printFit(Printer& listing, const RemlFitRecord& fit,
   printComponents(listing, fit, components, next);
 }
 
+const Layout kCorrelationsHeading(
+    "(/,/,6X,'SELF RATINGS AND PERSONALITY VARIABLES WITH THE PREDICTED PERSON EFFECTS',/)");
+const char* const kCorrelationsNote[] = {
+    "      FROM THE LIKELIHOOD MODEL'S PREDICTIONS OF EACH PERSON'S EFFECTS (G Z'P Y WITH THE",
+    "      COMPONENTS OF THE POOLED FIT, EACH GROUP WITH ITS OWN MEAN): CORRELATIONS WITHIN",
+    "      GROUPS, POOLED OVER THE GROUPS, OF THE PERSONS WHO HAVE THE VALUE. THE PREDICTIONS",
+    "      ARE SHRUNK TOWARD 0, SO THESE ARE NOT THE CORRELATIONS OF THE EFFECTS THEMSELVES.",
+    "      T = R SQRT(DF / (1 - R2)), DF = PERSONS - GROUPS - 1, P TWO-TAILED; * P < .05."};
+const Layout kCorrelationColumns(
+    "(/,9X,'MEASURE           EFFECT    PERSONS  CORRELATION    DF           T       P')");
+
+std::string measureLabel(const RemlPersonCorrelation& c) {
+  // A long name is kept whole (cutting it could split a character) and pushes the line on.
+  std::string label = c.self ? std::string("SELF RATING") : c.measure;
+  label.resize(std::max<std::size_t>(label.size() + 2, 18), ' ');
+  return label;
+}
+
+// The pooled correlations of each variable, after its dyadic tables.
+void printPersonCorrelations(Printer& listing, const std::vector<RemlPersonCorrelation>& list) {
+  bool headed = false;
+  const std::string* variable = nullptr;
+  for (const RemlPersonCorrelation& c : list) {
+    if (c.group) continue;
+    if (!headed) {
+      listing.print(kCorrelationsHeading);
+      for (const char* line : kCorrelationsNote) printLine(listing, line);
+      headed = true;
+    }
+    if (!variable || *variable != c.variable) {
+      listing.print(kVariable, {c.variable});
+      listing.print(kCorrelationColumns);
+      variable = &c.variable;
+    }
+    std::string line =
+        std::string(9, ' ') + measureLabel(c) + (c.partner ? "PARTNER " : "ACTOR   ");
+    line += formatted("%9.0f", double(c.persons));
+    if (c.correlation) {
+      line += formatted("%13.4f", *c.correlation);
+      if (c.t && c.p) {
+        line += formatted("%6.0f", double(c.degreesOfFreedom));
+        line += statisticText(*c.t);
+        line += formatted("%8.4f", *c.p);
+        line += c.significant ? " *" : "";
+      } else {
+        line += "   " + c.undefinedReason;
+      }
+    } else {
+      line += "   " + c.undefinedReason;
+    }
+    printLine(listing, line);
+  }
+}
+
 }  // namespace
 
 void printRemlSection(Printer& listing, const RemlResults& results) {
@@ -142,6 +197,7 @@ void printRemlSection(Printer& listing, const RemlResults& results) {
     printFit(listing, fit, results.components, next);
     previous = &fit;
   }
+  printPersonCorrelations(listing, results.personCorrelations);
 }
 
 }  // namespace kolvan

@@ -106,7 +106,12 @@ TEST(RemlRun, BundledMissingRatingsAgreeWithTheDenseComputation) {
   const Json& teamB = fits[1];
   ASSERT_EQ(teamB["group_identifier"], "B");
   EXPECT_EQ(teamB["ratings"], 18);
-  EXPECT_EQ(teamB["person_ratings"][1], (Json{{"person", "gus"}, {"given", 3}, {"received", 3}}));
+  // Both person variances are 0 in the pooled fit: every prediction of a person effect is 0.
+  EXPECT_EQ(teamB["person_ratings"][1], (Json{{"person", "gus"},
+                                              {"given", 3},
+                                              {"received", 3},
+                                              {"actor_prediction", 0.0},
+                                              {"partner_prediction", 0.0}}));
   EXPECT_NE(
       table.listing.find("RATINGS GIVEN/RECEIVED: fay 4/4, gus 3/3, hal 4/4, ida 3/3, jon 4/4"),
       std::string::npos);
@@ -147,13 +152,14 @@ TEST(RemlRun, TheMomentListingStaysAsItWas) {
   EXPECT_EQ(withoutReml, plain);
 }
 
-// Scores times 10 plus 3: variances and covariances times 100, tests and correlations as they
-// were.
-TEST(RemlRun, NoResultDependsOnTheUnitOfTheScores) {
+// A table of group, actor, partner and two variables with every value times 10 plus 3.
+std::string timesTenPlusThree(const std::string& table) {
   std::string scaled;
-  for (const std::string& line : splitLines(bundledTable())) {
-    if (line.rfind("team", 0) == 0) {
+  bool header = true;
+  for (const std::string& line : splitLines(table)) {
+    if (header) {
       scaled += line + "\n";
+      header = false;
       continue;
     }
     std::vector<std::string> fields;
@@ -166,6 +172,13 @@ TEST(RemlRun, NoResultDependsOnTheUnitOfTheScores) {
     scaled +=
         fields[0] + "," + fields[1] + "," + fields[2] + "," + fields[3] + "," + fields[4] + "\n";
   }
+  return scaled;
+}
+
+// Scores times 10 plus 3: variances and covariances times 100, tests and correlations as they
+// were.
+TEST(RemlRun, NoResultDependsOnTheUnitOfTheScores) {
+  const std::string scaled = timesTenPlusThree(bundledTable());
   const TableRun plain = runTable(bundledTable(), {"--estimator", "reml", "--multivariate"});
   const TableRun times10 = runTable(scaled, {"--estimator", "reml", "--multivariate"});
   ASSERT_EQ(plain.run.status, 0) << plain.run.errors;
@@ -252,6 +265,188 @@ TEST(RemlRun, AGroupWithoutItsOwnFitStaysInThePooledFitAndAPooledFaultStopsTheRu
                            "value\n\n      FATAL ERROR ENCOUNTERED"),
       std::string::npos);
   EXPECT_FALSE(fs::exists(stopped.folder / "results.json"));
+}
+
+// Self ratings and personality values with the predicted person effects: the bundled
+// self-and-personality example with five ratings, a self rating and a personality value taken
+// out (tests/data/reml-self-and-personality), against `tests/estimation/reml_reference.py
+// predictions`, which fits the pooled model numerically, predicts the effects with the dense
+// V and correlates them. The moment records stay those of the run without the likelihood.
+struct PersonsRun {
+  ConsoleRun run;
+  Json problem;
+  std::string listing;
+};
+
+PersonsRun runWithPersons(const std::string& ratings, std::vector<std::string> options) {
+  PersonsRun result;
+  const fs::path folder = freshFolder();
+  writeWholeFile(folder / "data.csv", ratings);
+  fs::copy_file(fs::path(KOLVAN_TEST_DATA) / "reml-self-and-personality" / "persons.csv",
+                folder / "persons.csv");
+  std::vector<std::string> arguments{
+      "table",     "data.csv", "--group",      "group",     "--actor",     "actor",
+      "--partner", "partner",  "--self",       "--persons", "persons.csv", "--person-column",
+      "person",    "--json",   "results.json", "--listing", "listing.txt"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  result.run = runWithArguments(arguments, folder);
+  if (fs::exists(folder / "results.json"))
+    result.problem = Json::parse(readWholeFile(folder / "results.json"))["problems"][0];
+  if (fs::exists(folder / "listing.txt")) result.listing = readWholeFile(folder / "listing.txt");
+  return result;
+}
+
+const Json* pooledCorrelation(const Json& problem, const std::string& variable,
+                              const std::string& measure, const std::string& effect) {
+  for (const Json& r : problem["reml"]["person_correlations"]) {
+    const std::string name =
+        r["measure"] == "self" ? std::string("self") : r["personality_variable"].get<std::string>();
+    if (r["group"].is_null() && r["variable"] == variable && name == measure &&
+        r["effect"] == effect)
+      return &r;
+  }
+  return nullptr;
+}
+
+TEST(RemlRun, SelfRatingsAndPersonalityCorrelateWithThePredictedEffects) {
+  const std::string ratings =
+      readWholeFile(fs::path(KOLVAN_TEST_DATA) / "reml-self-and-personality" / "data.csv");
+  const PersonsRun reml = runWithPersons(ratings, {"--estimator", "reml"});
+  ASSERT_EQ(reml.run.status, 0) << reml.run.errors;
+  struct Expected {
+    const char* variable;
+    const char* measure;
+    const char* effect;
+    int persons;
+    double r;
+    int df;
+    double t, p;
+  };
+  const Expected expected[] = {
+      {"  LIKING", "self", "actor", 23, -0.3156579597, 18, -1.41138302, 0.17518367},
+      {"  LIKING", "self", "partner", 23, 0.4658840002, 18, 2.23381114, 0.03842299},
+      {"  LIKING", "EXTRAVERT", "partner", 24, 0.5401968027, 19, 2.79804508, 0.01147242},
+      {"  LIKING", "ESTEEM", "actor", 23, -0.1076829511, 18, -0.45953212, 0.65135361},
+      {"TALKATIVE ", "self", "partner", 23, 0.7745581644, 18, 5.19550675, 0.00006093},
+      {"TALKATIVE ", "EXTRAVERT", "actor", 24, 0.0182046400, 19, 0.07936534, 0.93757199},
+      {"TALKATIVE ", "ESTEEM", "partner", 23, 0.2544076196, 18, 1.11608249, 0.27906511}};
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(std::string(e.variable) + " " + e.measure + " " + e.effect);
+    const Json* r = pooledCorrelation(reml.problem, e.variable, e.measure, e.effect);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ((*r)["persons"], e.persons);
+    // Both fits stop where the likelihood changes by less than their tolerance: the components
+    // agree to about 1e-6, so do the predictions and the correlations.
+    EXPECT_NEAR((*r)["correlation"].get<double>(), e.r, 1e-5);
+    EXPECT_EQ((*r)["test"]["df"], e.df);
+    EXPECT_NEAR((*r)["test"]["value"].get<double>(), e.t, 1e-4);
+    EXPECT_NEAR((*r)["test"]["p"].get<double>(), e.p, 2e-5);
+  }
+  // Group 1's predictions of LIKING (actor, partner) for persons 1 and 4.
+  const Json& group1 = reml.problem["reml"]["fits"][0];
+  ASSERT_EQ(group1["group"], 1);
+  EXPECT_NEAR(group1["person_ratings"][0]["actor_prediction"].get<double>(), 0.02981120, 1e-5);
+  EXPECT_NEAR(group1["person_ratings"][0]["partner_prediction"].get<double>(), 0.03661676, 1e-5);
+  EXPECT_NEAR(group1["person_ratings"][3]["actor_prediction"].get<double>(), 0.52972993, 1e-5);
+  EXPECT_NEAR(group1["person_ratings"][3]["partner_prediction"].get<double>(), -0.96337529, 1e-5);
+  // The listing's pooled lines, after the dyadic tables; the moment listing as it was.
+  const auto section =
+      reml.listing.find("SELF RATINGS AND PERSONALITY VARIABLES WITH THE PREDICTED PERSON EFFECTS");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_GT(section, reml.listing.find("VARIABLE: TALKATIVE"));
+  EXPECT_NE(reml.listing.find("         SELF RATING       PARTNER        23       0.4659    18"
+                              "       2.234  0.0384 *\n",
+                              section),
+            std::string::npos);
+  EXPECT_NE(reml.listing.find("         EXTRAVERT         ACTOR          24      -0.0935    19"
+                              "      -0.410  0.6867\n",
+                              section),
+            std::string::npos);
+  const PersonsRun moments = runWithPersons(ratings, {"--missing", "impute"});
+  ASSERT_EQ(moments.run.status, 0) << moments.run.errors;
+  const auto start = reml.listing.find(std::string("\n\n\n                     ") + kSection);
+  const auto end = reml.listing.find("                     COLUMNS OF THE TABLE");
+  ASSERT_TRUE(start != std::string::npos && end != std::string::npos);
+  EXPECT_EQ(reml.listing.substr(0, start + 1) + reml.listing.substr(end - 2), moments.listing);
+
+  // Dyadic and self ratings times 10 plus 3: predictions times 10, correlations as they were.
+  const std::string scaled = timesTenPlusThree(ratings);
+  const PersonsRun times10 = runWithPersons(scaled, {"--estimator", "reml"});
+  ASSERT_EQ(times10.run.status, 0) << times10.run.errors;
+  const Json& a = reml.problem["reml"]["person_correlations"];
+  const Json& b = times10.problem["reml"]["person_correlations"];
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    SCOPED_TRACE(a[k].dump());
+    EXPECT_NEAR(a[k]["correlation"].get<double>(), b[k]["correlation"].get<double>(), 1e-6);
+    EXPECT_NEAR(a[k]["test"]["p"].get<double>(), b[k]["test"]["p"].get<double>(), 1e-6);
+  }
+  const Json& scaledGroup1 = times10.problem["reml"]["fits"][0];
+  for (std::size_t i = 0; i < 6; ++i)
+    for (const char* effect : {"actor_prediction", "partner_prediction"})
+      EXPECT_NEAR(scaledGroup1["person_ratings"][i][effect].get<double>(),
+                  10.0 * group1["person_ratings"][i][effect].get<double>(), 1e-5);
+}
+
+// A reversed variable's self ratings are reversed with its ratings: its self correlations stay,
+// its personality correlations change sign.
+TEST(RemlRun, AReversedVariableReversesItsSelfRatingsToo) {
+  const std::string ratings =
+      readWholeFile(fs::path(KOLVAN_TEST_DATA) / "reml-self-and-personality" / "data.csv");
+  const PersonsRun plain = runWithPersons(ratings, {"--estimator", "reml"});
+  const PersonsRun reversed = runWithPersons(
+      ratings, {"--estimator", "reml", "--reverse", "TALKATIVE", "--reverse-limit", "10"});
+  ASSERT_EQ(reversed.run.status, 0) << reversed.run.errors;
+  for (const char* measure : {"self", "EXTRAVERT", "ESTEEM"})
+    for (const char* effect : {"actor", "partner"}) {
+      SCOPED_TRACE(std::string(measure) + " " + effect);
+      const Json* a = pooledCorrelation(plain.problem, "TALKATIVE ", measure, effect);
+      const Json* b = pooledCorrelation(reversed.problem, "TALKATIVE ", measure, effect);
+      ASSERT_TRUE(a && b);
+      const double sign = std::string(measure) == "self" ? 1.0 : -1.0;
+      EXPECT_NEAR((*b)["correlation"].get<double>(), sign * (*a)["correlation"].get<double>(),
+                  1e-6);
+    }
+}
+
+// The bundled missing-ratings example, whose pooled fits put both person variances at 0 (see
+// BundledMissingRatingsAgreeWithTheDenseComputation), with a personality variable: every
+// prediction is 0, so no correlation is printed, and the reason is given.
+TEST(RemlRun, EffectsWithoutVarianceHaveNoCorrelations) {
+  const fs::path folder = freshFolder();
+  writeWholeFile(folder / "data.csv", bundledTable());
+  std::string persons = "team,person,calm\n";
+  int calm = 0;
+  for (const char* team : {"A,ann", "A,ben", "A,cat", "A,dan", "A,eve", "B,fay", "B,gus", "B,hal",
+                           "B,ida", "B,jon", "C,kim", "C,lee", "C,max", "C,ned", "C,oli", "C,pat"})
+    persons += std::string(team) + "," + std::to_string(1 + (calm++ * 3) % 7) + "\n";
+  writeWholeFile(folder / "persons.csv", persons);
+  const ConsoleRun run = runWithArguments(
+      {"table", "data.csv", "--group", "team", "--actor", "rater", "--partner", "target",
+       "--persons", "persons.csv", "--person-column", "person", "--estimator", "reml", "--json",
+       "results.json", "--listing", "listing.txt"},
+      folder);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const Json problem = Json::parse(readWholeFile(folder / "results.json"))["problems"][0];
+  const Json& correlations = problem["reml"]["person_correlations"];
+  ASSERT_EQ(correlations.size(), 2u * 2u * 4u);  // 2 variables, 2 effects, 3 groups and pooled
+  for (const Json& c : correlations) {
+    SCOPED_TRACE(c.dump());
+    const std::string effect = c["effect"];
+    EXPECT_EQ(c["personality_variable"], "calm");
+    EXPECT_TRUE(c["correlation"].is_null());
+    EXPECT_TRUE(c["test"].is_null());
+    EXPECT_EQ(c["reason"], "the " + effect + " variance is 0 (every prediction is 0)");
+  }
+  for (const Json& fit : problem["reml"]["fits"])
+    for (const Json& person : fit.value("person_ratings", Json::array())) {
+      EXPECT_EQ(person["actor_prediction"], 0.0);
+      EXPECT_EQ(person["partner_prediction"], 0.0);
+    }
+  const std::string listing = readWholeFile(folder / "listing.txt");
+  EXPECT_NE(listing.find("         calm              ACTOR          16   the actor variance is 0 "
+                         "(every prediction is 0)\n"),
+            std::string::npos);
 }
 
 }  // namespace

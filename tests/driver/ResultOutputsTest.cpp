@@ -196,6 +196,18 @@ TEST(ResultOutputs, JsonOfEveryExampleFollowsTheSchema) {
                 .status,
             0);
   documents.push_back(folders.back() / "results.json");
+  // The likelihood estimates with self ratings and personality variables: the predictions of
+  // each person's effects and their correlations.
+  folders.push_back(freshFolder());
+  fs::copy(fs::path(KOLVAN_EXAMPLES) / "self-and-personality", folders.back(),
+           fs::copy_options::recursive);
+  const std::vector<std::string> remlRun = {
+      "-q",          "table",       "data.csv",        "--group",  "group",
+      "--actor",     "actor",       "--partner",       "partner",  "--self",
+      "--persons",   "persons.csv", "--person-column", "person",   "--multivariate",
+      "--estimator", "reml",        "--json",          "reml.json"};
+  ASSERT_EQ(runWithArguments(remlRun, folders.back()).status, 0);
+  documents.push_back(folders.back() / "reml.json");
   // Every example from its table too, with each command of its README (and the SPSS copy of
   // one): identifiers, the table's mapping and the effects of every person and pair.
   std::vector<std::string> tableExamples = exampleNames();

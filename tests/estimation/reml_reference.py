@@ -18,7 +18,13 @@ on finite-difference Hessians. Standard errors from the inverse of the expected 
 ratio against the model without the effect, p from 1/2 chi2(q) + 1/2 chi2(q + 1) with q the other
 person effects in the model; covariances by z = est / SE.
 
+The predictions of each person's effects for given components, G Z' P y, come from the same
+dense V and P (`predictions`; tests/estimation/RemlPersonPredictionsTest.cpp holds its numbers).
+
 Run with Debian's python3 (numpy and scipy): tests/estimation/reml_reference.py
+(`tests/estimation/reml_reference.py predictions` prints the predictions only, and those of
+tests/data/reml-self-and-personality with their correlations with the self ratings and the
+personality values, for tests/driver/RemlRunTest.cpp)
 """
 import math
 
@@ -298,6 +304,29 @@ def report_boundary(title, groups, Q, start, errors=False, out=frozenset()):
         print(line)
 
 
+def predictions(group, n, Q, theta):
+    """The best linear unbiased predictions G Z' P y of the effects (a_1, b_1, ...) of persons
+    1..n of one group for the components theta, with Z the actor and partner incidence of every
+    observed value, built entry by entry, and the dense P of that group."""
+    params = ONE if Q == 1 else TWO
+    sp, sg = matrices(theta, params, Q)
+    obs = observations(group, Q)
+    y = np.array([o[3] for o in obs])
+    P = projection(covariance(obs, sp, sg), design(obs, Q))
+    Z = np.zeros((len(obs), 2 * Q * n))
+    for u, (i, j, q, _) in enumerate(obs):
+        Z[u, 2 * Q * i + 2 * q] = 1.0  # the actor's actor effect
+        Z[u, 2 * Q * j + 2 * q + 1] = 1.0  # the partner's partner effect
+    G = np.kron(np.eye(n), sp)
+    return (G @ Z.T @ P @ y).reshape(n, 2 * Q)
+
+
+def report_predictions(title, group, n, Q, theta):
+    print(f"# predictions, {title}: components {theta}")
+    for i, row in enumerate(predictions(group, n, Q, theta)):
+        print(f"person {i + 1}  " + "  ".join(f"{value: .10f}" for value in row))
+
+
 def bundled_missing_ratings(variable):
     """The teams of examples/missing-ratings/data.csv as groups of (rater, target, [value]) with
     the persons numbered in order of appearance, one variable ('like' or 'trust')."""
@@ -366,7 +395,91 @@ BOUNDARY_START = [0.2, 2.0, 0.0, 0.3, 0.0]
 ONE_START = [2.0, 1.5, 0.6, 3.0, 1.2]
 TWO_START = [2.0, 1.5, 0.6, 3.0, 1.2, 1.8, 1.2, 0.5, 2.5, 0.8, 1.0, 0.7, 0.3, 0.2, 1.0, 0.5]
 
+# A gap in the group of four: the dyad of persons 2 and 4 unrated both ways, 3 does not rate 1.
+GROUP_OF_FOUR_WITH_GAPS = [rating for rating in GROUP_OF_FOUR
+                           if (rating[0], rating[1]) not in ((2, 4), (4, 2), (3, 1))]
+PAIR_START = [2.0, 1.5, 0.6, 3.0, 1.2, 1.8, 1.2, 0.5, 2.5, 0.8, 1.0, 0.7, 0.3, 0.2, 1.0, 0.5]
+
+
+def self_and_personality_case():
+    """tests/data/reml-self-and-personality (the bundled self-and-personality example with five
+    ratings, a self rating and a personality value taken out): per variable the pooled fit over
+    the four groups, each group's predictions under it, and the correlations of the self ratings
+    and the personality values with the predicted actor and partner effects, within groups
+    (each over the persons who have the value) and pooled (the sums of products about each
+    group's means added up), with t = r sqrt(df / (1 - r^2)), df = persons - groups - 1."""
+    import csv
+    import pathlib
+    folder = pathlib.Path(__file__).resolve().parents[1] / "data" / "reml-self-and-personality"
+    with open(folder / "data.csv", newline="") as f:
+        rows = list(csv.reader(f))
+    names = rows[0][3:]
+    groups = {}
+    for g, a, p, *values in rows[1:]:
+        group = groups.setdefault(g, {"ratings": {}, "self": {}})
+        if a == p:
+            group["self"][int(a)] = [float(v) for v in values]
+        else:
+            group["ratings"][(int(a), int(p))] = [float(v) for v in values]
+    with open(folder / "persons.csv", newline="") as f:
+        persons = list(csv.reader(f))
+    personality_names = persons[0][2:]
+    personality = {}
+    for g, person, *values in persons[1:]:
+        personality[(g, int(person))] = [float(v) if v.strip() else None for v in values]
+    for v, name in enumerate(names):
+        data = [[(a, p, [values[v]]) for (a, p), values in sorted(group["ratings"].items())]
+                for group in groups.values()]
+        theta, ell = maximise(data, ONE, 1, ONE_START, set())
+        print(f"# {name.strip()}: pooled fit {np.round(theta, 8).tolist()}, "
+              f"log-likelihood {ell:.10f}")
+        predicted = {g: predictions(d, 6, 1, theta) for g, d in zip(groups, data)}
+        for g in groups:
+            print(f"#   group {g} predictions (actor, partner): "
+                  + ", ".join(f"({a:.8f}, {b:.8f})" for a, b in predicted[g]))
+        measures = [("self", lambda g, i: groups[g]["self"].get(i, [None] * len(names))[v])]
+        for q, pname in enumerate(personality_names):
+            measures.append((pname, lambda g, i, q=q: personality[(g, i)][q]))
+        for label, value in measures:
+            for e, effect in enumerate(("actor", "partner")):
+                sxx = syy = sxy = 0.0
+                count = used = 0
+                for g in groups:
+                    pairs = [(value(g, i), predicted[g][i - 1][e]) for i in range(1, 7)
+                             if value(g, i) is not None]
+                    if len(pairs) < 2:
+                        continue
+                    x = np.array([p[0] for p in pairs])
+                    y = np.array([p[1] for p in pairs])
+                    sxx += ((x - x.mean()) ** 2).sum()
+                    syy += ((y - y.mean()) ** 2).sum()
+                    sxy += ((x - x.mean()) * (y - y.mean())).sum()
+                    count += len(pairs)
+                    used += 1
+                r = sxy / math.sqrt(sxx * syy)
+                df = count - used - 1
+                t = r * math.sqrt(df / (1 - r * r))
+                p = 2 * stats.t.sf(abs(t), df)
+                print(f"{label.strip():10s} {effect:8s} persons {count}  r {r: .10f}  df {df}  "
+                      f"t {t: .8f}  p {p:.8f}")
+
+
+def print_predictions():
+    report_predictions("a complete group of 4", GROUP_OF_FOUR, 4, 1, ONE_START)
+    report_predictions("the group of 4 with gaps", GROUP_OF_FOUR_WITH_GAPS, 4, 1, ONE_START)
+    # The actor variance at 0 (with its covariance): every actor prediction is 0.
+    report_predictions("the group of 4 with gaps, no actor effects", GROUP_OF_FOUR_WITH_GAPS, 4, 1,
+                       [0.0, 1.5, 0.0, 3.0, 1.2])
+    report_predictions("a pair of variables in a group of 6 with gaps", PAIR_OF_SIX_WITH_GAPS, 6,
+                       2, PAIR_START)
+
+
 if __name__ == "__main__":
+    import sys
+    if sys.argv[1:] == ["predictions"]:
+        print_predictions()
+        self_and_personality_case()
+        raise SystemExit(0)
     report("a complete group of 4", [GROUP_OF_FOUR], 1, ONE_START)
     report("a group of 6 with gaps", [GROUP_OF_SIX_WITH_GAPS], 1, ONE_START)
     report("a pair of variables in a group of 6 with gaps", [PAIR_OF_SIX_WITH_GAPS], 2, TWO_START)

@@ -60,3 +60,49 @@ reml_fits <- function(problem, ids, variables) {
   frame$group <- ids$group(frame$group)
   frame
 }
+
+reml_prediction_template <- data.frame(
+  group = integer(), variable = character(), person = character(),
+  actor_prediction = numeric(), partner_prediction = numeric(), stringsAsFactors = FALSE)
+
+# Each person's predicted actor and partner effects of each variable under the pooled fit's
+# components (the groups' fits of one variable; persons kept in the fit).
+reml_predictions <- function(problem, ids, variables) {
+  fits <- Filter(function(f) !is.null(f$group) && is.null(f$variable2), problem$reml$fits)
+  if (length(fits) == 0L) return(NULL)
+  rows <- unlist(lapply(fits, function(f) lapply(f$person_ratings, function(p)
+    list(group = f$group, variable = user_variable(as.character(f$variable), problem, variables),
+         person = as.character(p$person), actor_prediction = number_or_na(p$actor_prediction),
+         partner_prediction = number_or_na(p$partner_prediction)))), recursive = FALSE)
+  frame <- rows_frame(rows, reml_prediction_template)
+  frame$group <- ids$group(frame$group)
+  frame$person <- ids$person_text(frame$person)
+  frame
+}
+
+reml_correlation_template <- data.frame(
+  group = integer(), variable = character(), measure = character(),
+  personality_variable = character(), effect = character(), persons = integer(),
+  correlation = numeric(), t = numeric(), df = integer(), p = numeric(), mark = character(),
+  reason = character(), stringsAsFactors = FALSE)
+
+# The correlations of the self ratings and personality variables with the predicted effects,
+# every group's and pooled (group NA).
+reml_correlations <- function(problem, ids, variables) {
+  records <- problem$reml$person_correlations
+  if (is.null(records)) return(NULL)
+  rows <- lapply(records, function(r) {
+    test <- r$test
+    list(group = r$group %||% NA_integer_,
+         variable = user_variable(as.character(r$variable), problem, variables),
+         measure = r$measure, personality_variable = text_or_na(r$personality_variable),
+         effect = r$effect, persons = as.integer(r$persons),
+         correlation = number_or_na(r$correlation), t = number_or_na(test$value),
+         df = if (is.null(test)) NA_integer_ else as.integer(test$df), p = number_or_na(test$p),
+         mark = if (is.null(test)) NA_character_ else if (isTRUE(test$significant)) "*" else "",
+         reason = text_or_na(r$reason))
+  })
+  frame <- rows_frame(rows, reml_correlation_template)
+  frame$group <- ids$group(frame$group)
+  frame
+}

@@ -258,6 +258,8 @@ read_results <- function(folder, prepared) {
     self_dyadic_tests = self_dyadic_rows(problem$pooled$self_dyadic_tests, variables),
     reml = reml,
     reml_fits = reml_fits(problem, ids, variables),
+    reml_predictions = reml_predictions(problem, ids, variables),
+    reml_correlations = reml_correlations(problem, ids, variables),
     missing = missing_ratings(problem, ids),
     groups = groups,
     variables = variables,

@@ -48,7 +48,8 @@ srm(formula = NULL, data, vars = NULL, actor = NULL, partner = NULL, group = NUL
   \code{--test lashley-bond}).}
 \item{estimator}{\code{"reml"}: restricted maximum likelihood estimates of the observed
   ratings (\code{--estimator reml}, where the installed program offers it) beside the moment
-  estimates, in \code{reml} and \code{reml_fits}.}
+  estimates, in \code{reml}, \code{reml_fits}, \code{reml_predictions} and
+  \code{reml_correlations}.}
 \item{threads}{the number of threads (\code{--threads}).}
 \item{report}{the name of an HTML file for the results page (\code{--report}).}
 \item{keep_files}{\code{FALSE}: the table, listing and results are removed after reading;
@@ -113,6 +114,15 @@ An object of class \code{kolvan_srm}, a list of:
   otherwise \code{NULL}.}
 \item{reml_fits}{with \code{estimator = "reml"}: every fit, with its persons, ratings,
   convergence, iterations, restricted log-likelihood and the reason of a failure.}
+\item{reml_predictions}{with \code{estimator = "reml"}: each person's predicted actor and
+  partner effects of each variable under the pooled likelihood fit: \code{group},
+  \code{variable}, \code{person}, \code{actor_prediction}, \code{partner_prediction}.}
+\item{reml_correlations}{with \code{estimator = "reml"} and self ratings or personality
+  values: their correlations with the predicted effects, every group's and pooled
+  (\code{group} \code{NA}): \code{group}, \code{variable}, \code{measure} (\code{"self"},
+  \code{"personality"}), \code{personality_variable}, \code{effect}, \code{persons},
+  \code{correlation}, \code{t}, \code{df}, \code{p}, \code{mark} and \code{reason};
+  otherwise \code{NULL}.}
 \item{missing}{the groups estimated with missing ratings.}
 \item{groups}{every group and its size.}
 \item{listing}{the text of the listing, one element a line.}

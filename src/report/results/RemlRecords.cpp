@@ -17,11 +17,17 @@ Json number(const std::optional<double>& value) {
 
 Json text(const std::string& value) { return value.empty() ? Json(nullptr) : Json(value); }
 
-Json persons(const std::vector<RemlPersonRatings>& list) {
+Json persons(const std::vector<RemlPersonRatings>& list, bool predictions) {
   Json json = Json::array();
-  for (const RemlPersonRatings& person : list)
-    json.push_back(
-        {{"person", person.identifier}, {"given", person.given}, {"received", person.received}});
+  for (const RemlPersonRatings& person : list) {
+    Json entry{
+        {"person", person.identifier}, {"given", person.given}, {"received", person.received}};
+    if (predictions) {
+      entry["actor_prediction"] = number(person.actorPrediction);
+      entry["partner_prediction"] = number(person.partnerPrediction);
+    }
+    json.push_back(std::move(entry));
+  }
   return json;
 }
 
@@ -80,8 +86,27 @@ Json remlFitJson(const RemlFitRecord& r) {
             {"converged", r.fitted ? Json(r.converged) : Json(nullptr)},
             {"log_likelihood", r.fitted ? number(r.logLikelihood) : Json(nullptr)}};
   if (r.group) {
-    json["person_ratings"] = persons(r.personRatings);
-    json["left_out_persons"] = persons(r.leftOutPersons);
+    json["person_ratings"] = persons(r.personRatings, true);
+    json["left_out_persons"] = persons(r.leftOutPersons, false);
+  }
+  return json;
+}
+
+Json remlPersonCorrelationJson(const RemlPersonCorrelation& r, const Json& identifier) {
+  Json json{{"group", r.group ? Json(*r.group) : Json(nullptr)},
+            {"identifier", identifier},
+            {"variable", r.variable},
+            {"measure", r.self ? Json("self") : Json("personality")},
+            {"personality_variable", r.self ? Json(nullptr) : Json(r.measure)},
+            {"effect", r.partner ? "partner" : "actor"},
+            {"persons", r.persons},
+            {"correlation", number(r.correlation)}};
+  if (r.t && r.p) {
+    json["test"] = Json{{"statistic", "t"}, {"value", *r.t},  {"df", r.degreesOfFreedom},
+                        {"p", *r.p},        {"tails", "two"}, {"significant", r.significant}};
+  } else {
+    json["test"] = nullptr;
+    json["reason"] = r.undefinedReason;
   }
   return json;
 }

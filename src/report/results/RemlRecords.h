@@ -14,6 +14,9 @@ const char* remlStatisticName(RemlStatistic statistic);
 nlohmann::ordered_json remlComponentJson(const RemlComponentRecord& record,
                                          const nlohmann::ordered_json& identifier);
 nlohmann::ordered_json remlFitJson(const RemlFitRecord& record);
+// A correlation of a self rating or personality variable with the predicted person effects.
+nlohmann::ordered_json remlPersonCorrelationJson(const RemlPersonCorrelation& record,
+                                                 const nlohmann::ordered_json& identifier);
 
 // Whether the component has a test (a correlation, or a test the fit could not make, has none).
 bool remlComponentTested(const RemlComponentRecord& record);

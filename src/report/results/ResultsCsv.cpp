@@ -195,7 +195,7 @@ class Writer {
     for (CsvTable* table :
          {&problems_, &variables_, &groups_, &means_, &selfDyadic_, &variance_, &matrices_,
           &constructShares_, &selfRegression_, &missingRatings_, &removedPersons_, &missingCells_,
-          &componentTests_, &remlFits_, &remlPersons_})
+          &componentTests_, &remlFits_, &remlPersons_, &remlCorrelations_})
       files.push_back(std::move(*table).file());
     return files;
   }
@@ -220,6 +220,20 @@ class Writer {
     if (!p.reml) return;
     for (const RemlComponentRecord& r : p.reml->components) remlComponentRow(p, r);
     for (const RemlFitRecord& r : p.reml->fits) remlFitRows(p.number, r);
+    for (const RemlPersonCorrelation& r : p.reml->personCorrelations) remlCorrelationRow(p, r);
+  }
+
+  void remlCorrelationRow(const ProblemResults& p, const RemlPersonCorrelation& r) {
+    const bool tested = r.t && r.p;
+    remlCorrelations_.row(
+        {integer(p.number), r.group ? quoted("group") : quoted("pooled"),
+         r.group ? integer(*r.group) : kMissing, groupIdentifier(p, r.group), quoted(r.variable),
+         quoted(r.self ? "self" : "personality"), r.self ? kMissing : quoted(r.measure),
+         quoted(r.partner ? "partner" : "actor"), integer(r.persons),
+         r.correlation ? doubleText(*r.correlation) : kMissing,
+         tested ? doubleText(*r.t) : kMissing, tested ? integer(r.degreesOfFreedom) : kMissing,
+         tested ? doubleText(*r.p) : kMissing, tested ? logical(r.significant) : kMissing,
+         tested ? kMissing : quoted("undefined: " + r.undefinedReason)});
   }
 
   void remlComponentRow(const ProblemResults& p, const RemlComponentRecord& r) {
@@ -264,8 +278,10 @@ class Writer {
       for (const RemlPersonRatings& person : list)
         remlPersons_.row({integer(problem), group, identifierField(r.groupIdentifier),
                           quoted(r.variable), other, identifierField(person.identifier),
-                          integer(person.given),
-                          integer(person.received), logical(kept)});
+                          integer(person.given), integer(person.received), logical(kept),
+                          person.actorPrediction ? doubleText(*person.actorPrediction) : kMissing,
+                          person.partnerPrediction ? doubleText(*person.partnerPrediction)
+                                                   : kMissing});
     };
     persons(r.personRatings, true);
     persons(r.leftOutPersons, false);
@@ -528,7 +544,12 @@ class Writer {
                       "iterations", "converged", "log_likelihood"}};
   CsvTable remlPersons_{"reml_persons.csv",
                         {"problem", "group", "group_identifier", "variable", "variable2",
-                         "person", "given", "received", "kept"}};
+                         "person", "given", "received", "kept", "actor_prediction",
+                         "partner_prediction"}};
+  CsvTable remlCorrelations_{"reml_correlations.csv",
+                             {"problem", "report", "group", "group_identifier", "variable",
+                              "measure", "personality_variable", "effect", "persons",
+                              "correlation", "t", "df", "p", "significant", "note"}};
 };
 
 // The effects, one value a cell: the identifiers of a table run (a card run's numbers) in

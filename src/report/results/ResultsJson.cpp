@@ -508,6 +508,12 @@ Json problem(const ProblemResults& p, SplicedRows& spliced) {
     Json fits = Json::array();
     for (const RemlFitRecord& r : p.reml->fits) fits.push_back(remlFitJson(r));
     json["reml"] = Json{{"fits", std::move(fits)}};
+    if (!p.reml->personCorrelations.empty()) {
+      Json correlations = Json::array();
+      for (const RemlPersonCorrelation& r : p.reml->personCorrelations)
+        correlations.push_back(remlPersonCorrelationJson(r, identifiers.of(r.group)));
+      json["reml"]["person_correlations"] = std::move(correlations);
+    }
   }
   return json;
 }

@@ -221,7 +221,7 @@ std::string csvRow(const std::string& text, const std::string& quantity) {
 
 TEST(ResultsCsv, TestsMarksAndMissingValues) {
   const std::vector<CsvFile> files = resultsCsv(handMadeRun());
-  ASSERT_EQ(files.size(), 17u);
+  ASSERT_EQ(files.size(), 18u);
   const std::string* variance = nullptr;
   for (const CsvFile& file : files)
     if (file.name == "variance_tables.csv") variance = &file.text;

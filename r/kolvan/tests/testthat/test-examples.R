@@ -237,6 +237,36 @@ test_that("missing = 'impute' with gaps in ratings, self ratings and personality
                    vapply(doc$problems[[1]]$pooled$self_dyadic_tests, function(r) r$test$t, 0))
 })
 
+test_that("estimator = 'reml' with self ratings and personality values gives the predictions", {
+  skip_without_program()
+  skip_without_option("--estimator")
+  fit <- srm(vars = c("  LIKING", "TALKATIVE "), actor = "actor", partner = "partner",
+             group = "group", data = read_example("self-and-personality"), self = TRUE,
+             persons = read_example("self-and-personality-persons"), person_column = "person",
+             estimator = "reml")
+  doc <- command_line_results("self-and-personality",
+                              c("--self", "--persons", "persons.csv", "--person-column",
+                                "person", "--estimator", "reml"))
+  reml <- doc$problems[[1]]$reml
+  records <- reml$person_correlations
+  # Per variable the self rating and two personality variables, each with two effects, in each
+  # of the four groups and pooled.
+  expect_equal(nrow(fit$reml_correlations), 2L * 3L * 2L * 5L)
+  expect_identical(fit$reml_correlations$correlation,
+                   vapply(records, function(r) as_na(r$correlation), 0))
+  expect_identical(fit$reml_correlations$p, vapply(records, function(r) as_na(r$test$p), 0))
+  pooled <- fit$reml_correlations[is.na(fit$reml_correlations$group), ]
+  expect_identical(unique(pooled$measure), c("self", "personality"))
+  expect_identical(unique(pooled$personality_variable[pooled$measure == "personality"]),
+                   c("EXTRAVERT", "ESTEEM"))
+  persons <- unlist(lapply(Filter(function(f) !is.null(f$group) && is.null(f$variable2),
+                                  reml$fits),
+                           function(f) lapply(f$person_ratings, `[[`, "actor_prediction")))
+  expect_identical(fit$reml_predictions$actor_prediction, as.numeric(persons))
+  expect_equal(nrow(fit$reml_predictions), 2L * 24L)
+  expect_identical(fit$reml_predictions$group[1:6], rep(1L, 6L))
+})
+
 test_that("estimator = 'reml' gives the program's likelihood estimates and fits", {
   skip_without_program()
   skip_without_option("--estimator")
