@@ -990,10 +990,13 @@ CovariancePair withEffectInDyads(const ModelPoint& point, int effect) {
 }
 
 // The start of the fit without person effect `effect`: the maximum moved as the same effect's
-// removal moved other fits (the groups' own, for the pooled fit), else the maximum with the
-// effect's part of each dyad's covariance moved into the relationship covariance, else where
-// the quadratic model of the likelihood at the maximum (the average information) puts the
-// maximum without it, else the maximum with the effect taken out.
+// removal moved other fits (the groups' own, for the pooled fit), else (one variable) the
+// maximum with the effect's part of each dyad's covariance moved into the relationship
+// covariance, else where the quadratic model of the likelihood at the maximum (the average
+// information) puts the maximum without it, else the maximum with the effect taken out. (On the
+// largest table the move into the dyads saves a fifth of the passes of a variable's refits; with
+// two variables the quadratic model, which also moves the other effects' covariances, needs
+// fewer.)
 ModelPoint restrictedStart(const Study& study, const Maximum& maximum, int effect,
                            const std::optional<CovariancePair>& change) {
   const int Q = study.variables;
@@ -1005,7 +1008,7 @@ ModelPoint restrictedStart(const Study& study, const Maximum& maximum, int effec
                                              relationshipCovariance(point) + change->relationship,
                                              Q, meanVariances(study), 1u << effect);
     if (buildPointAlgebra(moved, study.scale, trial)) return moved;
-  } else {
+  } else if (Q == 1) {
     const CovariancePair inDyads = withEffectInDyads(point, effect);
     const ModelPoint moved = admissibleStart(inDyads.person, inDyads.relationship, Q,
                                              meanVariances(study), 1u << effect);
