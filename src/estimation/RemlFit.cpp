@@ -130,15 +130,19 @@ class StudyEvaluator {
   // False when the point is outside the admissible region or a V_k is singular there.
   bool run(const ModelPoint& point, const PassRequest& request, PassSums& sums) {
     // Each group evaluator keeps the work of its last group: with one group per evaluator, a
-    // pass at the point of the last pass with derivatives needs no new evaluation.
-    // A pass with derivatives at the point of the last pass without them goes on from it.
+    // pass at the point of the last pass reuses what that pass computed and goes on from it for
+    // the rest. The information and the scores of the effects outside the model need C^-1 and
+    // P y but neither the score nor the average information.
+    const Work need = request.derivatives ? Work::Derivatives
+                      : request.information || !request.inactiveEffects.empty() ? Work::Inverse
+                                                                                 : Work::Value;
     const bool samePoint = lastValid_ && study_.groups.size() <= evaluators_.size() &&
                            point.active == last_.active && point.theta == last_.theta;
-    const bool reuse = samePoint && lastWithDerivatives_ && request.derivatives;
-    const bool extend = samePoint && !lastWithDerivatives_ && request.derivatives;
+    const bool reuse = samePoint && need != Work::Value && lastWork_ >= need;
+    const bool extend = samePoint && need != Work::Value && lastWork_ < need;
     if (!reuse && !extend) {
       lastValid_ = false;
-      lastWithDerivatives_ = false;
+      lastWork_ = Work::Value;
       if (!buildPointAlgebra(point, study_.scale, algebra_)) return false;
       last_ = point;
     }
@@ -148,10 +152,13 @@ class StudyEvaluator {
            g += std::size_t(threads_)) {
         GroupPass& pass = passes_[g];
         const PreparedGroup& group = study_.groups[g];
-        if (extend)
-          pass.ok = pass.ok && evaluator.addDerivatives(group, algebra_, pass.terms);
-        else if (!reuse)
-          pass.ok = evaluator.evaluate(group, algebra_, request.derivatives, pass.terms);
+        if (!reuse && !extend)
+          pass.ok = evaluator.evaluate(group, algebra_, need == Work::Derivatives, pass.terms);
+        if (!pass.ok) continue;
+        if (extend && need == Work::Derivatives)
+          pass.ok = evaluator.addDerivatives(group, algebra_, pass.terms);
+        else if (!reuse && need == Work::Inverse)
+          evaluator.addInverse(group, algebra_);
         if (!pass.ok) continue;
         if (request.information) pass.information = evaluator.expectedInformation(group, algebra_);
         pass.inactive.clear();
@@ -168,7 +175,7 @@ class StudyEvaluator {
       for (std::thread& thread : pool) thread.join();
     }
     lastValid_ = true;
-    lastWithDerivatives_ = request.derivatives;
+    if (!reuse) lastWork_ = need;
     // Sums in the order of the groups, whatever the threads.
     const int K = static_cast<int>(parametersOf(study_.variables).size());
     sums.logLikelihood = 0.0;
@@ -202,9 +209,12 @@ class StudyEvaluator {
   std::vector<GroupEvaluator> evaluators_;
   std::vector<GroupPass> passes_;
   PointAlgebra algebra_;
+  // What the evaluators hold of a point: its likelihood, also C^-1 and P y, also the score and
+  // the average information.
+  enum class Work : unsigned char { Value, Inverse, Derivatives };
   ModelPoint last_;
   bool lastValid_ = false;  // the evaluators hold the work of last_ for their groups
-  bool lastWithDerivatives_ = false;
+  Work lastWork_ = Work::Value;
 };
 
 int parameterCount(int variables) { return static_cast<int>(parametersOf(variables).size()); }
@@ -677,8 +687,8 @@ Maximum maximise(StudyEvaluator& evaluator, const Study& study, ModelPoint point
     const std::vector<int> outside = inactiveEffects(point, forbidden);
     bool reactivated = false;
     if (!outside.empty() && reactivations < 4 * study.variables) {
+      // The scores of the effects outside need C^-1 and P y, not the derivatives again.
       PassRequest check;
-      check.derivatives = true;
       check.inactiveEffects = outside;
       PassSums scores;
       const bool scored = scoredInactive == outside ? (scores = current, true)
@@ -953,10 +963,40 @@ struct FitMaxima {
   std::array<std::optional<ModelPoint>, 4> withoutEffect;
 };
 
+// The covariances at `point` with person effect `effect` taken out and what it gave to the
+// scores of a dyad moved into the relationship covariance, so that every dyad's own 4 x 4 (or
+// 2 x 2) covariance stays as it was: slot s of a dyad holds the first person's effect
+// firstOf(s) and the second person's secondOf(s), and the effect's part of their covariance
+// with slot t, sigma_p(firstOf(s), firstOf(t)) + sigma_p(secondOf(s), secondOf(t)) for the
+// terms that hold the effect, joins sigma_g(s, t). (An actor variance joins the relationship
+// variance, its covariance with the same variable's partner effect twice the reciprocity
+// covariance.) Without the effect the model cannot tell persons apart by it, and its variance
+// shows as relationship variance: near where the fit without it ends.
+CovariancePair withEffectInDyads(const ModelPoint& point, int effect) {
+  const auto firstOf = [](int slot) { return (slot & ~1) + (slot & 1); };
+  const auto secondOf = [](int slot) { return (slot & ~1) + 1 - (slot & 1); };
+  CovariancePair moved;
+  moved.person = personCovariance(point);
+  moved.relationship = relationshipCovariance(point);
+  const int slots = 2 * point.variables;
+  for (int s = 0; s < slots; ++s)
+    for (int t = 0; t < slots; ++t)
+      for (const auto& of : {+firstOf, +secondOf})
+        if (of(s) == effect || of(t) == effect)
+          moved.relationship(s, t) += moved.person(of(s), of(t));
+  moved.person.row(effect).setZero();
+  moved.person.col(effect).setZero();
+  return moved;
+}
+
 // The start of the fit without person effect `effect`: the maximum moved as the same effect's
-// removal moved other fits (the groups' own, for the pooled fit), else where the quadratic model
-// of the likelihood at the maximum (the average information) puts the maximum without it, else
-// the maximum with the effect taken out.
+// removal moved other fits (the groups' own, for the pooled fit), else (one variable) the
+// maximum with the effect's part of each dyad's covariance moved into the relationship
+// covariance, else where the quadratic model of the likelihood at the maximum (the average
+// information) puts the maximum without it, else the maximum with the effect taken out. (On the
+// largest table the move into the dyads saves a fifth of the passes of a variable's refits; with
+// two variables the quadratic model, which also moves the other effects' covariances, needs
+// fewer.)
 ModelPoint restrictedStart(const Study& study, const Maximum& maximum, int effect,
                            const std::optional<CovariancePair>& change) {
   const int Q = study.variables;
@@ -967,6 +1007,11 @@ ModelPoint restrictedStart(const Study& study, const Maximum& maximum, int effec
     const ModelPoint moved = admissibleStart(personCovariance(point) + change->person,
                                              relationshipCovariance(point) + change->relationship,
                                              Q, meanVariances(study), 1u << effect);
+    if (buildPointAlgebra(moved, study.scale, trial)) return moved;
+  } else if (Q == 1) {
+    const CovariancePair inDyads = withEffectInDyads(point, effect);
+    const ModelPoint moved = admissibleStart(inDyads.person, inDyads.relationship, Q,
+                                             meanVariances(study), 1u << effect);
     if (buildPointAlgebra(moved, study.scale, trial)) return moved;
   }
   ModelPoint start = point;
@@ -1018,7 +1063,6 @@ RemlFitResult describeFit(StudyEvaluator& evaluator, const Study& study, const M
                       (Q == 2 ? " of variable " + std::to_string(q + 1) : std::string()) +
                       " goes to 0, leaving the covariance matrix of the scores singular");
   PassRequest request;
-  request.derivatives = true;
   request.information = true;
   PassSums sums;
   if (!evaluator.run(point, request, sums))

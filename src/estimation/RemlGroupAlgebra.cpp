@@ -354,15 +354,11 @@ bool GroupEvaluator::evaluate(const PreparedGroup& group, const PointAlgebra& al
   return !derivatives || addDerivatives(group, algebra, terms);
 }
 
-bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgebra& algebra,
-                                    GroupTerms& terms) {
+void GroupEvaluator::addInverse(const PreparedGroup& group, const PointAlgebra& algebra) {
   const int Q = algebra.variables;
   const int r = algebra.effects;
   const int n = group.persons;
-  const int p = Q + n * r;
   const int c = algebra.localSize();
-  const std::vector<Parameter>& parameters = parametersOf(Q);
-  const int K = static_cast<int>(parameters.size());
   SlotVector y;
 
   // P y by dyad, and Z'P y by person.
@@ -388,6 +384,17 @@ bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgeb
   }
 
   selectedInverse(group, algebra);
+}
+
+bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgebra& algebra,
+                                    GroupTerms& terms) {
+  const int Q = algebra.variables;
+  const int r = algebra.effects;
+  const int n = group.persons;
+  const int p = Q + n * r;
+  const std::vector<Parameter>& parameters = parametersOf(Q);
+  const int K = static_cast<int>(parameters.size());
+  addInverse(group, algebra);
 
   // u_r = y'P V_r P y and tr(P V_r).
   VectorXd quadraticForms = VectorXd::Zero(K);

@@ -147,9 +147,14 @@ class GroupEvaluator {
   // The score and the average information after evaluate(group, algebra, false, terms) of the
   // same group and point, with nothing evaluated in between.
   bool addDerivatives(const PreparedGroup& group, const PointAlgebra& algebra, GroupTerms& terms);
-  // After evaluate(..., true, ...) at the same point: 1/2 tr(P V_r P V_s) over all parameters.
+  // After evaluate(group, algebra, false, terms), nothing evaluated in between: P y and the
+  // entries of C^-1 that expectedInformation and inactiveEffect read, without the score and the
+  // average information.
+  void addInverse(const PreparedGroup& group, const PointAlgebra& algebra);
+  // After evaluate(..., true, ...) or addInverse at the same point: 1/2 tr(P V_r P V_s) over
+  // all parameters.
   MatrixXd expectedInformation(const PreparedGroup& group, const PointAlgebra& algebra);
-  // After evaluate(..., true, ...): person effect e, not active at the point.
+  // After evaluate(..., true, ...) or addInverse: person effect e, not active at the point.
   InactiveEffectScore inactiveEffect(const PreparedGroup& group, const PointAlgebra& algebra,
                                      int effect);
 

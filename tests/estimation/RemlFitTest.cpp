@@ -382,7 +382,8 @@ TEST(RemlErrors, IterationsThatDoNotConvergeAreAnError) {
 }
 
 // The study fit: the pooled fit and each group's own, a group that cannot stand alone keeping
-// its message; the same numbers on one thread and on three.
+// its message; the same numbers on one thread, on three and on four (one group a thread: the
+// pooled fit's information then comes from the groups' last passes, not from passes of its own).
 TEST(RemlStudy, PooledAndOwnFitsOnAnyNumberOfThreads) {
   const std::vector<RemlGroupData> groups = {
       groupOf(5, kPooledFive), groupOf(6, kPooledSix),
@@ -410,6 +411,24 @@ TEST(RemlStudy, PooledAndOwnFitsOnAnyNumberOfThreads) {
       EXPECT_EQ(a.groups[g].fit->logLikelihood, b.groups[g].fit->logLikelihood);
     }
   }
+  RemlOptions four;
+  four.threads = 4;
+  const RemlStudyFit c = fitRemlStudy(groups, 1, four);
+  for (const RemlStudyFit* other : {&b, &c})
+    for (std::size_t k = 0; k < a.pooled.components.size(); ++k) {
+      const RemlComponentEstimate& x = a.pooled.components[k];
+      const RemlComponentEstimate& y = other->pooled.components[k];
+      EXPECT_EQ(x.estimate, y.estimate);
+      ASSERT_EQ(x.standardError.has_value(), y.standardError.has_value());
+      if (x.standardError) {
+        EXPECT_EQ(*x.standardError, *y.standardError);
+      }
+      ASSERT_EQ(x.p.has_value(), y.p.has_value());
+      if (x.p) {
+        EXPECT_EQ(*x.statistic, *y.statistic);
+        EXPECT_EQ(*x.p, *y.p);
+      }
+    }
 }
 
 }  // namespace
