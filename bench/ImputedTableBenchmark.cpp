@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ProblemGenerator.h"
+#include "TableRunTiming.h"
 #include "WholeRunTiming.h"
 #include "driver/RunDriver.h"
 #include "driver/TableRun.h"
@@ -26,45 +27,18 @@ constexpr bench::TableSize kComplete{.groups = 200, .persons = 45, .variables = 
 constexpr bench::TableSize kWithGaps{
     .groups = 200, .persons = 45, .variables = 20, .missingShare = 0.05};
 
-fs::path freshFolder(benchmark::State& state) {
-  std::string pattern = (fs::temp_directory_path() / "kolvan-bench-XXXXXX").string();
-  const char* made = ::mkdtemp(pattern.data());
-  if (!made) state.SkipWithError("cannot make a folder");
-  return made ? fs::path(made) : fs::path();
-}
-
 void tableRun(benchmark::State& state, const bench::TableSize& size, bool impute) {
-  std::string pattern = (fs::temp_directory_path() / "kolvan-bench-XXXXXX").string();
-  const char* made = ::mkdtemp(pattern.data());
-  if (!made) {
-    state.SkipWithError("cannot make a folder");
-    return;
-  }
-  const fs::path folder(made);
-  std::ofstream(folder / "ratings.csv", std::ios::binary) << bench::longTableText(size);
   TableOptions options;
-  options.tableFile = (folder / "ratings.csv").string();
-  options.listingFile = (folder / "listing.txt").string();
   options.multivariate = true;
   if (impute) options.missingRatings = MissingRatings::Impute;
-  CommonOptions common;
-  common.quiet = true;
-  common.threadCount = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream errors;
-    if (runTable({in, out, errors}, options, common) != 0)
-      state.SkipWithError(errors.str().c_str());
-  }
-  fs::remove_all(folder);
+  bench::timeTableRuns(state, bench::longTableText(size), options);
 }
 
 void BM_TableRunLargest(benchmark::State& state) { tableRun(state, kComplete, false); }
 BENCHMARK(BM_TableRunLargest)->Apply(bench::timeLargeWholeRun);
 
 void BM_TableCardsRunLargest(benchmark::State& state) {
-  const fs::path folder = freshFolder(state);
+  const fs::path folder = bench::freshBenchFolder(state);
   if (folder.empty()) return;
   std::ofstream(folder / "ratings.csv", std::ios::binary) << bench::longTableText(kComplete);
   TableOptions options;

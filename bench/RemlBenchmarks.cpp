@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "ProblemGenerator.h"
+#include "TableRunTiming.h"
 #include "WholeRunTiming.h"
 #include "driver/RunDriver.h"
 #include "driver/TableRun.h"
@@ -143,31 +144,11 @@ void BM_RemlLargestModelTable(benchmark::State& state) {
 BENCHMARK(BM_RemlLargestModelTable)->Apply(bench::timeLargeWholeRun);
 
 void timeTableRun(benchmark::State& state, const std::string& table, TableEstimator estimator) {
-  std::string pattern = (fs::temp_directory_path() / "kolvan-bench-XXXXXX").string();
-  const char* made = ::mkdtemp(pattern.data());
-  if (!made) {
-    state.SkipWithError("cannot make a folder");
-    return;
-  }
-  const fs::path folder(made);
-  std::ofstream(folder / "ratings.csv", std::ios::binary) << table;
   TableOptions options;
-  options.tableFile = (folder / "ratings.csv").string();
-  options.listingFile = (folder / "listing.txt").string();
   options.multivariate = true;
   options.missingRatings = MissingRatings::Impute;
   options.estimator = estimator;
-  CommonOptions common;
-  common.quiet = true;
-  common.threadCount = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream errors;
-    if (runTable({in, out, errors}, options, common) != 0)
-      state.SkipWithError(errors.str().c_str());
-  }
-  fs::remove_all(folder);
+  bench::timeTableRuns(state, table, options);
 }
 
 void BM_MomentsLargestTable(benchmark::State& state) {
