@@ -156,7 +156,9 @@ class StudyEvaluator {
           pass.ok = evaluator.evaluate(group, algebra_, need == Work::Derivatives, pass.terms);
         if (!pass.ok) continue;
         if (extend && need == Work::Derivatives)
-          pass.ok = evaluator.addDerivatives(group, algebra_, pass.terms);
+          pass.ok = lastWork_ == Work::Inverse
+                        ? evaluator.addScoreAndAverageInformation(group, algebra_, pass.terms)
+                        : evaluator.addDerivatives(group, algebra_, pass.terms);
         else if (!reuse && need == Work::Inverse)
           evaluator.addInverse(group, algebra_);
         if (!pass.ok) continue;

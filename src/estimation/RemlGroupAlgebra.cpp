@@ -388,13 +388,19 @@ void GroupEvaluator::addInverse(const PreparedGroup& group, const PointAlgebra& 
 
 bool GroupEvaluator::addDerivatives(const PreparedGroup& group, const PointAlgebra& algebra,
                                     GroupTerms& terms) {
+  addInverse(group, algebra);
+  return addScoreAndAverageInformation(group, algebra, terms);
+}
+
+bool GroupEvaluator::addScoreAndAverageInformation(const PreparedGroup& group,
+                                                   const PointAlgebra& algebra,
+                                                   GroupTerms& terms) {
   const int Q = algebra.variables;
   const int r = algebra.effects;
   const int n = group.persons;
   const int p = Q + n * r;
   const std::vector<Parameter>& parameters = parametersOf(Q);
   const int K = static_cast<int>(parameters.size());
-  addInverse(group, algebra);
 
   // u_r = y'P V_r P y and tr(P V_r).
   VectorXd quadraticForms = VectorXd::Zero(K);

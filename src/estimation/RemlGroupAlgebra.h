@@ -151,6 +151,10 @@ class GroupEvaluator {
   // entries of C^-1 that expectedInformation and inactiveEffect read, without the score and the
   // average information.
   void addInverse(const PreparedGroup& group, const PointAlgebra& algebra);
+  // After addInverse at the same point, nothing evaluated in between: what addDerivatives adds
+  // beyond it.
+  bool addScoreAndAverageInformation(const PreparedGroup& group, const PointAlgebra& algebra,
+                                     GroupTerms& terms);
   // After evaluate(..., true, ...) or addInverse at the same point: 1/2 tr(P V_r P V_s) over
   // all parameters.
   MatrixXd expectedInformation(const PreparedGroup& group, const PointAlgebra& algebra);
